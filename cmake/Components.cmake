@@ -1,0 +1,55 @@
+# Adds BASE/NAME for each NAME that exists and has a CMakeLists.txt, in the given order.
+function(autorun_add_folders base)
+  foreach(name IN LISTS ARGN)
+    if(EXISTS ${CMAKE_SOURCE_DIR}/${base}/${name}/CMakeLists.txt)
+      add_subdirectory(${base}/${name})
+    endif()
+  endforeach()
+endfunction()
+
+# Adds every sub-folder of BASE that has a CMakeLists.txt, alphabetically.
+function(autorun_add_all_folders base)
+  file(GLOB children RELATIVE ${CMAKE_SOURCE_DIR}/${base} ${CMAKE_SOURCE_DIR}/${base}/*)
+  list(SORT children)
+  foreach(name IN LISTS children)
+    if(EXISTS ${CMAKE_SOURCE_DIR}/${base}/${name}/CMakeLists.txt)
+      add_subdirectory(${base}/${name})
+    endif()
+  endforeach()
+endfunction()
+
+# A static library made of every .cpp in the calling folder.
+#   autorun_library(NAME LINKS lib...)
+function(autorun_library name)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${name} STATIC ${sources} ${headers})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+endfunction()
+
+# A GoogleTest program made of every .cpp in the calling folder, registered with ctest.
+#   autorun_test(NAME LINKS lib... [ENVIRONMENT VAR=value...])
+function(autorun_test name)
+  cmake_parse_arguments(ARG "" "" "LINKS;ENVIRONMENT" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${sources})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name}
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;AUTORUN_BUILD_BIN=${CMAKE_BINARY_DIR}/bin;AUTORUN_SOURCE_DIR=${CMAKE_SOURCE_DIR};${ARG_ENVIRONMENT}"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# A benchmark program made of every .cpp in the calling folder, run by scripts/bench.
+#   autorun_bench(NAME LINKS lib...)
+function(autorun_bench name)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${sources})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} benchmark::benchmark)
+endfunction()
