@@ -12,9 +12,14 @@ class QWidget;
 namespace autorun::platform {
 
 // The real implementations: Qt message boxes owned by `owner` (may be null) whose plain box
-// and error report carry `applicationTitle`; the desktop shell; an SDL2_mixer player.
+// and error report carry `applicationTitle`; the desktop shell; SDL2_mixer players.
 std::unique_ptr<Dialogs> createQtDialogs(QWidget* owner, std::string applicationTitle);
 std::unique_ptr<Shell> createDesktopShell();
+// Short sounds (clicks, beep): decoded whole on open, each player on a mixing channel of its
+// own, so a new sound cuts off the player's previous one but not the music.
 std::unique_ptr<SoundPlayer> createSoundPlayer();
+// The background music: streamed, so a long MIDI or MP3 opens at once. The process has one
+// music stream; create one such player.
+std::unique_ptr<SoundPlayer> createMusicPlayer();
 
 }

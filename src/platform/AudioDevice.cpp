@@ -1,0 +1,103 @@
+#include "platform/AudioDevice.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+
+namespace autorun::platform {
+
+namespace {
+
+constexpr int sampleRate = 44100;
+constexpr int channelsAtStart = 8;
+
+// Old menus play MIDI. FluidSynth needs a General MIDI soundfont; Debian installs these.
+constexpr std::array soundFonts {
+    "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+    "/usr/share/sounds/sf2/default-GM.sf2",
+};
+
+void chooseSoundFont()
+{
+    if (std::getenv("SDL_SOUNDFONTS"))
+        return;
+    std::error_code error;
+    for (const char* path : soundFonts) {
+        if (std::filesystem::is_regular_file(path, error)) {
+            Mix_SetSoundFonts(path);
+            return;
+        }
+    }
+}
+
+}
+
+std::shared_ptr<AudioDevice> AudioDevice::acquire()
+{
+    static std::weak_ptr<AudioDevice> current;
+    if (auto device = current.lock())
+        return device;
+    std::shared_ptr<AudioDevice> device(new AudioDevice);
+    current = device;
+    return device;
+}
+
+AudioDevice::AudioDevice()
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return;
+    m_subsystem = true;
+    chooseSoundFont();
+    Mix_Init(MIX_INIT_FLAC | MIX_INIT_MP3 | MIX_INIT_OGG | MIX_INIT_MID);
+    m_decoders = true;
+    if (Mix_OpenAudio(sampleRate, MIX_DEFAULT_FORMAT, 2, 2048) != 0)
+        return;
+    m_open = true;
+    Mix_AllocateChannels(channelsAtStart);
+    m_channelsInUse.assign(channelsAtStart, false);
+    // Every channel belongs to one player; none is left for Mix_PlayChannel(-1, ...).
+    Mix_ReserveChannels(channelsAtStart);
+}
+
+AudioDevice::~AudioDevice()
+{
+    if (m_open) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        Mix_CloseAudio();
+    }
+    if (m_decoders)
+        Mix_Quit();
+    if (m_subsystem)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+int AudioDevice::reserveChannel()
+{
+    if (!m_open)
+        return -1;
+    for (size_t channel = 0; channel < m_channelsInUse.size(); ++channel) {
+        if (!m_channelsInUse[channel]) {
+            m_channelsInUse[channel] = true;
+            return static_cast<int>(channel);
+        }
+    }
+    const int channel = static_cast<int>(m_channelsInUse.size());
+    m_channelsInUse.resize(m_channelsInUse.size() * 2, false);
+    Mix_AllocateChannels(static_cast<int>(m_channelsInUse.size()));
+    Mix_ReserveChannels(static_cast<int>(m_channelsInUse.size()));
+    m_channelsInUse[channel] = true;
+    return channel;
+}
+
+void AudioDevice::releaseChannel(int channel)
+{
+    if (channel < 0 || static_cast<size_t>(channel) >= m_channelsInUse.size())
+        return;
+    Mix_HaltChannel(channel);
+    m_channelsInUse[channel] = false;
+}
+
+}

@@ -1,0 +1,29 @@
+#include "platform/Factories.h"
+
+#include "platform/DesktopShell.h"
+#include "platform/MixerSoundPlayer.h"
+#include "platform/QtDialogs.h"
+
+namespace autorun::platform {
+
+std::unique_ptr<Dialogs> createQtDialogs(QWidget* owner, std::string applicationTitle)
+{
+    return std::make_unique<QtDialogs>(owner, std::move(applicationTitle));
+}
+
+std::unique_ptr<Shell> createDesktopShell()
+{
+    return std::make_unique<DesktopShell>();
+}
+
+std::unique_ptr<SoundPlayer> createSoundPlayer()
+{
+    return std::make_unique<MixerSoundPlayer>(SoundStream::Channel);
+}
+
+std::unique_ptr<SoundPlayer> createMusicPlayer()
+{
+    return std::make_unique<MixerSoundPlayer>(SoundStream::Music);
+}
+
+}

@@ -1,0 +1,156 @@
+#include "platform/MixerSoundPlayer.h"
+
+#include "core/Exception.h"
+#include "core/NativePath.h"
+
+#include <SDL_mixer.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+namespace autorun::platform {
+
+namespace {
+
+constexpr std::string_view cannotOpen = "Cannot open file \"%s\". %s";
+
+// The system's reason why a file cannot be read, or nothing when it can.
+const char* unreadableReason(const std::string& nativePath)
+{
+    std::error_code error;
+    if (std::filesystem::is_directory(nativePath, error))
+        return std::strerror(EISDIR);
+    std::FILE* file = std::fopen(nativePath.c_str(), "rb");
+    if (!file)
+        return std::strerror(errno);
+    std::fclose(file);
+    return nullptr;
+}
+
+}
+
+void MixerSoundPlayer::MusicDeleter::operator()(_Mix_Music* music) const
+{
+    Mix_FreeMusic(music);
+}
+
+void MixerSoundPlayer::ChunkDeleter::operator()(Mix_Chunk* chunk) const
+{
+    Mix_FreeChunk(chunk);
+}
+
+MixerSoundPlayer::MixerSoundPlayer(SoundStream stream)
+    : m_device(AudioDevice::acquire())
+    , m_stream(stream)
+{
+    if (m_stream == SoundStream::Channel)
+        m_channel = m_device->reserveChannel();
+}
+
+MixerSoundPlayer::~MixerSoundPlayer()
+{
+    close();
+    m_device->releaseChannel(m_channel);
+}
+
+void MixerSoundPlayer::setFileName(std::string_view fileName)
+{
+    m_fileName = fileName;
+}
+
+void MixerSoundPlayer::close()
+{
+    if (isStreamOurs()) {
+        Mix_HaltMusic();
+        m_device->setMusicOwner(nullptr);
+    }
+    if (m_channel >= 0)
+        Mix_HaltChannel(m_channel);
+    m_music.reset();
+    m_chunk.reset();
+    m_position = Position::Closed;
+}
+
+void MixerSoundPlayer::open()
+{
+    close();
+    const std::string native = toNativePath(m_fileName);
+    if (const char* reason = unreadableReason(native))
+        raise(cannotOpen, { m_fileName, reason });
+
+    // Without a device nothing can decode; the menu goes on in silence.
+    if (!m_device->isOpen()) {
+        m_position = Position::AtStart;
+        return;
+    }
+    if (m_stream == SoundStream::Music)
+        m_music.reset(Mix_LoadMUS(native.c_str()));
+    else
+        m_chunk.reset(Mix_LoadWAV(native.c_str()));
+    if (!m_music && !m_chunk)
+        raise(cannotOpen, { m_fileName, fromNativePath(Mix_GetError()) });
+    m_position = Position::AtStart;
+}
+
+bool MixerSoundPlayer::isStreamOurs() const
+{
+    return m_stream == SoundStream::Music && m_device->musicOwner() == this;
+}
+
+bool MixerSoundPlayer::isPlaying() const
+{
+    if (m_position != Position::Started)
+        return false;
+    if (m_music)
+        return isStreamOurs() && Mix_PlayingMusic();
+    if (m_chunk)
+        return Mix_Playing(m_channel) && Mix_GetChunk(m_channel) == m_chunk.get();
+    return false;
+}
+
+void MixerSoundPlayer::start()
+{
+    if (m_music) {
+        m_device->setMusicOwner(this);
+        Mix_PlayMusic(m_music.get(), 0);
+    } else if (m_chunk)
+        Mix_PlayChannel(m_channel, m_chunk.get(), 0);
+    m_position = Position::Started;
+}
+
+void MixerSoundPlayer::play()
+{
+    switch (m_position) {
+    case Position::Closed:
+        return;
+    case Position::AtStart:
+        start();
+        return;
+    case Position::Paused:
+        if (m_music && isStreamOurs())
+            Mix_ResumeMusic();
+        else if (m_chunk)
+            Mix_Resume(m_channel);
+        m_position = Position::Started;
+        return;
+    case Position::Started:
+        // Still playing: it goes on. Played to its end: only auto-rewind starts it again.
+        if (!isPlaying() && m_autoRewind)
+            start();
+        return;
+    }
+}
+
+void MixerSoundPlayer::stop()
+{
+    if (!isPlaying())
+        return;
+    if (m_music)
+        Mix_PauseMusic();
+    else
+        Mix_Pause(m_channel);
+    m_position = Position::Paused;
+}
+
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/AudioDevice.h"
+#include "platform/SoundPlayer.h"
+
+#include <memory>
+#include <string>
+
+struct _Mix_Music;
+struct Mix_Chunk;
+
+namespace autorun::platform {
+
+// Where a player's sound goes. SDL_mixer streams one piece of music and mixes many
+// decoded sounds: long background music streams, short click sounds are decoded whole
+// and play on a channel of their own.
+enum class SoundStream {
+    Music,
+    Channel,
+};
+
+// A multimedia player on SDL2_mixer: WAV, MP3, OGG, FLAC and MIDI. Opening a file stops
+// what the player played before, so a new click cuts the previous one off.
+class MixerSoundPlayer final : public SoundPlayer {
+public:
+    explicit MixerSoundPlayer(SoundStream stream);
+    ~MixerSoundPlayer() override;
+
+    void setFileName(std::string_view fileName) override;
+    const std::string& fileName() const override { return m_fileName; }
+    void setAutoRewind(bool autoRewind) override { m_autoRewind = autoRewind; }
+    // Raises "Cannot open file \"%s\". %s" when the file is missing or cannot be decoded.
+    void open() override;
+    void play() override;
+    void stop() override;
+
+    // False when the process has no audio device: the player then plays nothing.
+    bool hasAudio() const { return m_device->isOpen(); }
+    // Whether the opened sound is being heard now (a paused one is not).
+    bool isPlaying() const;
+    // The mixing channel of a Channel player; -1 for music or without audio.
+    int channel() const { return m_channel; }
+
+private:
+    enum class Position {
+        Closed,
+        AtStart,
+        Started, // playing, or played to its end
+        Paused,
+    };
+
+    struct MusicDeleter {
+        void operator()(_Mix_Music* music) const;
+    };
+    struct ChunkDeleter {
+        void operator()(Mix_Chunk* chunk) const;
+    };
+
+    void close();
+    void start();
+    bool isStreamOurs() const;
+
+    // Declared first so it is released last, after the sound it plays.
+    std::shared_ptr<AudioDevice> m_device;
+    SoundStream m_stream;
+    int m_channel { -1 };
+    std::string m_fileName;
+    bool m_autoRewind { false };
+    Position m_position { Position::Closed };
+    std::unique_ptr<_Mix_Music, MusicDeleter> m_music;
+    std::unique_ptr<Mix_Chunk, ChunkDeleter> m_chunk;
+};
+
+}
