@@ -2,6 +2,7 @@
 
 #include "core/Exception.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -102,6 +103,15 @@ std::optional<long double> parseNumber(std::string_view text)
     if (pos != text.size())
         return std::nullopt;
 
+#ifdef _WIN32
+    // mingw's from_chars reads long double through double; its strtold is exact, and the C
+    // runtime's locale stays "C" there.
+    char* parsedEnd = nullptr;
+    errno = 0;
+    const long double value = std::strtold(normalized.c_str(), &parsedEnd);
+    if (parsedEnd != normalized.c_str() + normalized.size())
+        return std::nullopt;
+#else
     // from_chars ignores the process locale, which Qt sets from the environment.
     long double value = 0;
     const char* first = normalized.data();
@@ -116,6 +126,7 @@ std::optional<long double> parseNumber(std::string_view text)
     }
     if (error != std::errc() || parsedEnd != last)
         return std::nullopt;
+#endif
     return value;
 }
 
