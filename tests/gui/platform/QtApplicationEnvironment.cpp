@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -8,7 +9,14 @@ namespace {
 // last, so no widget outlives it.
 class QtApplicationEnvironment : public testing::Environment {
 public:
-    void SetUp() override { m_application = std::make_unique<QApplication>(m_argc, m_argv); }
+    void SetUp() override
+    {
+        // Headless and silent however the program is started; ctest and scripts/test say
+        // the same, a run by hand may not.
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+        m_application = std::make_unique<QApplication>(m_argc, m_argv);
+    }
     void TearDown() override { m_application.reset(); }
 
 private:
