@@ -1,0 +1,260 @@
+#include "script/CommandInterpreter.h"
+
+#include "core/Replace.h"
+#include "platform/Dialogs.h"
+#include "platform/Shell.h"
+#include "platform/SoundPlayer.h"
+#include "script/Conditions.h"
+#include "script/FileCommands.h"
+#include "script/LineArguments.h"
+#include "script/ScriptEngine.h"
+#include "script/ScriptHost.h"
+#include "script/VariableCommands.h"
+
+#include <array>
+#include <string>
+
+namespace autorun {
+
+namespace {
+
+using platform::MessageKind;
+
+struct Line {
+    ScriptEngine& engine;
+    ScriptHost& host;
+    std::string text;    // the expanded line the tests look at
+    std::string written; // the line before expansion, for the commands that need the name
+};
+
+enum class Next {
+    Done,     // the line has been handled
+    Continue, // go on testing with the next step
+};
+
+enum class Match { Equals, BeginsWith, Custom };
+
+struct Step {
+    Match match;
+    std::string_view word;
+    bool (*test)(const Line&); // for Match::Custom
+    Next (*action)(Line&);
+};
+
+bool matches(const Step& step, const Line& line)
+{
+    switch (step.match) {
+    case Match::Equals:
+        return line.text == step.word;
+    case Match::BeginsWith:
+        return startsWith(line.text, step.word);
+    case Match::Custom:
+        return step.test(line);
+    }
+    return false;
+}
+
+// An argument whose `("` has no matching `")` runs nothing.
+template<typename Use>
+Next withArgument(const Line& line, Use use)
+{
+    if (const auto argument = quotedArgument(line.text))
+        use(*argument);
+    return Next::Done;
+}
+
+template<typename Use>
+Next withPair(const Line& line, Use use)
+{
+    return withArgument(line, [&](std::string_view argument) {
+        const ArgumentPair pair = argumentPair(argument);
+        use(pair.first, pair.second);
+    });
+}
+
+Next showMessage(const Line& line, size_t prefixLength, MessageKind kind)
+{
+    line.host.dialogs().showMessage(kind, fixedFrame(line.text, prefixLength));
+    return Next::Done;
+}
+
+bool opensFile(const Line& line)
+{
+    return FileExists(line.text) || startsWith(line.text, "http");
+}
+
+Next openFile(Line& line)
+{
+    // The existence test resolved a relative path against the directory current before the
+    // change, so that is the file the shell gets.
+    const std::string target = startsWith(line.text, "http") ? line.text : absoluteMenuPath(line.text);
+    changeDirectory(folderPart(line.text));
+    line.host.shell().open(target);
+    return Next::Done;
+}
+
+bool isCondition(const Line& line)
+{
+    return startsWith(line.text, "if");
+}
+
+Next condition(Line& line)
+{
+    const std::string expanded = line.host.constant(line.text, line.engine.CurrentObjectName());
+    const std::string_view text = conditionText(expanded);
+    if (const auto parts = splitCondition(text)) {
+        line.engine.setRunFlag(CompareValues(parts->left, parts->right, parts->op));
+        return Next::Done;
+    }
+    // Without a comparison the rest runs as a line of its own, from the next step on.
+    line.text = std::string(text);
+    line.written = line.text;
+    return Next::Continue;
+}
+
+bool isArrayDeclaration(const Line& line)
+{
+    const std::string_view text = line.text;
+    return text.find('[') != std::string_view::npos && text.find(']') != std::string_view::npos
+        && text.find("..") != std::string_view::npos && startsWith(text, "array ");
+}
+
+bool isAssignment(const Line& line)
+{
+    return line.text.find('=') != std::string::npos;
+}
+
+bool isObjectMethod(const Line& line)
+{
+    return line.host.IsObjectName(line.text);
+}
+
+constexpr std::string_view varDeletePrefix = "var_delete(\"";
+
+Next deleteNamedVariable(Line& line)
+{
+    // The expansion has put the variable's value in place of its name; the name as written
+    // is what the deletion needs.
+    const std::string_view source = startsWith(line.written, varDeletePrefix) ? line.written : line.text;
+    deleteVariable(fixedFrame(source, varDeletePrefix.size()), line.engine.variables());
+    return Next::Done;
+}
+
+Next copyCommand(Line& line, bool removeSource)
+{
+    return withPair(line, [&](std::string_view source, std::string_view destination) {
+        if (!FileExists(source))
+            return;
+        // Moving a file onto itself must not delete it.
+        if (removeSource && isSameFile(source, destination))
+            return;
+        FileCopy(source, destination, [&] { line.host.processPendingEvents(); });
+        if (removeSource)
+            deleteFile(source);
+    });
+}
+
+constexpr std::array steps {
+    // 4, 5
+    Step { Match::Equals, "form.hide", nullptr, [](Line& l) { l.host.hideMainWindow(); return Next::Done; } },
+    Step { Match::Equals, "form.show", nullptr, [](Line& l) { l.host.showMainWindow(); return Next::Done; } },
+    // 6: a line that names an existing file opens it, whatever else it looks like.
+    Step { Match::Custom, {}, opensFile, openFile },
+    // 7 to 10
+    Step { Match::BeginsWith, "execute(\"", nullptr,
+        [](Line& l) { return withArgument(l, [&](std::string_view a) { l.host.shell().open(a); }); } },
+    Step { Match::BeginsWith, "script(\"", nullptr,
+        [](Line& l) {
+            return withArgument(l, [&](std::string_view a) { l.engine.ScriptDoing(l.engine.FindObjectSection(a)); });
+        } },
+    Step { Match::BeginsWith, "load(\"", nullptr,
+        [](Line& l) {
+            return withArgument(l, [&](std::string_view a) {
+                if (FileExists(a))
+                    l.host.dat_load(a);
+            });
+        } },
+    Step { Match::BeginsWith, "load_menu(\"", nullptr,
+        [](Line& l) { return withArgument(l, [&](std::string_view a) { l.host.menu_load(a); }); } },
+    // 11
+    Step { Match::Custom, {}, isCondition, condition },
+    // 12
+    Step { Match::BeginsWith, "execute_with(\"", nullptr,
+        [](Line& l) {
+            return withPair(l, [&](std::string_view file, std::string_view parameters) { l.host.shell().run(file, parameters); });
+        } },
+    // 13: a line that passes the test ends here even when the declaration is malformed.
+    Step { Match::Custom, {}, isArrayDeclaration,
+        [](Line& l) { declareArray(l.text, l.engine.variables()); return Next::Done; } },
+    // 14: before every later command, so any of them holding "=" is an assignment.
+    Step { Match::Custom, {}, isAssignment,
+        [](Line& l) { assignLine(l.text, l.engine.variables(), l.host); return Next::Done; } },
+    // 15, 16
+    Step { Match::BeginsWith, varDeletePrefix, nullptr, deleteNamedVariable },
+    Step { Match::Custom, {}, isObjectMethod, [](Line& l) { l.host.ComponentMethod(l.text); return Next::Done; } },
+    // 17 to 23
+    Step { Match::BeginsWith, "create_dir(\"", nullptr,
+        [](Line& l) { return withArgument(l, [](std::string_view a) { createDirectory(a); }); } },
+    Step { Match::BeginsWith, "delete_dir(\"", nullptr,
+        [](Line& l) { return withArgument(l, [](std::string_view a) { removeDirectory(a); }); } },
+    Step { Match::BeginsWith, "rename_file(\"", nullptr,
+        [](Line& l) {
+            return withPair(l, [](std::string_view from, std::string_view to) {
+                if (FileExists(from))
+                    renameFile(from, to);
+            });
+        } },
+    Step { Match::BeginsWith, "copy_file(\"", nullptr, [](Line& l) { return copyCommand(l, false); } },
+    Step { Match::BeginsWith, "cut_file(\"", nullptr, [](Line& l) { return copyCommand(l, true); } },
+    Step { Match::BeginsWith, "delete_file(\"", nullptr,
+        [](Line& l) {
+            return withArgument(l, [](std::string_view a) {
+                if (FileExists(a))
+                    deleteFile(a);
+            });
+        } },
+    Step { Match::BeginsWith, "beep(\"", nullptr,
+        [](Line& l) {
+            return withArgument(l, [&](std::string_view a) {
+                platform::SoundPlayer& player = l.host.clickPlayer();
+                player.setFileName(a);
+                player.open();
+                player.play();
+            });
+        } },
+    // 24, 25: the program ends only when control is back in the event loop, so the rest of
+    // the line's tests (and the rest of the run) still go on.
+    Step { Match::Equals, "close", nullptr, [](Line& l) { l.host.requestQuit(); return Next::Continue; } },
+    Step { Match::Equals, "hide", nullptr, [](Line& l) { l.host.minimizeApplication(); return Next::Continue; } },
+    // 26 to 29
+    Step { Match::BeginsWith, "message(\"", nullptr, [](Line& l) { return showMessage(l, 9, MessageKind::Plain); } },
+    Step { Match::BeginsWith, "message_info(\"", nullptr,
+        [](Line& l) { return showMessage(l, 14, MessageKind::Information); } },
+    Step { Match::BeginsWith, "message_error(\"", nullptr, [](Line& l) { return showMessage(l, 15, MessageKind::Error); } },
+    Step { Match::BeginsWith, "message_warning(\"", nullptr,
+        [](Line& l) {
+            l.text = l.host.constant(l.text, l.engine.CurrentObjectName());
+            return showMessage(l, 17, MessageKind::Warning);
+        } },
+    // 30: an empty target opens the current directory in the file manager.
+    Step { Match::Equals, "open_prog_dir", nullptr, [](Line& l) { l.host.shell().open(""); return Next::Continue; } },
+};
+
+}
+
+void interpretLine(ScriptEngine& engine, std::string_view line)
+{
+    if (!engine.RunFlag())
+        return;
+    ScriptHost& host = engine.host();
+    Line current { engine, host, host.constant(line, engine.CurrentObjectName()), std::string(line) };
+    for (const Step& step : steps) {
+        if (matches(step, current) && step.action(current) == Next::Done)
+            break;
+    }
+    // Every executed line ends with a repaint, so a script loop that moves objects is seen
+    // moving; the window limits the painting to one per display frame.
+    host.repaintMainWindow();
+}
+
+}

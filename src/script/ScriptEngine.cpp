@@ -1,0 +1,140 @@
+#include "script/ScriptEngine.h"
+
+#include "core/Cp1251.h"
+#include "core/Exception.h"
+#include "core/Replace.h"
+#include "ini/TVirtualIniFile.h"
+#include "platform/Dialogs.h"
+#include "script/CommandInterpreter.h"
+#include "script/ScriptHost.h"
+
+#include <optional>
+#include <vector>
+
+namespace autorun {
+
+namespace {
+
+// A key whose value is exactly this text counts as missing: reading with it as the default
+// tells a missing key from an empty one.
+constexpr std::string_view sentinel = "tovik1989.ini.ini.iniexe.man.6879";
+
+std::string lineKey(size_t number)
+{
+    return "run" + std::to_string(number);
+}
+
+std::optional<std::string> readLine(ScriptHost& host, std::string_view section, size_t number)
+{
+    std::string text = host.menu().ReadString(section, lineKey(number), sentinel);
+    if (text == sentinel)
+        return std::nullopt;
+    return text;
+}
+
+class DepthGuard {
+public:
+    explicit DepthGuard(int& depth) : m_depth(depth)
+    {
+        if (m_depth >= ScriptEngine::maxDepth)
+            raise("Stack overflow");
+        ++m_depth;
+    }
+    ~DepthGuard() { --m_depth; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+
+private:
+    int& m_depth;
+};
+
+bool isEndMarker(std::string_view text)
+{
+    return text == "$end_if$" || text == "$END_IF$";
+}
+
+// The jump target: the line less "goto" and the character after it, trimmed, plus ":".
+std::string jumpTarget(std::string_view line)
+{
+    const std::string_view rest = line.size() > 5 ? line.substr(5) : std::string_view {};
+    std::string target(trimControl(rest));
+    target += ':';
+    return target;
+}
+
+std::optional<size_t> findLabel(const std::vector<std::string>& lines, std::string_view target)
+{
+    for (size_t index = 0; index < lines.size(); ++index) {
+        if (equalsIgnoreCaseAnsi(lines[index], target))
+            return index;
+    }
+    return std::nullopt;
+}
+
+}
+
+void ScriptEngine::ScriptDoing(std::string_view section)
+{
+    const DepthGuard guard(m_depth);
+    const std::string sectionName(section); // the caller's text may change while we run
+
+    // The collected lines serve only to find labels; the lines that run are read from the
+    // store as it stands, so a menu switch inside the run goes on in the new menu.
+    std::vector<std::string> collected;
+    for (size_t number = 1;; ++number) {
+        auto text = readLine(m_host, sectionName, number);
+        if (!text)
+            break;
+        collected.push_back(std::move(*text));
+    }
+
+    m_runFlag = true;
+    for (size_t number = 1;;) {
+        const auto text = readLine(m_host, sectionName, number);
+        if (!text)
+            return;
+        const std::string_view line = *text;
+        if (isEndMarker(line)) {
+            m_runFlag = true;
+            ++number;
+            continue;
+        }
+        if (!m_runFlag) {
+            ++number;
+            continue;
+        }
+        if (line == "exit")
+            return;
+        if (startsWith(line, "goto")) {
+            const std::string target = jumpTarget(line);
+            const auto label = findLabel(collected, target);
+            if (!label) {
+                m_host.dialogs().showMessage(platform::MessageKind::Error, "\"" + target + "\" - is not Integer");
+                return;
+            }
+            number = *label + 1;
+            continue;
+        }
+        script(line);
+        ++number;
+    }
+}
+
+void ScriptEngine::script(std::string_view line)
+{
+    interpretLine(*this, line);
+}
+
+std::string ScriptEngine::FindObjectSection(std::string_view name) const
+{
+    const TVirtualIniFile& menu = m_host.menu();
+    const int32_t count = menu.ReadInteger("main", "obj_count", 0);
+    for (int32_t tag = 1; tag <= count; ++tag) {
+        std::string section = "obj_" + std::to_string(tag);
+        if (menu.ReadString(section, "name", "") == name)
+            return section;
+    }
+    return {};
+}
+
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "script/VariableStore.h"
+
+#include <string>
+#include <string_view>
+
+namespace autorun {
+
+class ScriptHost;
+
+// The script runner and interpreter with the state that nested runs share: `RunFlag`,
+// `CurrentObjectName` and the variables. One engine lives as long as the main window.
+class ScriptEngine {
+public:
+    // Runs nest through `script("...")`, the click method and events delivered inside a
+    // waiting line; past this depth a run raises "Stack overflow" instead of running.
+    static constexpr int maxDepth = 200;
+
+    explicit ScriptEngine(ScriptHost& host) : m_host(host) { }
+
+    // Runs the numbered lines run1, run2, ... of the section of the current menu. Raises
+    // whatever a line raises; the run and every run around it end there.
+    void ScriptDoing(std::string_view section);
+
+    // Executes one line: expands it and tests it against the commands in their fixed order.
+    void script(std::string_view line);
+
+    // "obj_K" of the object section whose `name` key is exactly `name`, or empty.
+    std::string FindObjectSection(std::string_view name) const;
+
+    bool RunFlag() const { return m_runFlag; }
+    void setRunFlag(bool runFlag) { m_runFlag = runFlag; }
+
+    const std::string& CurrentObjectName() const { return m_currentObjectName; }
+    void setCurrentObjectName(std::string_view name) { m_currentObjectName = name; }
+
+    VariableStore& variables() { return m_variables; }
+    const VariableStore& variables() const { return m_variables; }
+
+    int depth() const { return m_depth; }
+    ScriptHost& host() { return m_host; }
+
+private:
+    ScriptHost& m_host;
+    bool m_runFlag { true };
+    std::string m_currentObjectName;
+    VariableStore m_variables;
+    int m_depth { 0 };
+};
+
+}
