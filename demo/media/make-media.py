@@ -60,7 +60,9 @@ MELODY = [
 
 MELODY_CHANNEL, HARP_CHANNEL, PAD_CHANNEL, BASS_CHANNEL = 0, 1, 2, 3
 PROGRAMS = {MELODY_CHANNEL: 0, HARP_CHANNEL: 46, PAD_CHANNEL: 49, BASS_CHANNEL: 32}
-VOLUMES = {MELODY_CHANNEL: 100, HARP_CHANNEL: 70, PAD_CHANNEL: 58, BASS_CHANNEL: 90}
+# FluidSynth renders General MIDI quietly; full channel volumes and firm velocities bring the
+# tune up to the loudness of an ordinary recording, the balance comes from the velocities.
+VOLUMES = {MELODY_CHANNEL: 127, HARP_CHANNEL: 120, PAD_CHANNEL: 110, BASS_CHANNEL: 127}
 PANS = {MELODY_CHANNEL: 64, HARP_CHANNEL: 44, PAD_CHANNEL: 84, BASS_CHANNEL: 64}
 
 
@@ -104,6 +106,7 @@ def channel_setup(track, channel):
     track.add(0, [0xC0 | channel, PROGRAMS[channel]])
     track.add(0, [0xB0 | channel, 7, VOLUMES[channel]])
     track.add(0, [0xB0 | channel, 10, PANS[channel]])
+    track.add(0, [0xB0 | channel, 11, 127])  # expression
     track.add(0, [0xB0 | channel, 91, 70])  # reverb
     track.add(0, [0xB0 | channel, 93, 20])  # chorus
 
@@ -124,7 +127,7 @@ def make_midi(path):
         for name, beats in notes:
             length = int(beats * TICKS)
             strong = (tick % TICKS) == 0
-            velocity = (84 if strong else 72) + rng.randint(-4, 4)
+            velocity = (112 if strong else 100) + rng.randint(-4, 4)
             melody.note(MELODY_CHANNEL, tick, int(length * 0.92), pitch(name), velocity)
             tick += length
 
@@ -143,15 +146,15 @@ def make_midi(path):
             arpeggio = arpeggio[:5]
         for step, note in enumerate(arpeggio):
             length = TICKS // 2 if not last or step < 4 else 4 * TICKS - step * TICKS // 2
-            harp.note(HARP_CHANNEL, start + step * TICKS // 2, length, note, 52 + rng.randint(-5, 5))
+            harp.note(HARP_CHANNEL, start + step * TICKS // 2, length, note, 78 + rng.randint(-5, 5))
         for note in (third + 12, fifth + 12, low + 24):
-            pad.note(PAD_CHANNEL, start, bar - 20, note, 40)
+            pad.note(PAD_CHANNEL, start, bar - 20, note, 62)
         if last:
-            bass.note(BASS_CHANNEL, start, bar, low - 12, 80)
+            bass.note(BASS_CHANNEL, start, bar, low - 12, 104)
         else:
-            bass.note(BASS_CHANNEL, start, 2 * TICKS - 30, low - 12, 82)
-            bass.note(BASS_CHANNEL, start + 2 * TICKS, TICKS + TICKS // 2, fifth - 12, 70)
-            bass.note(BASS_CHANNEL, start + 3 * TICKS + TICKS // 2, TICKS // 2 - 20, low - 12, 64)
+            bass.note(BASS_CHANNEL, start, 2 * TICKS - 30, low - 12, 106)
+            bass.note(BASS_CHANNEL, start + 2 * TICKS, TICKS + TICKS // 2, fifth - 12, 94)
+            bass.note(BASS_CHANNEL, start + 3 * TICKS + TICKS // 2, TICKS // 2 - 20, low - 12, 88)
 
     tracks = [conductor, melody, harp, pad, bass]
     header = b"MThd" + struct.pack(">IHHH", 6, 1, len(tracks), TICKS)
