@@ -46,6 +46,10 @@ std::shared_ptr<AudioDevice> AudioDevice::acquire()
 
 AudioDevice::AudioDevice()
 {
+    // Audio brings up SDL's event subsystem, which by default turns SIGINT and SIGTERM into
+    // an SDL_QUIT event that nobody here reads: the player would then ignore being told to
+    // end. Qt's event loop owns the process; SDL keeps its hands off the signals.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return;
     m_subsystem = true;

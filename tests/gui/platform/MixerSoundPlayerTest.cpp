@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QTest>
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -267,6 +268,21 @@ TEST_F(SoundFolder, WithoutAnAudioDeviceThePlayerIsSilentButWorks)
 
     const auto player = createSoundPlayer();
     EXPECT_EQ(mixer(*player).hasAudio(), driver == "dummy");
+}
+
+TEST_F(SoundFolder, TheProgramStillEndsOnSigtermOnceSoundIsOn)
+{
+    struct sigaction before {};
+    ASSERT_EQ(::sigaction(SIGTERM, nullptr, &before), 0);
+    const auto player = createMusicPlayer();
+    ASSERT_TRUE(mixer(*player).hasAudio());
+    for (const int signal : { SIGTERM, SIGINT }) {
+        SCOPED_TRACE(signal);
+        struct sigaction now {};
+        ASSERT_EQ(::sigaction(signal, nullptr, &now), 0);
+        EXPECT_EQ(now.sa_handler, SIG_DFL) << "the audio library must not take over the signal";
+    }
+    EXPECT_EQ(before.sa_handler, SIG_DFL);
 }
 
 TEST_F(SoundFolder, MusicStillPlayingWhenTheProgramEnds)
