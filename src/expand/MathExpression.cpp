@@ -128,15 +128,21 @@ Evaluation FlattenGroups(std::string_view text)
         return value.status;
     };
     // After a failure each group still open ends with the bracket of the one inside it.
+    // Joined in one walk: folding each level into the one around it would copy the inner
+    // text once per level.
     const auto closeUnevaluated = [&open]() {
-        while (open.size() > 1) {
-            std::string inner = std::move(open.back());
-            open.pop_back();
-            open.back().push_back('[');
-            open.back() += inner;
-            open.back().push_back(']');
+        size_t length = 0;
+        for (const std::string& level : open)
+            length += level.size() + 2;
+        std::string result;
+        result.reserve(length);
+        for (size_t i = 0; i < open.size(); ++i) {
+            if (i > 0)
+                result.push_back('[');
+            result += open[i];
         }
-        return std::move(open.front());
+        result.append(open.size() - 1, ']');
+        return result;
     };
 
     for (const char c : text) {
