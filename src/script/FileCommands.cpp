@@ -138,21 +138,21 @@ bool writeAll(int fd, const char* data, size_t size)
 
 }
 
+// Every script line is tested as a file name, so this is one plain stat call.
 bool FileExists(std::string_view path)
 {
     if (path.empty())
         return false;
-    std::error_code error;
-    const auto status = fs::status(nativePath(path), error);
-    return !error && fs::exists(status) && !fs::is_directory(status);
+    struct stat status {};
+    return ::stat(toNativePath(path).c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
 }
 
 bool DirectoryExists(std::string_view path)
 {
     if (path.empty())
         return false;
-    std::error_code error;
-    return fs::is_directory(nativePath(path), error);
+    struct stat status {};
+    return ::stat(toNativePath(path).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 std::string_view folderPart(std::string_view path)
