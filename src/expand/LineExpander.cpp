@@ -1,0 +1,340 @@
+#include "expand/LineExpander.h"
+
+#include "core/Cp1251.h"
+#include "expand/LineReplace.h"
+#include "expand/LogicWords.h"
+#include "expand/MathExpression.h"
+#include "expand/QuotedCalls.h"
+#include "expand/StringCalls.h"
+
+#include <algorithm>
+#include <array>
+
+namespace autorun {
+
+namespace {
+
+enum class FixedValue {
+    Date,
+    Time,
+    CurrentObject,
+    PointerX,
+    PointerY,
+    ScreenWidth,
+    ScreenHeight,
+    FormMouseY,
+    FormMouseX,
+    FormX,
+    FormY,
+    FormHint,
+    FormH,
+    FormW,
+    FormCaption,
+    FormColor,
+    ProgramDir,
+    WindowsDir,
+    TempDir,
+    CarriageReturn,
+};
+
+struct FixedKey {
+    std::string_view key;
+    FixedValue value;
+    Replacement how;
+};
+
+// "$self$" goes before "self" so that its own "self" is not broken; "form.hint" before
+// "form.h" so that the hint is not read as the height followed by "int". The window's
+// read-outs keep a leading key, the target of an assignment.
+constexpr std::array fixedKeys {
+    FixedKey { "$date$", FixedValue::Date, Replacement::All },
+    FixedKey { "$time$", FixedValue::Time, Replacement::All },
+    FixedKey { "$self$", FixedValue::CurrentObject, Replacement::All },
+    FixedKey { "self", FixedValue::CurrentObject, Replacement::All },
+    FixedKey { "mouse.x", FixedValue::PointerX, Replacement::All },
+    FixedKey { "mouse.y", FixedValue::PointerY, Replacement::All },
+    FixedKey { "screen.w", FixedValue::ScreenWidth, Replacement::All },
+    FixedKey { "screen.h", FixedValue::ScreenHeight, Replacement::All },
+    FixedKey { "cursor.y", FixedValue::FormMouseY, Replacement::All },
+    FixedKey { "cursor.x", FixedValue::FormMouseX, Replacement::All },
+    FixedKey { "form.x", FixedValue::FormX, Replacement::KeepLeading },
+    FixedKey { "form.y", FixedValue::FormY, Replacement::KeepLeading },
+    FixedKey { "form.hint", FixedValue::FormHint, Replacement::KeepLeading },
+    FixedKey { "form.h", FixedValue::FormH, Replacement::KeepLeading },
+    FixedKey { "form.w", FixedValue::FormW, Replacement::KeepLeading },
+    FixedKey { "form.caption", FixedValue::FormCaption, Replacement::KeepLeading },
+    FixedKey { "form.color", FixedValue::FormColor, Replacement::KeepLeading },
+    FixedKey { "$prog_dir$", FixedValue::ProgramDir, Replacement::All },
+    FixedKey { "$windows$", FixedValue::WindowsDir, Replacement::All },
+    FixedKey { "$temp$", FixedValue::TempDir, Replacement::All },
+    FixedKey { "#13", FixedValue::CarriageReturn, Replacement::All },
+};
+
+std::string fixedValue(const ExpansionContext& context, FixedValue which)
+{
+    switch (which) {
+    case FixedValue::Date:
+        return context.currentDate();
+    case FixedValue::Time:
+        return context.currentTime();
+    case FixedValue::CurrentObject:
+        return context.currentObjectName();
+    case FixedValue::PointerX:
+        return std::to_string(context.pointerX());
+    case FixedValue::PointerY:
+        return std::to_string(context.pointerY());
+    case FixedValue::ScreenWidth:
+        return std::to_string(context.screenWidth());
+    case FixedValue::ScreenHeight:
+        return std::to_string(context.screenHeight());
+    case FixedValue::FormMouseY:
+        return std::to_string(context.formMouseY());
+    case FixedValue::FormMouseX:
+        return std::to_string(context.formMouseX());
+    case FixedValue::FormX:
+        return context.formValue(FormReadOut::X);
+    case FixedValue::FormY:
+        return context.formValue(FormReadOut::Y);
+    case FixedValue::FormHint:
+        return context.formValue(FormReadOut::Hint);
+    case FixedValue::FormH:
+        return context.formValue(FormReadOut::H);
+    case FixedValue::FormW:
+        return context.formValue(FormReadOut::W);
+    case FixedValue::FormCaption:
+        return context.formValue(FormReadOut::Caption);
+    case FixedValue::FormColor:
+        return context.formValue(FormReadOut::Color);
+    case FixedValue::ProgramDir:
+        return context.programDir();
+    case FixedValue::WindowsDir:
+        return context.windowsDir();
+    case FixedValue::TempDir:
+        return context.tempDir();
+    case FixedValue::CarriageReturn:
+        return "\r";
+    }
+    return {};
+}
+
+std::string_view booleanText(bool value)
+{
+    return value ? "true" : "false";
+}
+
+void sortUnique(auto& items)
+{
+    std::sort(items.begin(), items.end());
+    items.erase(std::unique(items.begin(), items.end()), items.end());
+}
+
+// The k of a character key: decimal digits without a leading zero, closed by "]".
+std::optional<uint32_t> characterPosition(std::string_view line, size_t digits)
+{
+    size_t end = digits;
+    while (end < line.size() && end - digits <= 9 && line[end] >= '0' && line[end] <= '9')
+        ++end;
+    if (end == digits || end >= line.size() || line[end] != ']' || line[digits] == '0' || end - digits > 9)
+        return std::nullopt;
+    uint32_t position = 0;
+    for (size_t i = digits; i < end; ++i)
+        position = position * 10 + static_cast<uint32_t>(line[i] - '0');
+    return position;
+}
+
+}
+
+std::string LineExpander::constant(const ExpansionContext& context, std::string_view text, [[maybe_unused]] std::string_view objectName)
+{
+    std::string line(text);
+    const VariableView& variables = context.variables();
+    refreshComponents(context);
+    refreshVariables(variables);
+
+    expandFixedKeys(context, line);                                                    // steps 1-21
+    expandReadOuts(context, line);                                                     // 22
+    expandQuotedCalls(line, "varexists(\"", [&](std::string_view name) {               // 23
+        return std::string(booleanText(variableExists(variables, name)));
+    });
+    expandCharacters(variables, line);                                                 // 24
+    expandVariables(variables, line);                                                  // 25
+    expandQuotedCalls(line, "calc(\"", [](std::string_view expression) {               // 26
+        return Calc(expression);
+    });
+    expandQuotedCalls(line, "direxists(\"", [&](std::string_view path) {               // 27
+        return std::string(booleanText(context.directoryExists(path)));
+    });
+    expandQuotedCalls(line, "fileexists(\"", [&](std::string_view path) {              // 28
+        return std::string(booleanText(context.fileExists(path)));
+    });
+    expandLogicWord(line, ")or(", LogicWord::Or);                                      // 29
+    expandLogicWord(line, ")||(", LogicWord::Or);                                      // 30
+    expandLogicWord(line, ")and(", LogicWord::And);                                    // 31
+    expandNegation(line, "!(");                                                        // 32
+    expandNegation(line, "not(");                                                      // 33
+    expandCharacters(variables, line);                                                 // 34
+    expandStringCalls(line, "copy(\"", StringCall::Copy);                              // 35
+    expandStringCalls(line, "cut(\"", StringCall::Cut);                                // 36
+    return line;
+}
+
+void LineExpander::refreshComponents(const ExpansionContext& context)
+{
+    const size_t count = context.componentCount();
+    if (m_componentsContext == &context && m_componentsGeneration == context.componentsGeneration() && m_componentCount == count)
+        return;
+    m_componentsContext = &context;
+    m_componentsGeneration = context.componentsGeneration();
+    m_componentCount = count;
+    m_componentNames.assign(count, {});
+    m_componentDots.clear();
+    for (size_t index = 0; index < count; ++index) {
+        if (context.componentSuffixes(index).empty())
+            continue;
+        m_componentNames[index] = context.componentName(index);
+        // Every suffix begins with ".", so a read-out of this component can only be in a line
+        // that holds its name followed by a dot.
+        m_key = m_componentNames[index];
+        m_key += '.';
+        m_componentDots.add(m_key, static_cast<uint32_t>(index));
+    }
+}
+
+void LineExpander::refreshVariables(const VariableView& variables)
+{
+    const size_t count = variables.count();
+    if (m_variablesView == &variables && m_variablesGeneration == variables.generation() && m_variableCount == count)
+        return;
+    m_variablesView = &variables;
+    m_variablesGeneration = variables.generation();
+    m_variableCount = count;
+    m_variableNames.clear();
+    m_variableBrackets.clear();
+    m_upperVariableNames.clear();
+    m_upperNamesBuilt = false;
+    for (size_t index = 0; index < count; ++index) {
+        const std::string_view name = variables.name(index);
+        m_variableNames.add(name, static_cast<uint32_t>(index));
+        m_key = name;
+        m_key += '[';
+        m_variableBrackets.add(m_key, static_cast<uint32_t>(index));
+    }
+}
+
+bool LineExpander::variableExists(const VariableView& variables, std::string_view name)
+{
+    if (!m_upperNamesBuilt) {
+        for (size_t index = 0; index < variables.count(); ++index)
+            m_upperVariableNames.insert(upperAnsi(variables.name(index)));
+        m_upperNamesBuilt = true;
+    }
+    return m_upperVariableNames.contains(upperAnsi(name));
+}
+
+void LineExpander::expandFixedKeys(const ExpansionContext& context, std::string& line) const
+{
+    for (const FixedKey& fixed : fixedKeys)
+        replaceInLineWith(line, fixed.key, fixed.how, [&] { return fixedValue(context, fixed.value); });
+}
+
+std::vector<uint32_t> LineExpander::componentsIn(std::string_view line, uint32_t first) const
+{
+    std::vector<uint32_t> found;
+    m_componentDots.forEachMatch(line, [&](size_t, size_t, std::span<const uint32_t> ids) {
+        for (const uint32_t id : ids) {
+            if (id >= first)
+                found.push_back(id);
+        }
+    });
+    sortUnique(found);
+    return found;
+}
+
+void LineExpander::expandReadOuts(const ExpansionContext& context, std::string& line)
+{
+    // Components are visited in component order and each one's suffixes in its kind's order;
+    // a value put in by one key is seen by every later key. So after a component changed the
+    // line, the components still to come are looked up again in the new line.
+    std::vector<uint32_t> pending = componentsIn(line, 0);
+    size_t next = 0;
+    while (next < pending.size()) {
+        const uint32_t component = pending[next++];
+        const auto suffixes = context.componentSuffixes(component);
+        bool changed = false;
+        for (size_t suffix = 0; suffix < suffixes.size(); ++suffix) {
+            m_key = m_componentNames[component];
+            m_key += suffixes[suffix];
+            changed |= replaceInLineWith(line, m_key, Replacement::KeepLeading,
+                [&] { return context.componentValue(component, suffix); });
+        }
+        if (changed) {
+            pending = componentsIn(line, component + 1);
+            next = 0;
+        }
+    }
+}
+
+std::vector<LineExpander::CharacterKey> LineExpander::charactersIn(const VariableView& variables, std::string_view line, CharacterKey after) const
+{
+    std::vector<CharacterKey> found;
+    m_variableBrackets.forEachMatch(line, [&](size_t position, size_t length, std::span<const uint32_t> ids) {
+        const auto character = characterPosition(line, position + length);
+        if (!character)
+            return;
+        for (const uint32_t id : ids) {
+            const CharacterKey key { id, *character };
+            if (key > after && *character <= variables.value(id).size())
+                found.push_back(key);
+        }
+    });
+    sortUnique(found);
+    return found;
+}
+
+void LineExpander::expandCharacters(const VariableView& variables, std::string& line) const
+{
+    if (m_variableBrackets.empty())
+        return;
+    std::vector<CharacterKey> pending = charactersIn(variables, line, { 0, 0 });
+    size_t next = 0;
+    while (next < pending.size()) {
+        const CharacterKey key = pending[next++];
+        m_key = variables.name(key.variable);
+        m_key += '[';
+        m_key += std::to_string(key.position);
+        m_key += ']';
+        const char character = variables.value(key.variable)[key.position - 1];
+        if (replaceInLine(line, m_key, std::string_view(&character, 1), Replacement::KeepLeading)) {
+            pending = charactersIn(variables, line, key);
+            next = 0;
+        }
+    }
+}
+
+std::vector<uint32_t> LineExpander::variablesIn(std::string_view line, uint32_t first) const
+{
+    std::vector<uint32_t> found;
+    m_variableNames.forEachMatch(line, [&](size_t, size_t, std::span<const uint32_t> ids) {
+        for (const uint32_t id : ids) {
+            if (id >= first)
+                found.push_back(id);
+        }
+    });
+    sortUnique(found);
+    return found;
+}
+
+void LineExpander::expandVariables(const VariableView& variables, std::string& line) const
+{
+    std::vector<uint32_t> pending = variablesIn(line, 0);
+    size_t next = 0;
+    while (next < pending.size()) {
+        const uint32_t variable = pending[next++];
+        if (replaceInLine(line, variables.name(variable), variables.value(variable), Replacement::KeepLeading)) {
+            pending = variablesIn(line, variable + 1);
+            next = 0;
+        }
+    }
+}
+
+}
