@@ -1,0 +1,130 @@
+#include "package/ScratchFile.h"
+
+#include "package/NativeFile.h"
+#include "package/TempDirs.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace autorun {
+
+namespace {
+
+constexpr std::string_view ScratchFileName = "tovik_menu.$$$";
+
+#ifdef _WIN32
+
+using Descriptor = int;
+
+Descriptor openForWriting(const std::string& nativePath)
+{
+    const std::wstring wide = filesystemPath(nativePath).wstring();
+    const Descriptor fd = _wopen(wide.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
+    if (fd < 0)
+        raiseFileError(CannotCreateFile, nativePath, errno);
+    return fd;
+}
+
+long writeSome(Descriptor fd, const char* data, size_t size)
+{
+    return _write(fd, data, static_cast<unsigned>(std::min<size_t>(size, 1u << 30)));
+}
+
+int closeDescriptor(Descriptor fd)
+{
+    return _close(fd);
+}
+
+#else
+
+using Descriptor = int;
+
+Descriptor openForWriting(const std::string& nativePath)
+{
+    // O_NONBLOCK keeps a FIFO planted at the path from blocking the open; O_TRUNC waits until
+    // the file is known to be a plain one.
+    const Descriptor fd = ::open(nativePath.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (errno == ELOOP)
+            raiseFileError(CannotCreateFile, nativePath, "The path is a symbolic link");
+        raiseFileError(CannotCreateFile, nativePath, errno);
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        const int error = errno;
+        ::close(fd);
+        raiseFileError(CannotCreateFile, nativePath, error);
+    }
+    const char* refusal = !S_ISREG(status.st_mode) ? "The path is not a regular file"
+        : status.st_nlink > 1                      ? "The file has more than one link"
+                                                   : nullptr;
+    if (refusal) {
+        ::close(fd);
+        raiseFileError(CannotCreateFile, nativePath, refusal);
+    }
+    if (::fcntl(fd, F_SETFL, 0) != 0 || ::ftruncate(fd, 0) != 0) {
+        const int error = errno;
+        ::close(fd);
+        raiseFileError(CannotCreateFile, nativePath, error);
+    }
+    return fd;
+}
+
+long writeSome(Descriptor fd, const char* data, size_t size)
+{
+    return static_cast<long>(::write(fd, data, size));
+}
+
+int closeDescriptor(Descriptor fd)
+{
+    return ::close(fd);
+}
+
+#endif
+
+}
+
+std::string scratchFilePathIn(std::string_view nativeTempDirectory)
+{
+    std::string path(nativeTempDirectory);
+    path.append(ScratchFileName);
+    return path;
+}
+
+std::string ScratchFilePath()
+{
+    return scratchFilePathIn(nativeTempDir());
+}
+
+void writePrivateFile(const std::string& nativePath, std::string_view bytes)
+{
+    const Descriptor fd = openForWriting(nativePath);
+    while (!bytes.empty()) {
+        const long written = writeSome(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            const int error = written < 0 ? errno : EIO;
+            closeDescriptor(fd);
+            raiseFileError(CannotCreateFile, nativePath, error);
+        }
+        bytes.remove_prefix(static_cast<size_t>(written));
+    }
+    if (closeDescriptor(fd) != 0)
+        raiseFileError(CannotCreateFile, nativePath, errno);
+}
+
+void WriteScratchFile(std::string_view bytes)
+{
+    writePrivateFile(ScratchFilePath(), bytes);
+}
+
+}

@@ -1,0 +1,23 @@
+#include "package/UnpackMenu.h"
+
+#include "package/ExtractPackage.h"
+#include "package/ScratchFile.h"
+#include "package/TStreamDirector.h"
+
+namespace autorun {
+
+void UnpackMenu(TStreamDirector& sd, std::string_view menuName, const std::string& executablePath)
+{
+    std::string package;
+    ExtractPackage(executablePath, package); // without a package the scratch file is written empty
+
+    const std::string scratchFile = ScratchFilePath();
+    writePrivateFile(scratchFile, package);
+    sd.LoadFromFile(scratchFile);
+
+    TStreamEntry entry;
+    sd.GetEntry(static_cast<uint32_t>(sd.IndexOfEntry(menuName)), entry);
+    writePrivateFile(scratchFile, entry.Stream ? std::string_view(*entry.Stream) : std::string_view());
+}
+
+}
