@@ -30,21 +30,24 @@ function(autorun_library name)
 endfunction()
 
 # A GoogleTest program made of every .cpp in the calling folder, registered with ctest.
-#   autorun_test(NAME LINKS lib... [ENVIRONMENT VAR=value...])
+#   autorun_test(NAME LINKS lib...)
 function(autorun_test name)
-  cmake_parse_arguments(ARG "" "" "LINKS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
-  set(environment "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;AUTORUN_BUILD_BIN=${CMAKE_BINARY_DIR}/bin;AUTORUN_SOURCE_DIR=${CMAKE_SOURCE_DIR};${ARG_ENVIRONMENT}")
+  # The environment comes from a static initializer linked into the program (setting it
+  # through ctest's ENVIRONMENT property keeps only the first variable of a discovered test).
+  target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
+  target_compile_definitions(${name} PRIVATE
+    AUTORUN_TEST_BUILD_BIN="${CMAKE_BINARY_DIR}/bin" AUTORUN_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   if(CMAKE_CROSSCOMPILING)
     # One ctest entry per program: listing the cases would start Wine once per case.
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
   else()
-    gtest_discover_tests(${name} PROPERTIES ENVIRONMENT "${environment}" DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()
 
