@@ -1,0 +1,97 @@
+#include "objects/ComponentRegistry.h"
+#include "objects/Creators.h"
+#include "objects/Cursors.h"
+#include "objects/GlyphLoader.h"
+#include "objects/MenuText.h"
+#include "objects/TLbSpeedButton.h"
+
+#include "core/NativePath.h"
+#include "ini/TVirtualIniFile.h"
+
+#include <filesystem>
+
+namespace autorun {
+
+namespace {
+
+bool isExistingFile(const std::string& nativePath)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(nativePath, error);
+}
+
+void loadGlyph(TLbSpeedButton& button, const std::string& menuPath)
+{
+    const std::string nativePath = toNativePath(menuPath);
+    if (!isExistingFile(nativePath))
+        return;
+    button.setGlyph(loadGlyphImage(nativePath, fileExtension(menuPath)));
+}
+
+}
+
+void knk_create(const CreatorContext& context, int32_t k)
+{
+    const TVirtualIniFile& menu = context.menu;
+    const std::string section = objectSection(k);
+    const std::string name = menu.ReadString(section, "name", "");
+
+    auto* button = static_cast<TLbSpeedButton*>(context.components.findReusable(name, ComponentKind::Button));
+    const bool reused = button != nullptr;
+    if (!button) {
+        button = new TLbSpeedButton(&context.window, context.windowFont);
+        context.components.add(*button);
+    }
+    button->hide();
+    button->setTag(k);
+
+    button->setLightColor(menu.ReadInteger("options", "LightColor", 16777215));
+    button->setShadowColor(menu.ReadInteger("options", "ShadowColor", 0));
+    button->setFaceColor(menu.ReadInteger("options", "Color", 12632256));
+    button->setHotTrackColor(menu.ReadInteger("options", "HotTrackColor", 8813945));
+    button->setColorWhenDown(menu.ReadInteger("options", "ColorWhenDown", 8421504));
+
+    if (!reused) {
+        // A button takes its name over from a component of another kind, which goes.
+        // Auxiliary components keep theirs: setName then reports the duplicate.
+        if (Component* holder = context.components.find(name); holder && !holder->isAuxiliary()
+            && ComponentRegistry::isValidIdentifier(name))
+            context.components.destroyLater(*holder);
+        context.components.setName(*button, name);
+    }
+    ObjectEvents& events = context.events;
+    button->onClick = [&events](TLbSpeedButton& clicked) { events.SpeedButton1Click(clicked); };
+
+    button->setEnabled(menu.ReadBool(section, "enabled", true));
+    button->setHint(menu.ReadString(section, "hint", ""));
+    button->move(button->x(), menu.ReadInteger(section, "y", 0));
+    button->move(menu.ReadInteger(section, "x", 0), button->y());
+    button->resize(menu.ReadInteger(section, "w", 0), button->height());
+    button->resize(button->width(), menu.ReadInteger(section, "h", 0));
+    button->setCursorNumber(cursorNumberFromKey(menu.ReadInteger(section, "cursor", 2)));
+    button->setFlat(menu.ReadBool(section, "flat", false));
+    button->setVisible(menu.ReadBool(section, "visible", true));
+    button->setTransparent(menu.ReadBool(section, "flat", false));
+
+    MenuFont font = button->menuFont();
+    font.name = menu.ReadString(section, "font_name", "Verdana");
+    font.size = menu.ReadInteger(section, "font_size", 10);
+    font.color = menu.ReadInteger(section, "font_color", 0);
+    font.bold = font.bold || menu.ReadBool(section, "font_bold", false);
+    font.italic = font.italic || menu.ReadBool(section, "font_italic", false);
+    font.underline = font.underline || menu.ReadBool(section, "font_underline", false);
+    font.strikeOut = font.strikeOut || menu.ReadBool(section, "font_strikeout", false);
+    button->setMenuFont(font);
+
+    switch (menu.ReadInteger(section, "layout", 1)) {
+    case 0: button->setLayout(TLbSpeedButton::Layout::GlyphBottom); break;
+    case 1: button->setLayout(TLbSpeedButton::Layout::GlyphLeft); break;
+    case 2: button->setLayout(TLbSpeedButton::Layout::GlyphRight); break;
+    case 3: button->setLayout(TLbSpeedButton::Layout::GlyphTop); break;
+    default: break;
+    }
+    button->setCaption(menu.ReadString(section, "caption", ""));
+    loadGlyph(*button, context.programDir + menu.ReadString(section, "pic", ""));
+}
+
+}

@@ -1,0 +1,196 @@
+#include "objects/TLabel.h"
+
+#include "objects/Colors.h"
+#include "objects/Cursors.h"
+#include "objects/MenuText.h"
+#include "objects/PropertyTable.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace autorun {
+
+namespace {
+
+constexpr Property<TLabel> labelRows[] = {
+    { ".x", [](const TLabel& l) { return menuInteger(l.x()); } },
+    { ".length", [](const TLabel& l) { return menuInteger(static_cast<int64_t>(l.caption().size())); } },
+    { ".y", [](const TLabel& l) { return menuInteger(l.y()); } },
+    { ".w", [](const TLabel& l) { return menuInteger(l.width()); } },
+    { ".h", [](const TLabel& l) { return menuInteger(l.height()); } },
+    { ".caption", [](const TLabel& l) { return l.caption(); } },
+    { ".font.name", [](const TLabel& l) { return l.menuFont().name; } },
+    { ".font.size", [](const TLabel& l) { return menuInteger(l.menuFont().size); } },
+    { ".font.color", [](const TLabel& l) { return menuInteger(l.menuFont().color); } },
+    { ".group", [](const TLabel& l) { return l.hint(); } },
+    { ".name", [](const TLabel& l) { return l.name(); } },
+    { ".transparent", [](const TLabel& l) { return menuBoolean(l.isTransparent()); } },
+    { ".bigtext", [](const TLabel& l) { return menuBoolean(l.wordWrap()); } },
+    { ".enabled", [](const TLabel& l) { return menuBoolean(l.isEnabled()); } },
+    { ".visible", [](const TLabel& l) { return menuBoolean(!l.isHidden()); } },
+};
+constexpr auto labelProperties = makePropertyTable(labelRows);
+
+// What the caption shows: "&" before a character is not drawn, "&&" draws one "&".
+QString withoutMnemonics(const QString& text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size())
+            ++i;
+        shown += text[i];
+    }
+    return shown;
+}
+
+}
+
+TLabel::TLabel(QWidget* window, const MenuFont& font)
+    : QWidget(window), Component(ComponentKind::Label), m_color(clWhite), m_font(font)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    setMouseTracking(true);
+    QWidget::setFont(m_font.toQFont(window->font()));
+    adjustBounds();
+}
+
+std::span<const std::string_view> TLabel::readOutSuffixes() const { return labelProperties.suffixes; }
+
+std::string TLabel::readOut(size_t suffixIndex) const
+{
+    return suffixIndex < labelProperties.rows.size() ? labelProperties.rows[suffixIndex].get(*this) : std::string();
+}
+
+void TLabel::setAlignment(Alignment alignment)
+{
+    m_alignment = alignment;
+    update();
+}
+
+void TLabel::setAutoSize(bool autoSize)
+{
+    m_autoSize = autoSize;
+    adjustBounds();
+}
+
+void TLabel::setTransparent(bool transparent)
+{
+    m_transparent = transparent;
+    update();
+}
+
+void TLabel::setColor(int32_t color)
+{
+    m_color = color;
+    update();
+}
+
+void TLabel::setMenuFont(const MenuFont& font)
+{
+    m_font = font;
+    QWidget::setFont(m_font.toQFont(parentWidget() ? parentWidget()->font() : QWidget::font()));
+    adjustBounds();
+    update();
+}
+
+void TLabel::setCursorNumber(int16_t number)
+{
+    m_cursor = number;
+    applyCursor(*this, number);
+}
+
+void TLabel::setCaption(std::string caption)
+{
+    m_caption = std::move(caption);
+    adjustBounds();
+    update();
+}
+
+void TLabel::setWordWrap(bool wordWrap)
+{
+    m_wordWrap = wordWrap;
+    adjustBounds();
+    update();
+}
+
+int TLabel::textFlags() const
+{
+    int flags = Qt::TextShowMnemonic | Qt::AlignTop;
+    flags |= m_wordWrap ? Qt::TextWordWrap : Qt::TextSingleLine;
+    switch (m_alignment) {
+    case Alignment::Left: flags |= Qt::AlignLeft; break;
+    case Alignment::Right: flags |= Qt::AlignRight; break;
+    case Alignment::Center: flags |= Qt::AlignHCenter; break;
+    }
+    return flags;
+}
+
+QString TLabel::shownText() const
+{
+    // An empty caption (or a lone "&") still measures one line high, as a space.
+    if (m_caption.empty() || m_caption == "&")
+        return toQString(m_caption) + QLatin1Char(' ');
+    return toQString(m_caption);
+}
+
+void TLabel::adjustBounds()
+{
+    if (!m_autoSize)
+        return;
+    // The platform's measure: the caption's advance on one line, or the wrapped block, in
+    // lines spaced as Qt draws them.
+    const QFontMetrics metrics(font());
+    const QString text = shownText();
+    QSize extent;
+    if (m_wordWrap) {
+        const int flags = Qt::TextShowMnemonic | Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop;
+        const QRect block = metrics.boundingRect(QRect(0, 0, std::max(width(), 1), 0x3FFFFFFF), flags, text);
+        const int lines = std::max(1, (block.height() + metrics.leading()) / std::max(metrics.lineSpacing(), 1));
+        const int oneLine = metrics.horizontalAdvance(withoutMnemonics(text));
+        extent = { lines == 1 ? oneLine : block.width(), lines * metrics.lineSpacing() - metrics.leading() };
+    } else {
+        extent = { metrics.horizontalAdvance(withoutMnemonics(text)), metrics.height() };
+    }
+    if (extent == size())
+        return;
+    // A right-aligned label grows to the left: its right edge stays where it was.
+    const int left = m_alignment == Alignment::Right ? x() + width() - extent.width() : x();
+    setGeometry(left, y(), extent.width(), extent.height());
+}
+
+void TLabel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (!m_transparent)
+        painter.fillRect(rect(), colorFromMenu(m_color));
+    const QString text = shownText();
+    if (isEnabled()) {
+        painter.setPen(colorFromMenu(m_font.color));
+        painter.drawText(rect(), textFlags(), text);
+        return;
+    }
+    // Greyed text: a light copy one pixel down and right under a shadow-coloured one.
+    painter.setPen(colorFromMenu(-16777196)); // button highlight
+    painter.drawText(rect().translated(1, 1), textFlags(), text);
+    painter.setPen(colorFromMenu(-16777200)); // button shadow
+    painter.drawText(rect(), textFlags(), text);
+}
+
+void TLabel::mousePressEvent(QMouseEvent* event) { event->accept(); }
+
+void TLabel::mouseMoveEvent(QMouseEvent* event)
+{
+    // Over a label the window's own mouse-move handler does not see the pointer.
+    event->accept();
+}
+
+void TLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (onMouseUp)
+        onMouseUp(*this);
+}
+
+}

@@ -1,0 +1,94 @@
+#include "objects/TTimer.h"
+
+#include "objects/MenuText.h"
+#include "objects/PropertyTable.h"
+
+#include <limits>
+
+namespace autorun {
+
+namespace {
+
+constexpr Property<TTimer> timerRows[] = {
+    { ".interval.sek", [](const TTimer& t) { return menuInteger(t.interval() / 1000); } },
+    { ".interval.min", [](const TTimer& t) { return menuInteger(t.interval() / 60000); } },
+    { ".interval", [](const TTimer& t) { return menuInteger(t.interval()); } },
+    { ".enabled", [](const TTimer& t) { return menuBoolean(t.isEnabled()); } },
+    { ".name", [](const TTimer& t) { return t.name(); } },
+};
+constexpr auto timerProperties = makePropertyTable(timerRows);
+
+constexpr uint32_t longestStep = static_cast<uint32_t>(std::numeric_limits<int>::max());
+
+}
+
+TTimer::TTimer(QObject* window) : QObject(window), Component(ComponentKind::Timer)
+{
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &TTimer::handleTimeout);
+}
+
+std::span<const std::string_view> TTimer::readOutSuffixes() const { return timerProperties.suffixes; }
+
+std::string TTimer::readOut(size_t suffixIndex) const
+{
+    return suffixIndex < timerProperties.rows.size() ? timerProperties.rows[suffixIndex].get(*this) : std::string();
+}
+
+void TTimer::retire()
+{
+    m_enabled = false;
+    m_timer.stop();
+}
+
+void TTimer::setInterval(uint32_t milliseconds)
+{
+    m_interval = milliseconds;
+    restart();
+}
+
+void TTimer::setEnabled(bool enabled)
+{
+    m_enabled = enabled;
+    restart();
+}
+
+void TTimer::setOnTimer(std::function<void(TTimer&)> handler)
+{
+    m_onTimer = std::move(handler);
+    restart();
+}
+
+void TTimer::restart()
+{
+    m_timer.stop();
+    if (!m_enabled || m_interval == 0 || !m_onTimer)
+        return;
+    m_remaining = m_interval;
+    armNextStep();
+}
+
+void TTimer::armNextStep()
+{
+    const uint32_t step = std::min(m_remaining, longestStep);
+    m_timer.setSingleShot(m_remaining > longestStep);
+    m_timer.start(static_cast<int>(step));
+}
+
+void TTimer::handleTimeout()
+{
+    if (m_remaining > longestStep) {
+        m_remaining -= longestStep;
+        armNextStep();
+        return;
+    }
+    if (m_interval > longestStep) {
+        m_remaining = m_interval;
+        armNextStep();
+    }
+    // The handler may stop, change or retire this timer; nothing here touches it afterwards.
+    if (m_onTimer)
+        m_onTimer(*this);
+}
+
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "objects/Component.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <cstdint>
+#include <functional>
+
+namespace autorun {
+
+// A timer object: not visual. Ticks every Interval milliseconds while it is enabled, its
+// interval is not 0 and a tick handler is attached. Any change restarts the countdown.
+class TTimer : public QObject, public Component {
+    Q_OBJECT
+public:
+    explicit TTimer(QObject* window);
+
+    QObject& object() override { return *this; }
+    std::span<const std::string_view> readOutSuffixes() const override;
+    std::string readOut(size_t suffixIndex) const override;
+    void retire() override;
+
+    uint32_t interval() const { return m_interval; }
+    void setInterval(uint32_t milliseconds);
+    bool isEnabled() const { return m_enabled; }
+    void setEnabled(bool enabled);
+    // The tick handler (Timer1Timer); attaching it restarts the countdown.
+    void setOnTimer(std::function<void(TTimer&)> handler);
+    bool isRunning() const { return m_timer.isActive(); }
+
+private:
+    void restart();
+    void armNextStep();
+    void handleTimeout();
+
+    QTimer m_timer;
+    uint32_t m_interval { 1000 };
+    bool m_enabled { true };
+    // Intervals above what QTimer takes (int milliseconds) are counted down in steps.
+    uint32_t m_remaining { 0 };
+    std::function<void(TTimer&)> m_onTimer;
+};
+
+}

@@ -1,0 +1,184 @@
+#include "ObjectFixture.h"
+
+#include "objects/TLbSpeedButton.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace autorun::test {
+
+namespace {
+
+QColor at(const QImage& image, int x, int y) { return QColor(image.pixel(x, y)); }
+
+// Where the red pixels of a drawn glyph lie.
+QRect redArea(const QImage& image)
+{
+    QRect area;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (at(image, x, y) == QColor(255, 0, 0))
+                area = area.united(QRect(x, y, 1, 1));
+    return area;
+}
+
+}
+
+class ButtonTest : public ObjectFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        programDir = folder.path().toStdString() + "/";
+        QImage glyph(16, 16, QImage::Format_RGB32);
+        glyph.fill(QColor(255, 0, 0));
+        for (const char* name : { "g.png", "g.PNG", "g.Png", "g.txt" })
+            ASSERT_TRUE(glyph.save(folder.filePath(QString::fromLatin1(name)), "png"));
+    }
+
+    QImage drawn(TLbSpeedButton& button)
+    {
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        awayFromButtons();
+        return button.grab().toImage();
+    }
+
+    // The pointer over a button shows the hot-track colour instead of the face.
+    // The offscreen pointer starts at the window's corner, over the first button.
+    void awayFromButtons()
+    {
+        QTest::mouseMove(&window, QPoint(395, 295));
+        for (QWidget* child : window.findChildren<QWidget*>()) {
+            QEvent leave(QEvent::Leave);
+            QCoreApplication::sendEvent(child, &leave);
+        }
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(ButtonTest, WithoutOptionsTheFaceIsSilverWithWhiteAndBlackEdges)
+{
+    load("[obj_1]\ntype=button\nname=b\nw=60\nh=30\n");
+    knk_create(context(), 1);
+    auto& button = object<TLbSpeedButton>("b");
+    EXPECT_EQ(button.faceColor(), 12632256);
+    EXPECT_EQ(button.hotTrackColor(), 8813945);
+    EXPECT_EQ(button.colorWhenDown(), 8421504);
+    const QImage image = drawn(button);
+    EXPECT_EQ(at(image, 30, 15), QColor(192, 192, 192));
+    EXPECT_EQ(at(image, 0, 0), QColor(255, 255, 255));
+    EXPECT_EQ(at(image, 59, 29), QColor(0, 0, 0));
+    EXPECT_EQ(button.readOut(12), "16777215"); // .ligthcolor
+}
+
+TEST_F(ButtonTest, OptionsColourEveryButtonOfTheMenu)
+{
+    load("[options]\nColor=255\nLightColor=65280\nShadowColor=16711680\nColorWhenDown=65535\n"
+         "[obj_1]\ntype=button\nname=b\nw=60\nh=30\n");
+    knk_create(context(), 1);
+    auto& button = object<TLbSpeedButton>("b");
+    QImage image = drawn(button);
+    EXPECT_EQ(at(image, 30, 15), QColor(255, 0, 0));
+    EXPECT_EQ(at(image, 0, 0), QColor(0, 255, 0));
+    EXPECT_EQ(at(image, 59, 29), QColor(0, 0, 255));
+    button.setDown(true);
+    image = button.grab().toImage();
+    EXPECT_EQ(at(image, 30, 15), QColor(255, 255, 0));
+}
+
+TEST_F(ButtonTest, ThePointerOverTheButtonShowsTheHotTrackColour)
+{
+    load("[obj_1]\ntype=button\nname=b\nw=60\nh=30\nflat=1\n");
+    knk_create(context(), 1);
+    auto& button = object<TLbSpeedButton>("b");
+    drawn(button);
+    QTest::mouseMove(&window, QPoint(30, 15));
+    const QImage image = button.grab().toImage();
+    EXPECT_EQ(at(image, 30, 15), QColor(121, 125, 134));
+    EXPECT_EQ(at(image, 0, 0), QColor(255, 255, 255));
+}
+
+TEST_F(ButtonTest, FlatMakesTheButtonFlatAndTransparent)
+{
+    load("[obj_1]\ntype=button\nname=b\nw=60\nh=30\nflat=1\n");
+    knk_create(context(), 1);
+    auto& button = object<TLbSpeedButton>("b");
+    EXPECT_TRUE(button.isFlat());
+    EXPECT_TRUE(button.isTransparent());
+    EXPECT_EQ(button.readOut(7), "-1");
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    awayFromButtons();
+    const QImage image = window.grab().toImage();
+    EXPECT_EQ(at(image, 30, 15), QColor(10, 20, 30));
+    EXPECT_EQ(at(image, 0, 0), QColor(10, 20, 30));
+}
+
+TEST_F(ButtonTest, GlyphExtensionsAreCaseSensitive)
+{
+    struct Case {
+        std::string pic;
+        bool glyph;
+    };
+    const Case cases[] = {
+        { "g.png", true }, { "g.PNG", true }, { "g.Png", false }, { "g.txt", false }, { "missing.png", false },
+    };
+    int k = 0;
+    for (const Case& row : cases) {
+        ++k;
+        load("[obj_" + std::to_string(k) + "]\ntype=button\nname=b" + std::to_string(k) + "\npic=" + row.pic + "\n");
+        knk_create(context(), k);
+        EXPECT_EQ(!object<TLbSpeedButton>("b" + std::to_string(k)).glyph().isNull(), row.glyph) << row.pic;
+    }
+}
+
+TEST_F(ButtonTest, AnUnreadableExtensionRemovesAGlyphAMissingFileKeepsIt)
+{
+    load("[obj_1]\ntype=button\nname=b\npic=g.png\n[obj_2]\ntype=button\nname=b\npic=nothing.png\n"
+         "[obj_3]\ntype=button\nname=b\npic=g.Png\n");
+    knk_create(context(), 1);
+    knk_create(context(), 2);
+    EXPECT_FALSE(object<TLbSpeedButton>("b").glyph().isNull());
+    knk_create(context(), 3);
+    EXPECT_TRUE(object<TLbSpeedButton>("b").glyph().isNull());
+}
+
+TEST_F(ButtonTest, LayoutPutsTheGlyphAroundTheCaption)
+{
+    struct Case {
+        int layout;
+        const char* where;
+    };
+    const Case cases[] = { { 0, "below" }, { 1, "left" }, { 2, "right" }, { 3, "above" }, { 7, "left" } };
+    int k = 0;
+    for (const Case& row : cases) {
+        ++k;
+        const std::string name = "b" + std::to_string(k);
+        load("[obj_" + std::to_string(k) + "]\ntype=button\nname=" + name + "\nw=120\nh=80\ncaption=Go\npic=g.png\nlayout="
+            + std::to_string(row.layout) + "\n");
+        knk_create(context(), k);
+        auto& button = object<TLbSpeedButton>(name);
+        const QRect glyph = redArea(drawn(button));
+        const QPoint centre = glyph.center();
+        const std::string where = centre.y() > 45 ? "below" : centre.y() < 35 ? "above" : centre.x() < 55 ? "left" : "right";
+        EXPECT_EQ(where, row.where) << "layout " << row.layout;
+    }
+}
+
+TEST_F(ButtonTest, ClickingFiresTheHandlerAZeroSizedButtonShowsNothing)
+{
+    load("[obj_1]\ntype=button\nname=b\nw=60\nh=30\n[obj_2]\ntype=button\nname=z\n");
+    knk_create(context(), 1);
+    knk_create(context(), 2);
+    EXPECT_EQ(object<TLbSpeedButton>("z").size(), QSize(0, 0));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseClick(&object<TLbSpeedButton>("b"), Qt::LeftButton);
+    EXPECT_EQ(fired, (std::vector<std::string> { "button" }));
+}
+
+}

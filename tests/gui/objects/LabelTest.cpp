@@ -1,0 +1,110 @@
+#include "ObjectFixture.h"
+
+#include "objects/TLabel.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QTest>
+
+namespace autorun::test {
+
+using LabelTest = ObjectFixture;
+
+TEST_F(LabelTest, DefaultsOfANearlyEmptySection)
+{
+    load("[obj_1]\ntype=label\nname=plain\n");
+    txt_create(context(), 1);
+    auto& label = object<TLabel>("plain");
+    EXPECT_FALSE(label.isHidden());
+    EXPECT_TRUE(label.isEnabled());
+    EXPECT_EQ(label.alignment(), TLabel::Alignment::Left);
+    EXPECT_TRUE(label.autoSize());
+    EXPECT_FALSE(label.isTransparent());
+    EXPECT_EQ(label.color(), 16777215);
+    EXPECT_EQ(label.menuFont().name, "Verdana");
+    EXPECT_EQ(label.menuFont().size, 10);
+    EXPECT_EQ(label.menuFont().color, 0);
+    EXPECT_EQ(label.font().pointSize(), 10);
+    EXPECT_EQ(label.cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(label.pos(), QPoint(0, 0));
+    // An empty caption still measures one line high.
+    EXPECT_EQ(label.height(), QFontMetrics(label.font()).height());
+    EXPECT_EQ(label.tag(), 1);
+}
+
+TEST_F(LabelTest, AutoSizeFollowsTheCaptionAndIgnoresWidthAndHeight)
+{
+    load("[obj_1]\ntype=label\nname=a\ncaption=Install &now && later\nw=500\nh=90\n"
+         "[obj_2]\ntype=label\nname=b\nauto_size=0\nw=120\nh=40\ncaption=Fixed\n");
+    txt_create(context(), 1);
+    txt_create(context(), 2);
+    auto& a = object<TLabel>("a");
+    const QFontMetrics metrics(a.font());
+    // "&n" underlines n and is not shown; "&&" shows one ampersand.
+    EXPECT_EQ(a.width(), metrics.horizontalAdvance(QStringLiteral("Install now & later")));
+    EXPECT_EQ(a.height(), metrics.height());
+    EXPECT_EQ(object<TLabel>("b").size(), QSize(120, 40));
+}
+
+TEST_F(LabelTest, WordWrapKeepsTheOneLineWidthItStartedWith)
+{
+    load("[obj_1]\ntype=label\nname=a\ncaption=several words in a row\nbig_text=1\n");
+    txt_create(context(), 1);
+    auto& label = object<TLabel>("a");
+    const QFontMetrics metrics(label.font());
+    EXPECT_TRUE(label.wordWrap());
+    EXPECT_EQ(label.height(), metrics.height());
+    // Narrowed by a script later, the wrapped caption grows downwards.
+    label.setAutoSize(false);
+    label.resize(metrics.horizontalAdvance(QStringLiteral("several")) + 2, label.height());
+    label.setAutoSize(true);
+    EXPECT_GT(label.height(), 3 * metrics.height());
+}
+
+TEST_F(LabelTest, RightAlignedLabelKeepsItsRightEdge)
+{
+    load("[obj_1]\ntype=label\nname=a\nalignment=2\nx=200\ncaption=x\n");
+    txt_create(context(), 1);
+    auto& label = object<TLabel>("a");
+    const int right = label.x() + label.width();
+    label.setCaption("a much longer caption");
+    EXPECT_EQ(label.x() + label.width(), right);
+}
+
+TEST_F(LabelTest, AlignmentOutOfRangeKeepsWhatTheLabelHad)
+{
+    load("[obj_1]\ntype=label\nname=a\nalignment=0\n[obj_2]\ntype=label\nname=a\nalignment=3\n"
+         "[obj_3]\ntype=label\nname=b\nalignment=3\n");
+    txt_create(context(), 1);
+    txt_create(context(), 2);
+    txt_create(context(), 3);
+    EXPECT_EQ(object<TLabel>("a").alignment(), TLabel::Alignment::Center);
+    EXPECT_EQ(object<TLabel>("b").alignment(), TLabel::Alignment::Left);
+}
+
+TEST_F(LabelTest, OpaqueLabelsPaintTheirColourTransparentOnesShowTheWindow)
+{
+    load("[obj_1]\ntype=label\nname=a\nauto_size=0\nw=40\nh=20\ncolor=255\n"
+         "[obj_2]\ntype=label\nname=b\nauto_size=0\nx=50\nw=40\nh=20\ntransparent=1\ncolor=255\n");
+    txt_create(context(), 1);
+    txt_create(context(), 2);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QImage image = window.grab().toImage();
+    EXPECT_EQ(QColor(image.pixel(35, 15)), QColor(255, 0, 0));
+    EXPECT_EQ(QColor(image.pixel(85, 15)), QColor(10, 20, 30));
+}
+
+TEST_F(LabelTest, ReleasingAMouseButtonFiresOnlyWhenEnabled)
+{
+    load("[obj_1]\ntype=label\nname=a\ncaption=click me\n[obj_2]\ntype=label\nname=b\ny=50\ncaption=off\nenabled=0\n");
+    txt_create(context(), 1);
+    txt_create(context(), 2);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseClick(&object<TLabel>("a"), Qt::RightButton, {}, QPoint(3, 3));
+    QTest::mouseClick(&object<TLabel>("b"), Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_EQ(fired, (std::vector<std::string> { "label" }));
+}
+
+}
