@@ -1,0 +1,172 @@
+#include "pictures/MetafileDecoder.h"
+
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <cstdint>
+#include <cstring>
+
+extern "C" {
+#include <emf2svg.h>
+#include <libwmf/api.h>
+#include <libwmf/svg.h>
+}
+
+namespace autorun {
+
+namespace {
+
+constexpr int maximumSide = 16384;
+
+uint32_t read32(const QByteArray& data, qsizetype at)
+{
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(data[at + i]);
+    return value;
+}
+
+uint16_t read16(const QByteArray& data, qsizetype at)
+{
+    return static_cast<uint16_t>(static_cast<unsigned char>(data[at]) | (static_cast<unsigned char>(data[at + 1]) << 8));
+}
+
+// The converters trust record lengths; a file whose record chain does not stay inside the
+// data or never reaches its end record is refused before they see it.
+bool isWellFormedWmf(const QByteArray& data)
+{
+    qsizetype at = 0;
+    constexpr uint32_t placeableKey = 0x9AC6CDD7;
+    if (data.size() >= 22 && read32(data, 0) == placeableKey)
+        at = 22;
+    if (data.size() < at + 18)
+        return false;
+    const uint16_t type = read16(data, at);
+    const uint16_t headerWords = read16(data, at + 2);
+    if ((type != 1 && type != 2) || headerWords != 9)
+        return false;
+    at += 18;
+    while (at + 6 <= data.size()) {
+        const uint64_t words = read32(data, at);
+        const uint16_t function = read16(data, at + 4);
+        if (words < 3 || static_cast<uint64_t>(at) + words * 2 > static_cast<uint64_t>(data.size()))
+            return false;
+        if (function == 0)
+            return true;
+        at += static_cast<qsizetype>(words * 2);
+    }
+    return false;
+}
+
+bool isWellFormedEmf(const QByteArray& data)
+{
+    constexpr uint32_t headerType = 1;
+    constexpr uint32_t endType = 14;
+    constexpr uint32_t signature = 0x464D4520; // " EMF"
+    if (data.size() < 88 || read32(data, 0) != headerType || read32(data, 40) != signature)
+        return false;
+    qsizetype at = 0;
+    while (at + 8 <= data.size()) {
+        const uint32_t type = read32(data, at);
+        const uint64_t size = read32(data, at + 4);
+        if (size < 8 || size % 4 != 0 || static_cast<uint64_t>(at) + size > static_cast<uint64_t>(data.size()))
+            return false;
+        if (type == endType)
+            return true;
+        at += static_cast<qsizetype>(size);
+    }
+    return false;
+}
+
+QByteArray wmfToSvg(const QByteArray& data)
+{
+    wmfAPI_Options options {};
+    options.function = wmf_svg_function;
+    const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
+    wmfAPI* api = nullptr;
+    if (wmf_api_create(&api, flags, &options) != wmf_E_None) {
+        if (api)
+            wmf_api_destroy(api);
+        return {};
+    }
+    QByteArray svg;
+    QByteArray input = data; // libwmf takes a non-const buffer
+    wmfD_Rect bounds {};
+    if (wmf_mem_open(api, reinterpret_cast<unsigned char*>(input.data()), static_cast<long>(input.size())) == wmf_E_None
+        && wmf_scan(api, 0, &bounds) == wmf_E_None) {
+        wmf_svg_t* device = WMF_SVG_GetData(api);
+        device->out = wmf_stream_create(api, nullptr);
+        device->Description = const_cast<char*>("picture");
+        device->bbox = bounds;
+        unsigned int width = 0;
+        unsigned int height = 0;
+        wmf_display_size(api, &width, &height, 96, 96);
+        device->width = width;
+        device->height = height;
+        const bool played = wmf_play(api, 0, &bounds) == wmf_E_None;
+        char* text = nullptr;
+        unsigned long length = 0;
+        // The stream's memory belongs to the API and goes with it.
+        wmf_stream_destroy(api, device->out, &text, &length);
+        if (played && text)
+            svg = QByteArray(text, static_cast<qsizetype>(length));
+        wmf_mem_close(api);
+    }
+    wmf_api_destroy(api);
+    return svg;
+}
+
+QByteArray emfToSvg(const QByteArray& data)
+{
+    generatorOptions options {};
+    options.nameSpace = const_cast<char*>("svg");
+    options.svgDelimiter = true;
+    options.emfplus = true;
+    QByteArray input = data;
+    char* text = nullptr;
+    size_t length = 0;
+    const int converted = emf2svg(input.data(), static_cast<size_t>(input.size()), &text, &length, &options);
+    QByteArray svg;
+    if (converted && text)
+        svg = QByteArray(text, static_cast<qsizetype>(length));
+    std::free(text);
+    return svg;
+}
+
+}
+
+QImage renderSvg(const QByteArray& svg)
+{
+    if (svg.isEmpty())
+        return {};
+    QSvgRenderer renderer(svg);
+    if (!renderer.isValid())
+        return {};
+    const QSize size = renderer.defaultSize();
+    if (size.isEmpty() || size.width() > maximumSide || size.height() > maximumSide)
+        return {};
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return {};
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    painter.end();
+    return image;
+}
+
+QImage decodeWmf(const QByteArray& data)
+{
+    if (!isWellFormedWmf(data))
+        return {};
+    return renderSvg(wmfToSvg(data));
+}
+
+QImage decodeEmf(const QByteArray& data)
+{
+    if (!isWellFormedEmf(data))
+        return {};
+    return renderSvg(emfToSvg(data));
+}
+
+}

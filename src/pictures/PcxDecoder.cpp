@@ -1,0 +1,53 @@
+#include "pictures/PcxDecoder.h"
+
+#include <SDL_image.h>
+
+#include <cstring>
+#include <memory>
+
+namespace autorun {
+
+namespace {
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+}
+
+QImage decodePcx(const QByteArray& data)
+{
+    // The header alone is 128 bytes; SDL2_image reads past shorter input unchecked in some
+    // versions, so such data is refused before it gets there.
+    if (data.size() < 128)
+        return {};
+    SDL_RWops* stream = SDL_RWFromConstMem(data.constData(), static_cast<int>(data.size()));
+    if (!stream)
+        return {};
+    const bool isPcx = IMG_isPCX(stream) != 0;
+    Surface decoded(isPcx ? IMG_LoadPCX_RW(stream) : nullptr);
+    SDL_RWclose(stream);
+    if (!decoded)
+        return {};
+    // SDL's ARGB8888 is the 32-bit value 0xAARRGGBB in native byte order, as is Qt's ARGB32.
+    Surface converted(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!converted)
+        return {};
+    QImage image(converted->w, converted->h, QImage::Format_ARGB32);
+    if (image.isNull())
+        return {};
+    if (SDL_MUSTLOCK(converted.get()))
+        SDL_LockSurface(converted.get());
+    const auto* pixels = static_cast<const unsigned char*>(converted->pixels);
+    const size_t rowBytes = static_cast<size_t>(converted->w) * 4;
+    for (int y = 0; y < converted->h; ++y)
+        std::memcpy(image.scanLine(y), pixels + static_cast<size_t>(y) * static_cast<size_t>(converted->pitch), rowBytes);
+    if (SDL_MUSTLOCK(converted.get()))
+        SDL_UnlockSurface(converted.get());
+    // PCX has no transparency: the converted alpha is opaque, and a plain RGB image tells the
+    // painter so.
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+}

@@ -1,0 +1,224 @@
+#include "pictures/Picture.h"
+
+#include "core/Cp1251.h"
+#include "core/Exception.h"
+#include "core/NativePath.h"
+#include "pictures/MetafileDecoder.h"
+#include "pictures/PcxDecoder.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMovie>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace autorun {
+
+namespace {
+
+enum class Decoder { Qt, Pcx, Wmf, Emf };
+
+struct FormatInfo {
+    std::string_view extension; // lower case, without the dot
+    PictureFormat format;
+    Decoder decoder;
+    const char* qtFormat;
+    std::string_view damagedMessage;
+    PictureTransparency transparency;
+};
+
+constexpr std::array formats {
+    FormatInfo { "bmp", PictureFormat::Bitmap, Decoder::Qt, "bmp", "Bitmap image is not valid", PictureTransparency::BottomLeftColour },
+    FormatInfo { "ico", PictureFormat::Icon, Decoder::Qt, "ico", "Icon image is not valid", PictureTransparency::AlphaAlways },
+    FormatInfo { "wmf", PictureFormat::Wmf, Decoder::Wmf, nullptr, "Metafile is not valid", PictureTransparency::AlphaAlways },
+    FormatInfo { "emf", PictureFormat::Emf, Decoder::Emf, nullptr, "Metafile is not valid", PictureTransparency::AlphaAlways },
+    FormatInfo { "jpg", PictureFormat::Jpeg, Decoder::Qt, "jpeg", "JPEG image is not valid", PictureTransparency::Opaque },
+    FormatInfo { "jpeg", PictureFormat::Jpeg, Decoder::Qt, "jpeg", "JPEG image is not valid", PictureTransparency::Opaque },
+    FormatInfo { "gif", PictureFormat::Gif, Decoder::Qt, "gif", "GIF image is not valid", PictureTransparency::AlphaWhenAsked },
+    FormatInfo { "png", PictureFormat::Png, Decoder::Qt, "png", "PNG image is not valid", PictureTransparency::AlphaWhenAsked },
+    FormatInfo { "mng", PictureFormat::Mng, Decoder::Qt, "mng", "MNG image is not valid", PictureTransparency::AlphaWhenAsked },
+    FormatInfo { "pcx", PictureFormat::Pcx, Decoder::Pcx, nullptr, "PCX image is not valid", PictureTransparency::BottomLeftColour },
+};
+
+const FormatInfo& infoOf(PictureFormat format)
+{
+    for (const FormatInfo& info : formats) {
+        if (info.format == format)
+            return info;
+    }
+    return formats.front();
+}
+
+const FormatInfo* formatForExtension(std::string_view extensionWithoutDot)
+{
+    for (const FormatInfo& info : formats) {
+        if (equalsIgnoreCaseAscii(info.extension, extensionWithoutDot))
+            return &info;
+    }
+    return nullptr;
+}
+
+// The glyph loader of buttons compares extensions as written: all lower or all upper case.
+const FormatInfo* glyphFormatForExtension(std::string_view extensionWithoutDot)
+{
+    static constexpr std::array<std::string_view, 8> glyphExtensions { "bmp", "png", "pcx", "jpg", "jpeg", "gif", "wmf", "emf" };
+    for (std::string_view lower : glyphExtensions) {
+        if (extensionWithoutDot == lower || extensionWithoutDot == upperAnsi(lower))
+            return formatForExtension(lower);
+    }
+    return nullptr;
+}
+
+QString nativeName(std::string_view menuPath)
+{
+    return QString::fromStdString(toNativePath(menuPath));
+}
+
+bool fileExists(std::string_view menuPath)
+{
+    return QFileInfo(nativeName(menuPath)).isFile();
+}
+
+QByteArray readFile(std::string_view menuPath)
+{
+    const std::string native = toNativePath(menuPath);
+    std::FILE* file = std::fopen(native.c_str(), "rb");
+    if (!file)
+        raise("Cannot open file \"%s\". %s", { menuPath, std::strerror(errno) });
+    QByteArray data;
+    std::array<char, 65536> chunk;
+    size_t count = 0;
+    while ((count = std::fread(chunk.data(), 1, chunk.size(), file)) > 0)
+        data.append(chunk.data(), static_cast<qsizetype>(count));
+    const bool failed = std::ferror(file);
+    const int error = errno;
+    std::fclose(file);
+    if (failed)
+        raise("Cannot open file \"%s\". %s", { menuPath, std::strerror(error) });
+    return data;
+}
+
+QImage readWithQt(const QByteArray& data, const char* qtFormat)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, qtFormat);
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
+std::shared_ptr<QMovie> movieOf(const QByteArray& data, const char* qtFormat)
+{
+    auto movie = std::make_shared<QMovie>();
+    auto* buffer = new QBuffer(movie.get());
+    buffer->setData(data);
+    buffer->open(QIODevice::ReadOnly);
+    movie->setDevice(buffer);
+    movie->setFormat(qtFormat);
+    movie->setCacheMode(QMovie::CacheAll);
+    if (!movie->isValid() || movie->frameCount() <= 1)
+        return nullptr;
+    return movie;
+}
+
+Picture decode(const QByteArray& data, const FormatInfo& info)
+{
+    Picture picture;
+    picture.format = info.format;
+    picture.data = data;
+    switch (info.decoder) {
+    case Decoder::Qt:
+        picture.image = readWithQt(data, info.qtFormat);
+        if (!picture.image.isNull() && (info.format == PictureFormat::Gif || info.format == PictureFormat::Mng))
+            picture.movie = movieOf(data, info.qtFormat);
+        break;
+    case Decoder::Pcx:
+        picture.image = decodePcx(data);
+        break;
+    case Decoder::Wmf:
+        picture.image = decodeWmf(data);
+        break;
+    case Decoder::Emf:
+        picture.image = decodeEmf(data);
+        break;
+    }
+    if (picture.image.isNull())
+        throw Exception(std::string(info.damagedMessage));
+    return picture;
+}
+
+}
+
+PictureTransparency Picture::transparency() const
+{
+    return infoOf(format).transparency;
+}
+
+std::string pictureExtension(std::string_view menuPath)
+{
+    const size_t nameStart = menuPath.find_last_of("\\/:");
+    const std::string_view name = nameStart == std::string_view::npos ? menuPath : menuPath.substr(nameStart + 1);
+    const size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos)
+        return {};
+    return std::string(name.substr(dot));
+}
+
+Picture loadPicture(std::string_view menuPath)
+{
+    const std::string extension = pictureExtension(menuPath);
+    const std::string_view withoutDot = extension.empty() ? std::string_view() : std::string_view(extension).substr(1);
+    const FormatInfo* info = formatForExtension(withoutDot);
+    if (!info)
+        raise("Unknown picture file extension (.%s)", { withoutDot });
+    return decode(readFile(menuPath), *info);
+}
+
+std::optional<Picture> loadPictureIfExists(std::string_view menuPath)
+{
+    if (!fileExists(menuPath))
+        return std::nullopt;
+    return loadPicture(menuPath);
+}
+
+std::optional<QImage> loadGlyph(std::string_view menuPath)
+{
+    if (!fileExists(menuPath))
+        return std::nullopt;
+    const std::string extension = pictureExtension(menuPath);
+    const FormatInfo* info = extension.empty() ? nullptr : glyphFormatForExtension(std::string_view(extension).substr(1));
+    if (!info)
+        return QImage();
+    return decode(readFile(menuPath), *info).image;
+}
+
+void savePicture(const Picture& picture, std::string_view menuPath)
+{
+    // Formats without an encoder of their own here are written as the bytes they were read
+    // from, which is what they hold; PCX pictures live as bitmaps once decoded.
+    QByteArray bytes;
+    if (picture.format == PictureFormat::Bitmap || picture.format == PictureFormat::Pcx) {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        picture.image.save(&buffer, "BMP");
+    } else {
+        bytes = picture.data;
+    }
+    const std::string native = toNativePath(menuPath);
+    std::FILE* file = std::fopen(native.c_str(), "wb");
+    if (!file)
+        raise("Cannot create file \"%s\". %s", { menuPath, std::strerror(errno) });
+    const bool written = std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), file) == static_cast<size_t>(bytes.size());
+    const int error = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed)
+        raise("Cannot create file \"%s\". %s", { menuPath, std::strerror(error) });
+}
+
+}

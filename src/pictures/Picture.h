@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class QMovie;
+
+namespace autorun {
+
+// The formats a picture can hold. The format decides how the picture is saved and which of
+// its pixels a transparent image lets through.
+enum class PictureFormat {
+    Bitmap,
+    Icon,
+    Wmf,
+    Emf,
+    Jpeg,
+    Gif,
+    Png,
+    Mng,
+    Pcx,
+};
+
+// How an image with transparency switched on treats the picture's pixels.
+enum class PictureTransparency {
+    BottomLeftColour, // the colour of the bottom-left pixel is see-through
+    AlphaWhenAsked,   // the alpha channel counts only while transparency is on
+    AlphaAlways,      // icons and metafiles draw their shapes only, whatever the setting
+    Opaque,           // JPEG has no transparency
+};
+
+// One decoded picture file. `image` is the still picture (the first frame of an animation);
+// `movie`, when set, plays the frames of an animated GIF or MNG. `data` keeps the file's
+// bytes so the picture can be saved in the format it holds.
+struct Picture {
+    QImage image;
+    std::shared_ptr<QMovie> movie;
+    PictureFormat format { PictureFormat::Bitmap };
+    QByteArray data;
+
+    bool isAnimated() const { return movie != nullptr; }
+    PictureTransparency transparency() const;
+};
+
+// The extension of a menu path: from the last "." of its file name to the end, dot
+// included; empty when the file name has no dot.
+std::string pictureExtension(std::string_view menuPath);
+
+// The picture loader: the decoder follows the extension, its letter case ignored.
+// Raises "Unknown picture file extension (.%s)" for an extension it does not know (checked
+// first, as the file is never opened then), "Cannot open file \"%s\". %s" for a file it
+// cannot read, and the decoder's own error for a damaged file.
+Picture loadPicture(std::string_view menuPath);
+
+// As loadPicture, but a path that names no existing file gives nothing instead of an error.
+std::optional<Picture> loadPictureIfExists(std::string_view menuPath);
+
+// Button glyphs know only the extensions ".bmp", ".png", ".pcx", ".jpg", ".jpeg", ".gif",
+// ".wmf", ".emf", each in all lower or all upper case. Nothing when no file exists at the
+// path; a null image when the extension is not one of those; the decoded picture (a still
+// image) otherwise. Raises the decoder's error for a damaged file.
+std::optional<QImage> loadGlyph(std::string_view menuPath);
+
+// Writes the picture in the format it holds (a picture read from a JPEG file is written as
+// JPEG data, whatever the name says; a PCX picture is written as a bitmap). Raises
+// "Cannot create file \"%s\". %s" when the file cannot be written.
+void savePicture(const Picture& picture, std::string_view menuPath);
+
+}

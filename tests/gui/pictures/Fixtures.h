@@ -1,0 +1,140 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace autorun::test {
+
+// Little-endian byte writer for hand-made picture files.
+struct Bytes {
+    QByteArray data;
+
+    Bytes& u8(int value)
+    {
+        data.append(static_cast<char>(value & 0xFF));
+        return *this;
+    }
+    Bytes& u16(int value) { return u8(value).u8(value >> 8); }
+    Bytes& u32(uint32_t value) { return u16(static_cast<int>(value & 0xFFFF)).u16(static_cast<int>(value >> 16)); }
+    Bytes& zeros(int count)
+    {
+        data.append(count, '\0');
+        return *this;
+    }
+};
+
+inline std::string writeFile(const QTemporaryDir& dir, const std::string& name, const QByteArray& bytes)
+{
+    const std::string path = dir.path().toStdString() + "/" + name;
+    std::ofstream(path, std::ios::binary).write(bytes.constData(), bytes.size());
+    return path;
+}
+
+inline std::string saveImage(const QTemporaryDir& dir, const std::string& name, const QImage& image, const char* format)
+{
+    const std::string path = dir.path().toStdString() + "/" + name;
+    image.save(QString::fromStdString(path), format);
+    return path;
+}
+
+inline QImage filled(int width, int height, QColor colour)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(colour);
+    return image;
+}
+
+// A 4x2 24-bit PCX: the top row red, the bottom row blue, each plane one RLE run.
+inline QByteArray tinyPcx()
+{
+    Bytes pcx;
+    pcx.u8(10).u8(5).u8(1).u8(8);               // maker, version, RLE, 8 bits a plane
+    pcx.u16(0).u16(0).u16(3).u16(1);            // window 0,0 .. 3,1
+    pcx.u16(96).u16(96).zeros(48).u8(0).u8(3);  // dpi, palette, reserved, three planes
+    pcx.u16(4).u16(1).zeros(58);                // bytes a plane line, colour palette
+    const int rows[2][3] = { { 0xFF, 0x00, 0x00 }, { 0x00, 0x00, 0xFF } };
+    for (const auto& row : rows) {
+        for (int plane : row)
+            pcx.u8(0xC4).u8(plane);
+    }
+    return pcx.data;
+}
+
+// A placeable WMF, 100x100 at 96 units an inch: a red rectangle with no outline over the
+// whole picture.
+inline QByteArray tinyWmf()
+{
+    Bytes records;
+    records.u32(5).u16(0x020B).u16(0).u16(0);                      // SetWindowOrg
+    records.u32(5).u16(0x020C).u16(100).u16(100);                  // SetWindowExt
+    records.u32(7).u16(0x02FC).u16(0).u32(0x000000FF).u16(0);      // CreateBrushIndirect: solid red
+    records.u32(4).u16(0x012D).u16(0);                             // SelectObject 0
+    records.u32(8).u16(0x02FA).u16(5).u16(0).u16(0).u32(0);        // CreatePenIndirect: null pen
+    records.u32(4).u16(0x012D).u16(1);                             // SelectObject 1
+    records.u32(7).u16(0x041B).u16(100).u16(100).u16(0).u16(0);    // Rectangle (bottom, right, top, left)
+    records.u32(3).u16(0x0000);                                    // EOF
+    Bytes file;
+    const int placeable[10] = { static_cast<int>(0xCDD7), static_cast<int>(0x9AC6), 0, 0, 0, 100, 100, 96, 0, 0 };
+    int checksum = 0;
+    for (int word : placeable) {
+        file.u16(word);
+        checksum ^= word;
+    }
+    file.u16(checksum);
+    const int words = (18 + records.data.size()) / 2;
+    file.u16(1).u16(9).u16(0x0300).u32(static_cast<uint32_t>(words)).u16(2).u32(8).u16(0);
+    file.data.append(records.data);
+    return file.data;
+}
+
+// An EMF of 100x100 device pixels: a green ellipse with no outline filling its bounds.
+inline QByteArray tinyEmf()
+{
+    Bytes body;
+    body.u32(39).u32(24).u32(1).u32(0).u32(0x0000FF00).u32(0);     // CreateBrushIndirect 1: solid green
+    body.u32(37).u32(12).u32(1);                                    // SelectObject 1
+    body.u32(37).u32(12).u32(0x80000008);                           // SelectObject NULL_PEN
+    body.u32(42).u32(24).u32(0).u32(0).u32(100).u32(100);           // Ellipse
+    body.u32(14).u32(20).u32(0).u32(16).u32(20);                    // EOF
+    Bytes header;
+    const uint32_t total = 88 + static_cast<uint32_t>(body.data.size());
+    header.u32(1).u32(88);
+    header.u32(0).u32(0).u32(99).u32(99);                           // bounds, pixels
+    header.u32(0).u32(0).u32(2646).u32(2646);                       // frame, 0.01 mm
+    header.u32(0x464D4520).u32(0x10000).u32(total).u32(6);          // signature, version, bytes, records
+    header.u16(2).u16(0).u32(0).u32(0).u32(0);                      // handles, reserved, description, palette
+    header.u32(1024).u32(768).u32(271).u32(203);                    // device pixels and millimetres
+    header.data.append(body.data);
+    return header.data;
+}
+
+// Two 2x2 frames, red then blue, 50 ms each, looping.
+inline QByteArray twoFrameGif()
+{
+    static const unsigned char bytes[] = {
+        0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x02, 0x00, 0x02, 0x00, 0xf0, 0x00,
+        0x00, 0xff, 0x00, 0x00, 0x00, 0x00, 0x00, 0x21, 0xf9, 0x04, 0x00, 0x05,
+        0x00, 0x00, 0x00, 0x21, 0xff, 0x0b, 0x4e, 0x45, 0x54, 0x53, 0x43, 0x41,
+        0x50, 0x45, 0x32, 0x2e, 0x30, 0x03, 0x01, 0x00, 0x00, 0x00, 0x2c, 0x00,
+        0x00, 0x00, 0x00, 0x02, 0x00, 0x02, 0x00, 0x00, 0x02, 0x02, 0x84, 0x51,
+        0x00, 0x21, 0xf9, 0x04, 0x00, 0x05, 0x00, 0x00, 0x00, 0x2c, 0x00, 0x00,
+        0x00, 0x00, 0x02, 0x00, 0x02, 0x00, 0x80, 0x00, 0x00, 0xff, 0x00, 0x00,
+        0x00, 0x02, 0x02, 0x84, 0x51, 0x00, 0x3b,
+    };
+    return QByteArray(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+inline bool near(QColor actual, QColor expected, int tolerance = 24)
+{
+    return std::abs(actual.red() - expected.red()) <= tolerance && std::abs(actual.green() - expected.green()) <= tolerance
+        && std::abs(actual.blue() - expected.blue()) <= tolerance;
+}
+
+}
