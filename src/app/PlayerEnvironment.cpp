@@ -1,0 +1,43 @@
+#include "app/PlayerEnvironment.h"
+
+#include "core/NativePath.h"
+#include "package/ScratchFile.h"
+#include "package/TStreamDirector.h"
+#include "package/UnpackMenu.h"
+#include "platform/Factories.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include <filesystem>
+
+namespace autorun {
+
+std::string applicationTitleOf(std::string_view executablePath)
+{
+    const size_t slash = executablePath.find_last_of('/');
+    std::string_view name = slash == std::string_view::npos ? executablePath : executablePath.substr(slash + 1);
+    return std::string(name.substr(0, name.find('.')));
+}
+
+PlayerEnvironment PlayerEnvironment::fromProcess()
+{
+    PlayerEnvironment environment;
+    environment.executablePath = QCoreApplication::applicationFilePath().toStdString();
+    std::error_code error;
+    environment.currentDirectory = std::filesystem::current_path(error).string();
+    environment.scratchFile = ScratchFilePath();
+    environment.applicationTitle = fromNativePath(applicationTitleOf(environment.executablePath));
+    environment.unpackMenu = [executable = environment.executablePath](TStreamDirector& container,
+                                 std::string_view menuName) { UnpackMenu(container, menuName, executable); };
+    environment.createDialogs = [](QWidget* owner, const std::string& title) {
+        return platform::createQtDialogs(owner, title);
+    };
+    environment.createSoundPlayer = [] { return platform::createSoundPlayer(); };
+    environment.quitApplication = [] {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+    };
+    return environment;
+}
+
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class QWidget;
+
+namespace autorun {
+
+class TStreamDirector;
+
+namespace platform {
+class Dialogs;
+class SoundPlayer;
+}
+
+// Everything the player takes from the machine it runs on. The real program fills it from
+// the process (fromProcess); tests give temporary folders, menus of their own and recording
+// stand-ins for the boxes and the sound.
+struct PlayerEnvironment {
+    std::string executablePath; // native: the file that carries the menu package
+    std::string currentDirectory; // native: the current directory at start-up
+    std::string scratchFile; // native: where unpackMenu leaves a menu's text
+    std::string applicationTitle; // menu text: the caption of the error box
+
+    // Writes the INI text of the package's menu of that name to scratchFile.
+    std::function<void(TStreamDirector& container, std::string_view menuName)> unpackMenu;
+    std::function<std::unique_ptr<platform::Dialogs>(QWidget* owner, const std::string& title)> createDialogs;
+    std::function<std::unique_ptr<platform::SoundPlayer>()> createSoundPlayer;
+    // Ends the program once control is back in the event loop.
+    std::function<void()> quitApplication;
+
+    // The running process: its own executable, the current directory, the temp folder's
+    // scratch file, Qt's boxes and the SDL players.
+    static PlayerEnvironment fromProcess();
+};
+
+// The executable's file name without its folder, cut before its first dot.
+std::string applicationTitleOf(std::string_view executablePath);
+
+}

@@ -1,0 +1,167 @@
+#pragma once
+
+#include "app/PlayerEnvironment.h"
+#include "objects/ComponentRegistry.h"
+#include "objects/Creators.h"
+#include "objects/MenuFont.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace autorun {
+
+class TMediaPlayer;
+class TStreamDirectorComponent;
+class TTimer;
+class TVirtualIniFile;
+
+namespace platform {
+class Dialogs;
+class SoundPlayer;
+}
+
+// The menu window: start-up from the package, the menu switches, the objects and the
+// handlers that turn their events into script runs.
+//
+// Entry points (FormCreate, the event handlers, timer ticks) catch every error and show it
+// in the error box; menu_load and dat_load raise, for the script that ordered them.
+class TForm1 : public QWidget, public ObjectEvents {
+    Q_OBJECT
+public:
+    // Runs a section's script. Empty until the script engine is attached.
+    using ScriptRunner = std::function<void(const std::string& section)>;
+
+    explicit TForm1(PlayerEnvironment environment, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    void setScriptRunner(ScriptRunner runner) { m_scriptRunner = std::move(runner); }
+
+    // The start-up sequence: "menu1" unpacked and applied, then the "main" script. An error
+    // ends it where it happened and is shown; the window keeps what was applied.
+    void FormCreate();
+    // Switch to the package's menu of that name / to a menu file on disk (path unchanged,
+    // relative to the current directory). Neither runs the new menu's start script.
+    void menu_load(std::string_view menuName);
+    void dat_load(std::string_view path);
+    // Applies [main], builds the objects and starts the music of the menu in MenuIni.
+    void ApplyMenu();
+    // Stops every timer and hides every menu object but those tagged 13.
+    void HideMenuObjects();
+    // Deletes the scratch file and ends the program; runs when the window is closed.
+    void FormClose();
+    // Ends the program once control is back in the event loop, without FormClose.
+    void requestQuit();
+    // Runs the script of a section through the attached runner.
+    void ScriptDoing(const std::string& section);
+
+    // The handlers the objects are bound to.
+    void SpeedButton1Click(TLbSpeedButton& button) override;
+    void Label1MouseUp(TLabel& label) override;
+    void karMouseDown(Component& picture) override;
+    void Timer1Timer(TTimer& timer) override;
+    void FormMouseMove(int x, int y);
+
+    // Runs `step` as an entry point: any error ends it and goes to the error box.
+    void runEntryPoint(const std::function<void()>& step);
+
+    TVirtualIniFile& MenuIni() { return *m_menuIni; }
+    ComponentRegistry& components() { return m_components; }
+    const ComponentRegistry& components() const { return m_components; }
+    const std::string& ProgramDir() const { return m_programDir; }
+    const std::string& CurrentObjectName() const { return m_currentObjectName; }
+    int FormMouseX() const { return m_formMouseX; }
+    int FormMouseY() const { return m_formMouseY; }
+    int RunFlag() const { return m_runFlag; }
+    void setRunFlag(int flag) { m_runFlag = flag; }
+    const std::string& applicationTitle() const { return m_environment.applicationTitle; }
+    const PlayerEnvironment& environment() const { return m_environment; }
+
+    platform::Dialogs& dialogs() { return *m_dialogs; }
+    platform::SoundPlayer& musicPlayer(); // MediaPlayer1
+    platform::SoundPlayer& clickPlayer(); // m_klik
+    TStreamDirectorComponent& container() { return *m_sd; }
+
+    // The window as the menu sees it: the outer frame, title bar included.
+    QRect outerGeometry() const;
+    void setOuterSize(int width, int height);
+    void setOuterPosition(int left, int top);
+    int32_t menuColor() const { return m_color; }
+    void setMenuColor(int32_t color);
+    // Recomputes which pixels show the transparent colour key (after a change on the window).
+    void updateTransparency();
+
+Q_SIGNALS:
+    // The window has painted for the first time: the menu is on screen.
+    void firstShown();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    struct MainKey;
+    static const MainKey mainKeys[];
+
+    void createAuxiliaryComponents();
+    CreatorContext creatorContext();
+    void loadScratchFile(bool mustExist);
+    void objectEvent(Component& object, bool soundUnderProgramDir);
+    void reportError(std::string_view text);
+    QSize frameExtra() const;
+    void applyFrameStyle(int32_t style);
+    void fitToObjects();
+    void centreOnScreen();
+    void adoptFrame();
+
+    // [main] keys, in the order ApplyMenu applies them.
+    void applyColor(std::string_view key);
+    void applyAlphaBlend(std::string_view key);
+    void applyMusic(std::string_view key);
+    void applyMusicRepeat(std::string_view key);
+    void applyCursor(std::string_view key);
+    void applyObjectCount(std::string_view key);
+    void applyHeight(std::string_view key);
+    void applyWidth(std::string_view key);
+    void applyAutoSize(std::string_view key);
+    void applyLeft(std::string_view key);
+    void applyTop(std::string_view key);
+    void applyCaption(std::string_view key);
+    void applyWindow(std::string_view key);
+    void applyTransparent(std::string_view key);
+    void applyTransparentColor(std::string_view key);
+
+    PlayerEnvironment m_environment;
+    std::unique_ptr<platform::Dialogs> m_dialogs;
+    ComponentRegistry m_components;
+    std::unique_ptr<TVirtualIniFile> m_menuIni;
+    ScriptRunner m_scriptRunner;
+    MenuFont m_windowFont;
+
+    TMediaPlayer* m_klik { nullptr };
+    TMediaPlayer* m_mediaPlayer1 { nullptr };
+    TStreamDirectorComponent* m_sd { nullptr };
+
+    std::string m_programDir;
+    std::string m_currentObjectName;
+    int m_formMouseX { 0 };
+    int m_formMouseY { 0 };
+    int m_runFlag { 1 };
+
+    int32_t m_color;
+    int32_t m_objectCount { 0 };
+    QSize m_outerSize { 340, 363 };
+    bool m_autoSize { false };
+    bool m_transparent { false };
+    int32_t m_transparentColor;
+    bool m_shownOnce { false };
+    bool m_paintedOnce { false };
+    QSize m_frameExtraUsed { 0, 0 };
+};
+
+}
