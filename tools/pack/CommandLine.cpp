@@ -1,0 +1,202 @@
+#include "CommandLine.h"
+
+#include <span>
+#include <string_view>
+
+namespace autorun::pack {
+
+namespace {
+
+using Values = std::span<const std::string>;
+
+// One row per option: its spellings, the names of the values it takes (their number is the
+// number of words), its help line, and what it does to the options. A new option is a new row.
+enum class Role {
+    Packing, // shapes the packaged player; not with --list or --extract
+    Mode, // chooses what the run does instead of packing
+    Help,
+};
+
+struct OptionSpec {
+    Role role;
+    std::string_view name;
+    std::string_view alias;
+    std::string_view valueNames;
+    std::string_view help;
+    void (*apply)(Options& options, Values values);
+};
+
+void setMode(Options& options, Mode mode)
+{
+    options.mode = mode;
+}
+
+constexpr OptionSpec OptionTable[] = {
+    { Role::Packing, "--output", "-o", "OUTPUT", "write the packaged player to OUTPUT",
+        [](Options& o, Values v) { o.output = v[0]; } },
+    { Role::Packing, "--player", "", "PLAYER", "the player to copy (default: autorun-player beside autorun-pack)",
+        [](Options& o, Values v) { o.player = v[0]; } },
+    { Role::Packing, "--raw", "", "", "pack the menu files' bytes unchanged (no UTF-8 conversion)",
+        [](Options& o, Values) { o.conversion = Conversion::Raw; } },
+    { Role::Mode, "--list", "", "FILE", "print index, name and size of each menu packed in FILE",
+        [](Options& o, Values v) {
+            setMode(o, Mode::List);
+            o.packagedFile = v[0];
+        } },
+    { Role::Mode, "--extract", "", "FILE DIR", "write each menu packed in FILE to DIR/NAME.ini",
+        [](Options& o, Values v) {
+            setMode(o, Mode::Extract);
+            o.packagedFile = v[0];
+            o.extractFolder = v[1];
+        } },
+    { Role::Help, "--help", "-h", "", "show this help", [](Options& o, Values) { setMode(o, Mode::Help); } },
+};
+
+size_t valueCount(std::string_view valueNames)
+{
+    if (valueNames.empty())
+        return 0;
+    size_t words = 1;
+    for (char c : valueNames)
+        words += c == ' ';
+    return words;
+}
+
+const OptionSpec* findOption(std::string_view argument)
+{
+    for (const OptionSpec& spec : OptionTable) {
+        if (argument == spec.name || (!spec.alias.empty() && argument == spec.alias))
+            return &spec;
+    }
+    return nullptr;
+}
+
+std::string checkCombination(const Options& options, bool sawPackingOption)
+{
+    switch (options.mode) {
+    case Mode::Help:
+        return {};
+    case Mode::List:
+    case Mode::Extract:
+        if (sawPackingOption || !options.menus.empty())
+            return "--list and --extract take no menus, --output, --player or --raw";
+        return {};
+    case Mode::Pack:
+        if (options.output.empty())
+            return "no output file: give -o OUTPUT";
+        if (options.menus.empty())
+            return "no menu files to pack";
+        return {};
+    }
+    return {};
+}
+
+}
+
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments)
+{
+    ParsedCommandLine parsed;
+    Options& options = parsed.options;
+    bool sawMode = false;
+    bool sawPackingOption = false;
+    bool onlyMenusFollow = false;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        std::string argument = arguments[i];
+        if (onlyMenusFollow || argument.empty() || argument[0] != '-' || argument == "-") {
+            options.menus.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            onlyMenusFollow = true;
+            continue;
+        }
+        // "--output=FILE" is the same as "--output FILE" for an option of one value.
+        std::vector<std::string> values;
+        if (const size_t equals = argument.find('='); argument.starts_with("--") && equals != std::string::npos) {
+            values.push_back(argument.substr(equals + 1));
+            argument.resize(equals);
+        }
+        const OptionSpec* spec = findOption(argument);
+        if (!spec) {
+            parsed.usageError = "unknown option " + argument;
+            return parsed;
+        }
+        const size_t wanted = valueCount(spec->valueNames);
+        if (!values.empty() && wanted != 1) {
+            parsed.usageError = std::string(spec->name) + " does not take a value after '='";
+            return parsed;
+        }
+        while (values.size() < wanted) {
+            if (++i >= arguments.size()) {
+                parsed.usageError = std::string(spec->name) + " needs " + std::string(spec->valueNames);
+                return parsed;
+            }
+            values.push_back(arguments[i]);
+        }
+        if (spec->role == Role::Mode) {
+            if (sawMode) {
+                parsed.usageError = "give only one of --list, --extract";
+                return parsed;
+            }
+            sawMode = true;
+        }
+        sawPackingOption = sawPackingOption || spec->role == Role::Packing;
+        if (options.mode == Mode::Help)
+            continue; // --help wins over everything else on the line
+        spec->apply(options, values);
+    }
+    parsed.usageError = checkCombination(options, sawPackingOption);
+    return parsed;
+}
+
+std::string helpText()
+{
+    std::string text = R"(Usage:
+  autorun-pack -o OUTPUT [--player PLAYER] [--raw] MENU...
+  autorun-pack --list FILE
+  autorun-pack --extract FILE DIR
+
+Writes a copy of the autorun menu player with the given menus appended as its menu package,
+and lists or extracts the menus of a packaged player.
+
+MENU is NAME=FILE, or FILE alone, which names the menu after FILE without its folder and
+extension (menus/menu1.ini is "menu1"). The player starts with the menu named menu1 (in any
+letter case); a warning is given when there is none. A player that already carries a menu
+package has it replaced, not nested. OUTPUT is written in full beside its final place and
+then renamed, so a failed run leaves an existing OUTPUT as it was; OUTPUT must not be the
+player itself.
+
+Menu files that are valid UTF-8 are converted to Windows-1251, the code page of menus, and a
+UTF-8 byte-order mark at their start is dropped; a character that Windows-1251 cannot hold is
+an error naming the file, line and column. Files that are not valid UTF-8 are taken to be
+Windows-1251 already and packed as they are. Menu names given on the command line are
+converted the same way.
+
+--extract writes each entry's bytes unchanged (Windows-1251) to DIR/NAME.ini, creating DIR
+if needed. It refuses, before writing anything, a package with an entry name that is empty,
+"." or "..", or holds "/", "\" or a NUL byte, so nothing is written outside DIR. Of entries
+whose names differ only in letter case, only the first is written (it is the one the player
+finds), with a warning for the others.
+
+Options:
+)";
+    for (const OptionSpec& spec : OptionTable) {
+        std::string line = "  ";
+        if (!spec.alias.empty())
+            line += std::string(spec.alias) + ", ";
+        line += std::string(spec.name);
+        if (!spec.valueNames.empty())
+            line += " " + std::string(spec.valueNames);
+        if (line.size() < 26)
+            line.resize(26, ' ');
+        else
+            line += "  ";
+        text += line + std::string(spec.help) + "\n";
+    }
+    text += R"(
+Exit status: 0 on success, 1 on an error, 2 on a usage error.
+)";
+    return text;
+}
+
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace autorun::pack {
+
+enum class Mode {
+    Pack,
+    List,
+    Extract,
+    Help,
+};
+
+enum class Conversion {
+    Utf8ToWindows1251,
+    Raw,
+};
+
+struct Options {
+    Mode mode { Mode::Pack };
+    std::string output;
+    std::optional<std::string> player;
+    Conversion conversion { Conversion::Utf8ToWindows1251 };
+    std::vector<std::string> menus; // NAME=FILE or FILE
+    std::string packagedFile; // --list, --extract
+    std::string extractFolder; // --extract
+};
+
+struct ParsedCommandLine {
+    Options options;
+    std::string usageError; // empty when the command line is usable
+};
+
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments);
+
+std::string helpText();
+
+}
