@@ -1,0 +1,207 @@
+#include "rtf/TRichEdit.h"
+
+#include "core/Exception.h"
+#include "core/NativePath.h"
+#include "rtf/AnsiText.h"
+#include "rtf/RtfReader.h"
+#include "rtf/RtfWriter.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace autorun {
+
+namespace {
+
+std::string readWholeFile(std::string_view menuPath)
+{
+    const std::string native = toNativePath(menuPath);
+    std::FILE* file = std::fopen(native.c_str(), "rb");
+    if (!file)
+        autorun::raise("Cannot open file \"%s\". %s", { menuPath, std::strerror(errno) });
+    std::string data;
+    std::array<char, 65536> chunk;
+    size_t count = 0;
+    while ((count = std::fread(chunk.data(), 1, chunk.size(), file)) > 0)
+        data.append(chunk.data(), count);
+    const bool failed = std::ferror(file);
+    const int error = errno;
+    std::fclose(file);
+    if (failed)
+        autorun::raise("Cannot open file \"%s\". %s", { menuPath, std::strerror(error) });
+    return data;
+}
+
+// CR LF, a lone CR and a lone LF each end a paragraph.
+QString paragraphsOf(std::string_view text)
+{
+    QString result = fromAnsi(text);
+    result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    result.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return result;
+}
+
+// Keys that type a character reach the filter; Delete, arrows and function keys type none,
+// and Ctrl combinations are the editor's commands (copy, paste, select all).
+bool typesCharacter(const QKeyEvent& event)
+{
+    const QString text = event.text();
+    if (text.isEmpty() || text.front() == QChar(0x7F))
+        return false;
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    if ((modifiers & Qt::ControlModifier) && !(modifiers & Qt::AltModifier))
+        return false;
+    return true;
+}
+
+}
+
+TRichEdit::TRichEdit(QWidget* parent)
+    : QTextEdit(parent)
+{
+    // A flat one-pixel frame in place of the sunken border.
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(1);
+    setTabChangesFocus(false);
+    setWordWrap(true);
+    setScrollBars(ScrollBars::None);
+    setColor(Qt::white);
+}
+
+void TRichEdit::setWordWrap(bool on)
+{
+    setLineWrapMode(on ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+}
+
+bool TRichEdit::wordWrap() const
+{
+    return lineWrapMode() != QTextEdit::NoWrap;
+}
+
+void TRichEdit::setColor(const QColor& background)
+{
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, background);
+    setPalette(colours);
+}
+
+QColor TRichEdit::color() const
+{
+    return palette().color(QPalette::Base);
+}
+
+void TRichEdit::setScrollBars(ScrollBars bars)
+{
+    m_scrollBars = bars;
+    const bool horizontal = bars == ScrollBars::Horizontal || bars == ScrollBars::Both;
+    const bool vertical = bars == ScrollBars::Vertical || bars == ScrollBars::Both;
+    setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+void TRichEdit::loadFromFile(std::string_view menuPath, MissingFile missing)
+{
+    if (missing == MissingFile::Clear && !QFileInfo(QString::fromStdString(toNativePath(menuPath))).isFile()) {
+        clear();
+        return;
+    }
+    const std::string data = readWholeFile(menuPath);
+    if (isRtf(data)) {
+        readRtf(data, *document());
+    } else {
+        document()->setUndoRedoEnabled(false);
+        setPlainText(paragraphsOf(data));
+        document()->setUndoRedoEnabled(true);
+    }
+    moveCursor(QTextCursor::Start);
+}
+
+void TRichEdit::saveToFile(std::string_view menuPath) const
+{
+    const std::string rtf = writeRtf(*document());
+    const std::string native = toNativePath(menuPath);
+    std::FILE* file = std::fopen(native.c_str(), "wb");
+    if (!file)
+        autorun::raise("Cannot create file \"%s\". %s", { menuPath, std::strerror(errno) });
+    const bool written = std::fwrite(rtf.data(), 1, rtf.size(), file) == rtf.size();
+    const int error = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed)
+        autorun::raise("Cannot create file \"%s\". %s", { menuPath, std::strerror(error) });
+}
+
+std::string TRichEdit::menuText() const
+{
+    QString text = toPlainText();
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return toAnsi(text);
+}
+
+void TRichEdit::setMenuText(std::string_view text)
+{
+    setPlainText(paragraphsOf(text));
+}
+
+int TRichEdit::displayedLineCount() const
+{
+    QTextDocument* text = document();
+    // Asking for the last block's rectangle lays out every block up to it.
+    text->documentLayout()->blockBoundingRect(text->lastBlock());
+    int lines = 0;
+    for (QTextBlock block = text->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        lines += layout && layout->lineCount() > 0 ? layout->lineCount() : 1;
+    }
+    if (text->blockCount() > 1 && text->lastBlock().length() <= 1)
+        --lines;
+    if (text->blockCount() == 1 && text->lastBlock().length() <= 1)
+        lines = 0;
+    return lines;
+}
+
+void TRichEdit::keepFirstDisplayedLine()
+{
+    const QTextBlock first = document()->firstBlock();
+    const QTextLayout* layout = first.layout();
+    int end = first.position() + first.length() - 1;
+    if (layout && layout->lineCount() > 0) {
+        const QTextLine line = layout->lineAt(0);
+        end = first.position() + line.textStart() + line.textLength();
+    }
+    const int caret = caretPosition();
+    QTextCursor cursor(document());
+    cursor.setPosition(end);
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    cursor.setPosition(std::min(caret, end));
+    setTextCursor(cursor);
+}
+
+int TRichEdit::caretPosition() const
+{
+    return textCursor().selectionStart();
+}
+
+void TRichEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (m_filter && typesCharacter(*event)) {
+        char key = ansiByteOf(event->text().front()).value_or('?');
+        m_filter(*this, key);
+        if (key == 0) {
+            event->accept();
+            return;
+        }
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+}
