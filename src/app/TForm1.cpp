@@ -431,9 +431,11 @@ void TForm1::updateTransparency()
     // The key colour becomes a hole in the window's shape: those pixels show what lies behind
     // the window, and clicks on them reach it too.
     QImage image(size(), QImage::Format_RGB32);
-    render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    // A window's own background is not part of what render() draws for it.
+    image.fill(colorFromMenu(m_color));
+    render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     const QRgb key = colorFromMenu(m_transparentColor).rgb();
-    const QBitmap holes = QBitmap::fromImage(image.createMaskFromColor(key, Qt::MaskOutColor));
+    const QBitmap holes = QBitmap::fromImage(image.createMaskFromColor(key, Qt::MaskInColor));
     setMask(holes);
 }
 

@@ -50,7 +50,7 @@ QPixmap glyphPixmap(const QImage& image)
         return QPixmap::fromImage(image);
     QPixmap pixmap = QPixmap::fromImage(image);
     const QRgb key = image.pixel(0, image.height() - 1);
-    pixmap.setMask(QBitmap::fromImage(image.createMaskFromColor(key, Qt::MaskOutColor)));
+    pixmap.setMask(QBitmap::fromImage(image.createMaskFromColor(key, Qt::MaskInColor)));
     return pixmap;
 }
 

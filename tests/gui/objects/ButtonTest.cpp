@@ -34,6 +34,8 @@ protected:
         programDir = folder.path().toStdString() + "/";
         QImage glyph(16, 16, QImage::Format_RGB32);
         glyph.fill(QColor(255, 0, 0));
+        // The lower-left pixel's colour is the glyph's see-through colour.
+        glyph.setPixelColor(0, 15, QColor(0, 255, 0));
         for (const char* name : { "g.png", "g.PNG", "g.Png", "g.txt" })
             ASSERT_TRUE(glyph.save(folder.filePath(QString::fromLatin1(name)), "png"));
     }
@@ -162,7 +164,10 @@ TEST_F(ButtonTest, LayoutPutsTheGlyphAroundTheCaption)
             + std::to_string(row.layout) + "\n");
         knk_create(context(), k);
         auto& button = object<TLbSpeedButton>(name);
-        const QRect glyph = redArea(drawn(button));
+        const QImage image = drawn(button);
+        const QRect glyph = redArea(image);
+        EXPECT_EQ(glyph.size(), QSize(16, 16));
+        EXPECT_NE(at(image, glyph.left(), glyph.bottom()), QColor(0, 255, 0)); // see-through
         const QPoint centre = glyph.center();
         const std::string where = centre.y() > 45 ? "below" : centre.y() < 35 ? "above" : centre.x() < 55 ? "left" : "right";
         EXPECT_EQ(where, row.where) << "layout " << row.layout;

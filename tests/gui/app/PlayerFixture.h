@@ -1,0 +1,122 @@
+#pragma once
+
+#include "app/TForm1.h"
+#include "core/Exception.h"
+#include "ini/TVirtualIniFile.h"
+#include "objects/TLabel.h"
+#include "objects/TLbSpeedButton.h"
+#include "objects/TShape.h"
+#include "objects/TTimer.h"
+#include "platform/Recording.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace autorun::test {
+
+// A player window over menus held in memory: "unpacking" writes the named menu (or nothing)
+// to a scratch file in a temporary folder, which is also the start-up directory and the
+// current directory of the test. Boxes and sounds are recorded.
+class PlayerFixture : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        directory = folder.path().toStdString();
+        previousDirectory = std::filesystem::current_path();
+        std::filesystem::current_path(directory);
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        std::filesystem::current_path(previousDirectory);
+    }
+
+    PlayerEnvironment environment()
+    {
+        PlayerEnvironment result;
+        result.executablePath = directory + "/autorun";
+        result.currentDirectory = directory;
+        result.scratchFile = directory + "/tovik_menu.$$$";
+        result.applicationTitle = "autorun";
+        result.unpackMenu = [this, scratch = result.scratchFile](TStreamDirector&, std::string_view name) {
+            unpacked.emplace_back(name);
+            std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
+            if (const auto found = menus.find(std::string(name)); found != menus.end())
+                out << found->second;
+        };
+        result.createDialogs = [this](QWidget*, const std::string&) {
+            auto recording = std::make_unique<platform::RecordingDialogs>();
+            dialogs = recording.get();
+            return recording;
+        };
+        result.createSoundPlayer = [this]() -> std::unique_ptr<platform::SoundPlayer> {
+            auto player = makeSoundPlayer ? makeSoundPlayer() : std::make_unique<platform::RecordingSoundPlayer>();
+            players.push_back(static_cast<platform::RecordingSoundPlayer*>(player.get()));
+            return player;
+        };
+        result.quitApplication = [this] { ++quitRequests; };
+        return result;
+    }
+
+    // Creates the window and runs its start-up with the menus given so far.
+    TForm1& start()
+    {
+        form = std::make_unique<TForm1>(environment());
+        form->setScriptRunner([this](const std::string& section) {
+            scripts.push_back(section);
+            if (onScript)
+                onScript(section);
+        });
+        form->FormCreate();
+        return *form;
+    }
+
+    void writeFile(const std::string& name, std::string_view bytes = "x")
+    {
+        std::ofstream(directory + "/" + name, std::ios::binary) << bytes;
+    }
+
+    template<class T>
+    T* object(std::string_view name)
+    {
+        return dynamic_cast<T*>(form->components().find(name));
+    }
+
+    std::vector<std::string> errorReports() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& shown : dialogs->shown)
+            if (shown.errorReport)
+                texts.push_back(shown.text);
+        return texts;
+    }
+
+    platform::RecordingSoundPlayer& clickPlayer() { return *players.at(0); } // m_klik
+    platform::RecordingSoundPlayer& musicPlayer() { return *players.at(1); } // MediaPlayer1
+
+    QTemporaryDir folder;
+    std::string directory;
+    std::filesystem::path previousDirectory;
+    std::map<std::string, std::string> menus;
+    std::vector<std::string> unpacked;
+    std::vector<std::string> scripts;
+    std::function<void(const std::string&)> onScript;
+    std::function<std::unique_ptr<platform::SoundPlayer>()> makeSoundPlayer;
+    platform::RecordingDialogs* dialogs { nullptr };
+    std::vector<platform::RecordingSoundPlayer*> players;
+    int quitRequests { 0 };
+    std::unique_ptr<TForm1> form;
+};
+
+}
