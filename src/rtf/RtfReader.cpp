@@ -110,6 +110,7 @@ private:
     void flushBytes();
     void flushRun();
     QTextCharFormat formatOf(const CharacterState& characters) const;
+    const QTextCharFormat& cachedFormatOf(const CharacterState& characters);
     void endParagraph(bool startAnother);
     void finishPicture();
     void fontTableText(char byte);
@@ -141,6 +142,9 @@ private:
     int m_bytesCodePage { 0 };
     QString m_run;
     CharacterState m_runCharacters;
+    // Documents switch among a handful of formats; building each once saves most of the
+    // cost of a run.
+    std::vector<std::pair<CharacterState, QTextCharFormat>> m_formats;
 };
 
 void Reader::run()
@@ -248,6 +252,8 @@ void Reader::closeGroup()
     const Destination closing = state().destination;
     if (closing == Destination::FontTable)
         fontTableText(';');
+    if (closing == Destination::FontTable || closing == Destination::ColourTable)
+        m_formats.clear();
     m_groups.pop_back();
     if (closing == Destination::Picture && m_groups.size() < m_pictureDepth)
         finishPicture();
@@ -372,11 +378,24 @@ QTextCharFormat Reader::formatOf(const CharacterState& characters) const
     return format;
 }
 
+const QTextCharFormat& Reader::cachedFormatOf(const CharacterState& characters)
+{
+    for (const auto& [state, format] : m_formats) {
+        if (state == characters)
+            return format;
+    }
+    constexpr size_t cacheSize = 32;
+    if (m_formats.size() >= cacheSize)
+        m_formats.erase(m_formats.begin());
+    m_formats.emplace_back(characters, formatOf(characters));
+    return m_formats.back().second;
+}
+
 void Reader::flushRun()
 {
     flushBytes();
     if (!m_run.isEmpty()) {
-        m_cursor.insertText(m_run, formatOf(m_runCharacters));
+        m_cursor.insertText(m_run, cachedFormatOf(m_runCharacters));
         m_run.clear();
     }
     m_runCharacters = state().characters;
@@ -514,12 +533,14 @@ void Reader::controlWord(std::string_view word, bool hasParameter, int parameter
         return;
 
     if (word == "fonttbl") {
+        m_formats.clear();
         group.destination = Destination::FontTable;
         return;
     }
     if (word == "colortbl") {
         group.destination = Destination::ColourTable;
         m_colours.clear();
+        m_formats.clear();
         return;
     }
     if (word == "pict") {

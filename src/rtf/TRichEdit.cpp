@@ -116,7 +116,18 @@ void TRichEdit::loadFromFile(std::string_view menuPath, MissingFile missing)
     }
     const std::string data = readWholeFile(menuPath);
     if (isRtf(data)) {
-        readRtf(data, *document());
+        // Built apart from the editor, the document is laid out once when it is shown rather
+        // than after every run the reader inserts.
+        auto* loaded = new QTextDocument(this);
+        loaded->setDefaultFont(document()->defaultFont());
+        loaded->setDocumentMargin(document()->documentMargin());
+        readRtf(data, *loaded);
+        // The editor frees its own first document when replaced; later ones are ours.
+        QTextDocument* previous = document();
+        const bool ours = previous->parent() == this;
+        setDocument(loaded);
+        if (ours)
+            delete previous;
     } else {
         document()->setUndoRedoEnabled(false);
         setPlainText(paragraphsOf(data));

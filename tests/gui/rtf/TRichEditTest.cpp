@@ -88,6 +88,25 @@ TEST(TRichEdit, MissingFileClearsOrRaises)
     EXPECT_EQ(memo.toPlainText(), "kept");
 }
 
+TEST(TRichEdit, LoadingKeepsTheEditorsSettings)
+{
+    QTemporaryDir dir;
+    TRichEdit memo;
+    memo.setReadOnly(true);
+    memo.setWordWrap(false);
+    memo.setColor(QColor(10, 20, 30));
+    memo.setKeyPressFilter(memo_cifKeyPress);
+    for (int i = 0; i < 3; ++i) {
+        memo.loadFromFile(writeFile(dir, "a.rtf", "{\\rtf1 rich " + std::to_string(i) + "}"));
+        memo.loadFromFile(writeFile(dir, "b.txt", "plain"));
+    }
+    EXPECT_EQ(memo.toPlainText(), "plain");
+    EXPECT_TRUE(memo.isReadOnly());
+    EXPECT_FALSE(memo.wordWrap());
+    EXPECT_EQ(memo.color(), QColor(10, 20, 30));
+    EXPECT_EQ(memo.keyPressFilter(), &memo_cifKeyPress);
+}
+
 TEST(TRichEdit, SavesRichTextThatLoadsBack)
 {
     QTemporaryDir dir;
