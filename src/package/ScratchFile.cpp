@@ -63,14 +63,18 @@ Descriptor openForWriting(const std::string& nativePath)
         ::close(fd);
         raiseFileError(CannotCreateFile, nativePath, error);
     }
+    // A file that someone else owns could be rewritten by them between our write and the
+    // read-back that follows it, handing the player a menu of their making.
     const char* refusal = !S_ISREG(status.st_mode) ? "The path is not a regular file"
         : status.st_nlink > 1                      ? "The file has more than one link"
+        : status.st_uid != ::geteuid()             ? "The file belongs to another user"
                                                    : nullptr;
     if (refusal) {
         ::close(fd);
         raiseFileError(CannotCreateFile, nativePath, refusal);
     }
-    if (::fcntl(fd, F_SETFL, 0) != 0 || ::ftruncate(fd, 0) != 0) {
+    const bool privateMode = (status.st_mode & 07777) == 0600;
+    if (::fcntl(fd, F_SETFL, 0) != 0 || (!privateMode && ::fchmod(fd, 0600) != 0) || ::ftruncate(fd, 0) != 0) {
         const int error = errno;
         ::close(fd);
         raiseFileError(CannotCreateFile, nativePath, error);

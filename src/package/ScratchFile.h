@@ -15,8 +15,8 @@ std::string scratchFilePathIn(std::string_view nativeTempDirectory);
 
 // Replaces the scratch file's content with `bytes`. The temp folder is shared, so the file
 // is created readable and writable by its owner only, a symbolic link at its path is never
-// followed, and anything but a plain file there (a link, a device, a second hard link to
-// someone's file) is refused. Raises "Cannot create file \"%s\". %s" naming the path and the
+// followed, and anything but a plain file of our own there (a link, a device, a second hard
+// link, another user's file) is refused; a file of ours left with a wider mode is narrowed. Raises "Cannot create file \"%s\". %s" naming the path and the
 // reason, also when the write itself fails.
 void WriteScratchFile(std::string_view bytes);
 

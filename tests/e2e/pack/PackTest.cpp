@@ -126,7 +126,6 @@ TEST_F(Pack, ConvertsUtf8MenusToWindows1251)
         { "Cyrillic UTF-8 becomes Windows-1251", "caption=\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", {},
             "caption=\xCF\xF0\xE8\xE2\xE5\xF2" },
         { "the byte-order mark is dropped", "\xEF\xBB\xBF[main]", {}, "[main]" },
-        { "a byte-order mark later on is a character Windows-1251 lacks... kept only raw", "[main]", {}, "[main]" },
         { "Windows-1251 bytes (not UTF-8) are kept", "caption=\xCF\xF0\xE8\xE2\xE5\xF2", {},
             "caption=\xCF\xF0\xE8\xE2\xE5\xF2" },
         { "--raw keeps UTF-8 and its mark", "\xEF\xBB\xBF\xD0\x9F", { "--raw" }, "\xEF\xBB\xBF\xD0\x9F" },

@@ -102,6 +102,27 @@ TEST_F(ScratchFileInFolder, IsCreatedForItsOwnerOnly)
     EXPECT_EQ(status.st_mode & 07777, 0600u);
 }
 
+TEST_F(ScratchFileInFolder, NarrowsTheModeOfAnEarlierFileOfItsOwn)
+{
+    test::writeFile(path, "old");
+    ::chmod(path.c_str(), 0666);
+    WriteScratchFile("new");
+    struct stat status {};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    EXPECT_EQ(test::readFile(path), "new");
+}
+
+TEST_F(ScratchFileInFolder, RefusesAFileOfAnotherUser)
+{
+    test::writeFile(path, "planted by someone else");
+    if (::chown(path.c_str(), ::geteuid() + 4242, static_cast<gid_t>(-1)) != 0)
+        GTEST_SKIP() << "giving a file away needs root";
+    const std::string message = creationError();
+    EXPECT_EQ(message, expectedPrefix() + "The file belongs to another user");
+    EXPECT_EQ(test::readFile(path), "planted by someone else");
+}
+
 TEST_F(ScratchFileInFolder, ReplacesALongerContentWhole)
 {
     WriteScratchFile(std::string(10000, 'x'));
