@@ -119,7 +119,8 @@ QByteArray wmfToSvg(const QByteArray& data)
 QByteArray emfToSvg(const QByteArray& data)
 {
     generatorOptions options {};
-    options.nameSpace = const_cast<char*>("svg");
+    // Without a namespace prefix the converter allocates none (it leaks the one it makes).
+    options.nameSpace = nullptr;
     options.svgDelimiter = true;
     options.emfplus = true;
     QByteArray input = data;

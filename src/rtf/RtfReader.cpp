@@ -521,9 +521,9 @@ void Reader::controlWord(std::string_view word, bool hasParameter, int parameter
         if (consumeSkipped())
             return;
         // Negative values are how writers put units above 32767 into a signed 16-bit number;
-        // anything outside 16 bits is no character at all.
-        const bool valid = parameter >= -32768 && parameter <= 65535;
+        // anything outside 16 bits, and control characters, are no text.
         const char16_t unit = static_cast<char16_t>(parameter < 0 ? parameter + 65536 : parameter);
+        const bool valid = parameter >= -32768 && parameter <= 65535 && (unit >= 0x20 || unit == '\t');
         if (valid && group.destination == Destination::Text)
             appendText(QStringView(&unit, 1));
         m_pendingSkip = group.unicodeSkip;

@@ -203,6 +203,29 @@ TEST(RtfReader, HostileInputEndsCleanly)
     }
 }
 
+// Random mixes of the characters RTF gives meaning to, under a fixed seed: every one ends
+// without a crash, and writing the result reads back to the same text.
+TEST(RtfReader, RandomControlSoupEndsCleanly)
+{
+    const char alphabet[] = "{}\\*'0123456789abcdefuBicfsparqlnbintpgbliph- ;\xe0";
+    uint32_t seed = 12345;
+    const auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (int round = 0; round < 300; ++round) {
+        std::string rtf = "{\\rtf1 ";
+        const size_t length = next() % 400;
+        for (size_t i = 0; i < length; ++i)
+            rtf.push_back(alphabet[next() % (sizeof alphabet - 1)]);
+        QTextDocument document;
+        readRtf(rtf, document);
+        QTextDocument again;
+        readRtf(writeRtf(document), again);
+        EXPECT_EQ(again.toPlainText(), document.toPlainText()) << rtf;
+    }
+}
+
 TEST(RtfWriter, ReadWriteReadKeepsTextAndFormats)
 {
     const std::string source = R"({\rtf1\ansi\ansicpg1251{\fonttbl{\f0\fcharset204 Arial;}{\f1\fcharset204 Courier New;}})"
