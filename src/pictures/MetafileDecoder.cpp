@@ -16,7 +16,8 @@ namespace autorun {
 
 namespace {
 
-constexpr int maximumSide = 16384;
+// A metafile's frame sets the size of the image it is drawn on: at most 256 MiB of pixels.
+constexpr int maximumSide = 8192;
 
 uint32_t read32(const QByteArray& data, qsizetype at)
 {

@@ -22,6 +22,15 @@ QImage decodePcx(const QByteArray& data)
     // versions, so such data is refused before it gets there.
     if (data.size() < 128)
         return {};
+    // The window in the header sets the size SDL2_image allocates before it reads a pixel;
+    // a damaged header must not claim gigabytes.
+    const auto word = [&](int at) { return static_cast<unsigned char>(data[at]) | (static_cast<unsigned char>(data[at + 1]) << 8); };
+    const long width = static_cast<long>(word(8)) - word(4) + 1;
+    const long height = static_cast<long>(word(10)) - word(6) + 1;
+    constexpr long maximumSide = 16384;
+    constexpr long maximumPixels = 64L * 1024 * 1024;
+    if (width <= 0 || height <= 0 || width > maximumSide || height > maximumSide || width * height > maximumPixels)
+        return {};
     SDL_RWops* stream = SDL_RWFromConstMem(data.constData(), static_cast<int>(data.size()));
     if (!stream)
         return {};

@@ -142,6 +142,8 @@ TEST(PictureLoader, DamagedFileRaisesItsDecodersError)
     QTemporaryDir dir;
     QByteArray truncatedPcx = test::tinyPcx();
     truncatedPcx.truncate(100);
+    QByteArray hugePcx = test::tinyPcx();
+    hugePcx[8] = hugePcx[9] = hugePcx[10] = hugePcx[11] = '\xff'; // a 65536 x 65536 window
     QByteArray brokenWmf = test::tinyWmf();
     brokenWmf.truncate(brokenWmf.size() - 8);
     QByteArray brokenEmf = test::tinyEmf();
@@ -158,6 +160,7 @@ TEST(PictureLoader, DamagedFileRaisesItsDecodersError)
         { "d.gif", "GIF89a", "GIF image is not valid" },
         { "d.ico", "", "Icon image is not valid" },
         { "d.pcx", truncatedPcx, "PCX image is not valid" },
+        { "huge.pcx", hugePcx, "PCX image is not valid" },
         { "d.wmf", brokenWmf, "Metafile is not valid" },
         { "d.emf", brokenEmf, "Metafile is not valid" },
         { "d.mng", "not mng", "MNG image is not valid" },
