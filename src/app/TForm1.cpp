@@ -138,9 +138,9 @@ void TForm1::createAuxiliaryComponents()
     sh->hide();
     adopt(*sh, "Sh");
     adopt(*new TAuxiliaryComponent(this, ComponentKind::SpeedButton), "SpeedButton1");
-    m_klik = new TMediaPlayer(this, m_environment.createSoundPlayer());
+    m_klik = new TMediaPlayer(this, m_environment.createSoundPlayer);
     adopt(*m_klik, "m_klik");
-    m_mediaPlayer1 = new TMediaPlayer(this, m_environment.createSoundPlayer());
+    m_mediaPlayer1 = new TMediaPlayer(this, m_environment.createSoundPlayer);
     adopt(*m_mediaPlayer1, "MediaPlayer1");
     for (std::string_view editor : { "RichEdit1", "memo_cif", "memo_numb", "memo_chars" })
         adopt(*new TAuxiliaryComponent(this, ComponentKind::Memo), editor);

@@ -84,6 +84,8 @@ public:
     platform::SoundPlayer& musicPlayer(); // MediaPlayer1
     platform::SoundPlayer& clickPlayer(); // m_klik
     TStreamDirectorComponent& container() { return *m_sd; }
+    TMediaPlayer& musicPlayerComponent() { return *m_mediaPlayer1; } // MediaPlayer1
+    TMediaPlayer& clickPlayerComponent() { return *m_klik; } // m_klik
 
     // The window as the menu sees it: the outer frame, title bar included.
     QRect outerGeometry() const;

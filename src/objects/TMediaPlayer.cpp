@@ -2,9 +2,45 @@
 
 namespace autorun {
 
-TMediaPlayer::TMediaPlayer(QObject* window, std::unique_ptr<platform::SoundPlayer> player)
-    : QObject(window), Component(ComponentKind::MediaPlayer), m_player(std::move(player))
+TMediaPlayer::TMediaPlayer(QObject* window, PlayerFactory createPlayer)
+    : QObject(window), Component(ComponentKind::MediaPlayer), m_createPlayer(std::move(createPlayer))
 {
+}
+
+void TMediaPlayer::setFileName(std::string_view fileName)
+{
+    m_fileName = fileName;
+    if (m_player)
+        m_player->setFileName(fileName);
+}
+
+void TMediaPlayer::setAutoRewind(bool autoRewind)
+{
+    m_autoRewind = autoRewind;
+    if (m_player)
+        m_player->setAutoRewind(autoRewind);
+}
+
+void TMediaPlayer::open()
+{
+    if (!m_player) {
+        m_player = m_createPlayer();
+        m_player->setAutoRewind(m_autoRewind);
+    }
+    m_player->setFileName(m_fileName);
+    m_player->open();
+}
+
+void TMediaPlayer::play()
+{
+    if (m_player)
+        m_player->play();
+}
+
+void TMediaPlayer::stop()
+{
+    if (m_player)
+        m_player->stop();
 }
 
 }

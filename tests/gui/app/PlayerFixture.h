@@ -4,6 +4,7 @@
 #include "core/Exception.h"
 #include "ini/TVirtualIniFile.h"
 #include "objects/TLabel.h"
+#include "objects/TMediaPlayer.h"
 #include "objects/TLbSpeedButton.h"
 #include "objects/TShape.h"
 #include "objects/TTimer.h"
@@ -102,8 +103,14 @@ protected:
         return texts;
     }
 
-    platform::RecordingSoundPlayer& clickPlayer() { return *players.at(0); } // m_klik
-    platform::RecordingSoundPlayer& musicPlayer() { return *players.at(1); } // MediaPlayer1
+    // The players are created when they first open a file; before that they recorded nothing.
+    platform::RecordingSoundPlayer& recorded(TMediaPlayer& component)
+    {
+        auto* player = dynamic_cast<platform::RecordingSoundPlayer*>(component.loadedPlayer());
+        return player ? *player : nothingPlayed;
+    }
+    platform::RecordingSoundPlayer& clickPlayer() { return recorded(form->clickPlayerComponent()); }
+    platform::RecordingSoundPlayer& musicPlayer() { return recorded(form->musicPlayerComponent()); }
 
     QTemporaryDir folder;
     std::string directory;
@@ -116,6 +123,7 @@ protected:
     platform::RecordingDialogs* dialogs { nullptr };
     std::vector<platform::RecordingSoundPlayer*> players;
     int quitRequests { 0 };
+    platform::RecordingSoundPlayer nothingPlayed;
     std::unique_ptr<TForm1> form;
 };
 

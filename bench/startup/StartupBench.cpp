@@ -1,0 +1,311 @@
+// Start-up figures of the player.
+//
+// In process, both sides pay the same fixed costs once (the QApplication, fonts, the
+// platform plugin) and each iteration measures: the window built from the menu and shown,
+// up to its first paint. The player side runs its real start-up: the package extracted from
+// a packed player, "menu1" unpacked through the scratch file, the objects built, the music
+// opened (on SDL's dummy driver). The bare side builds as many plain Qt widgets.
+//
+// Whole process, each iteration starts a program and waits for it to end: the packed demo
+// whose start script is "close" (it ends as soon as its event loop runs, after the window
+// was shown), against a bare Qt program that shows a window with the same number of plain
+// widgets and ends the same way. The player side needs the script engine attached; until
+// then it cannot end by itself and the benchmark says so.
+#include "app/PlayerEnvironment.h"
+#include "app/TForm1.h"
+#include "package/UnpackMenu.h"
+#include "platform/Recording.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+QTemporaryDir& workFolder()
+{
+    static QTemporaryDir folder;
+    return folder;
+}
+
+std::string workPath(const std::string& name) { return workFolder().filePath(QString::fromStdString(name)).toStdString(); }
+
+bool runAndWait(const std::vector<std::string>& command, const std::string& directory, double timeoutSeconds,
+    bool& finished)
+{
+    std::vector<char*> argv;
+    for (const std::string& part : command)
+        argv.push_back(const_cast<char*>(part.c_str()));
+    argv.push_back(nullptr);
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(directory);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ);
+    std::filesystem::current_path(previous);
+    if (spawned != 0)
+        return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    int status = 0;
+    while (true) {
+        const pid_t done = waitpid(child, &status, WNOHANG);
+        if (done == child) {
+            finished = true;
+            return true;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            finished = false;
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+
+std::string readText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return { std::istreambuf_iterator<char>(in), {} };
+}
+
+// The demo's start menu packed onto the player, with the demo's sounds beside it; `extra`
+// is added to its [main] section.
+std::string packDemo(const std::string& name, const std::string& extra, bool music = true)
+{
+    std::string menu = readText(AUTORUN_DEMO_DIR "/menu1.ini");
+    menu.replace(menu.find("[main]\n"), 7, "[main]\n" + extra);
+    if (!music)
+        menu.replace(menu.find("music=music.mid"), 15, "music=");
+    const std::string menuFile = workPath(name + ".ini");
+    std::ofstream(menuFile, std::ios::binary) << menu;
+    for (const char* media : { "music.mid", "click.wav" }) {
+        std::error_code error;
+        std::filesystem::copy_file(std::string(AUTORUN_DEMO_DIR "/media/") + media, workPath(media),
+            std::filesystem::copy_options::skip_existing, error);
+    }
+    const std::string output = workPath(name);
+    bool finished = false;
+    runAndWait({ AUTORUN_PACK, "-o", output, "--player", AUTORUN_PLAYER, "menu1=" + menuFile },
+        workFolder().path().toStdString(), 60, finished);
+    return output;
+}
+
+void waitForPaint(bool& painted)
+{
+    QEventLoop loop;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
+    guard.start(5000);
+    while (!painted && guard.isActive())
+        loop.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+autorun::PlayerEnvironment benchEnvironment(const std::string& packed)
+{
+    autorun::PlayerEnvironment environment = autorun::PlayerEnvironment::fromProcess();
+    environment.executablePath = packed;
+    environment.currentDirectory = workFolder().path().toStdString();
+    environment.unpackMenu = [packed](autorun::TStreamDirector& container, std::string_view name) {
+        autorun::UnpackMenu(container, name, packed);
+    };
+    environment.quitApplication = [] { };
+    return environment;
+}
+
+class PaintedWindow : public QWidget {
+public:
+    bool painted { false };
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QWidget::paintEvent(event);
+        painted = true;
+    }
+};
+
+// ---- in process: the demo's start-up ----
+
+void playerStartUp(benchmark::State& state, const std::string& packed)
+{
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(workFolder().path().toStdString());
+    for (auto _ : state) {
+        autorun::TForm1 window(benchEnvironment(packed));
+        bool painted = false;
+        QObject::connect(&window, &autorun::TForm1::firstShown, [&] { painted = true; });
+        window.FormCreate();
+        window.show();
+        waitForPaint(painted);
+        if (!painted)
+            state.SkipWithError("the window never painted");
+    }
+    std::filesystem::current_path(previous);
+}
+
+void BM_PlayerStartUpToFirstPaint(benchmark::State& state)
+{
+    static const std::string packed = packDemo("demo-player", "");
+    playerStartUp(state, packed);
+}
+BENCHMARK(BM_PlayerStartUpToFirstPaint)->Unit(benchmark::kMillisecond);
+
+// The same without the background music: what the window's own start-up costs.
+void BM_PlayerStartUpWithoutMusicToFirstPaint(benchmark::State& state)
+{
+    static const std::string packed = packDemo("demo-silent", "", false);
+    playerStartUp(state, packed);
+}
+BENCHMARK(BM_PlayerStartUpWithoutMusicToFirstPaint)->Unit(benchmark::kMillisecond);
+
+void BM_BareQtStartUpToFirstPaint(benchmark::State& state)
+{
+    for (auto _ : state) {
+        PaintedWindow window;
+        window.setFixedSize(580, 420);
+        for (int i = 0; i < 4; ++i)
+            (new QFrame(&window))->setGeometry(10 * i, 10 * i, 100, 50);
+        for (int i = 0; i < 5; ++i) {
+            auto* label = new QLabel(QStringLiteral("Label number %1").arg(i), &window);
+            label->move(20, 30 * i);
+            label->adjustSize();
+        }
+        for (int i = 0; i < 4; ++i)
+            (new QPushButton(QStringLiteral("Button %1").arg(i), &window))->setGeometry(40, 136 + 56 * i, 260, 42);
+        QTimer timer;
+        timer.start(1000);
+        window.show();
+        waitForPaint(window.painted);
+    }
+}
+BENCHMARK(BM_BareQtStartUpToFirstPaint)->Unit(benchmark::kMillisecond);
+
+// ---- in process: a menu of 1,000 labels and buttons ----
+
+std::string thousandObjects()
+{
+    std::string menu = "[main]\nobj_count=1000\n";
+    for (int k = 1; k <= 1000; ++k) {
+        const std::string n = std::to_string(k);
+        const bool label = k % 2 == 1;
+        menu += "[obj_" + n + "]\ntype=" + (label ? "label" : "button") + "\nname=o" + n + "\nx=" + std::to_string(k % 40 * 10)
+            + "\ny=" + std::to_string(k / 40 * 12) + "\ncaption=Object " + n + "\n";
+        if (!label)
+            menu += "w=80\nh=20\n";
+    }
+    return menu;
+}
+
+void BM_PlayerBuilds1000LabelsAndButtons(benchmark::State& state)
+{
+    const std::string menu = thousandObjects();
+    const std::string scratch = workPath("thousand.$$$");
+    autorun::PlayerEnvironment environment = benchEnvironment("");
+    environment.scratchFile = scratch;
+    environment.unpackMenu = [&](autorun::TStreamDirector&, std::string_view) {
+        std::ofstream(scratch, std::ios::binary | std::ios::trunc) << menu;
+    };
+    for (auto _ : state) {
+        autorun::TForm1 window(environment);
+        window.FormCreate();
+        benchmark::DoNotOptimize(window.components().count());
+    }
+}
+BENCHMARK(BM_PlayerBuilds1000LabelsAndButtons)->Unit(benchmark::kMillisecond);
+
+void BM_PlayerBuilds1000SilentPlayers(benchmark::State& state)
+{
+    const std::string menu = thousandObjects();
+    const std::string scratch = workPath("thousand.$$$");
+    autorun::PlayerEnvironment environment = benchEnvironment("");
+    environment.scratchFile = scratch;
+    environment.createSoundPlayer = [] { return std::make_unique<autorun::platform::RecordingSoundPlayer>(); };
+    environment.unpackMenu = [&](autorun::TStreamDirector&, std::string_view) {
+        std::ofstream(scratch, std::ios::binary | std::ios::trunc) << menu;
+    };
+    for (auto _ : state) {
+        autorun::TForm1 window(environment);
+        window.FormCreate();
+        benchmark::DoNotOptimize(window.components().count());
+    }
+}
+BENCHMARK(BM_PlayerBuilds1000SilentPlayers)->Unit(benchmark::kMillisecond);
+
+void BM_BareQtCreates1000LabelsAndButtons(benchmark::State& state)
+{
+    QFont font(QStringLiteral("Verdana"));
+    font.setPointSize(10);
+    for (auto _ : state) {
+        QWidget window;
+        window.setFixedSize(340, 363);
+        for (int k = 1; k <= 1000; ++k) {
+            const QString caption = QStringLiteral("Object %1").arg(k);
+            if (k % 2 == 1) {
+                auto* label = new QLabel(caption, &window);
+                label->setFont(font);
+                label->move(k % 40 * 10, k / 40 * 12);
+                label->adjustSize();
+            } else {
+                auto* button = new QPushButton(caption, &window);
+                button->setFont(font);
+                button->setGeometry(k % 40 * 10, k / 40 * 12, 80, 20);
+            }
+        }
+        benchmark::DoNotOptimize(window.children().size());
+    }
+}
+BENCHMARK(BM_BareQtCreates1000LabelsAndButtons)->Unit(benchmark::kMillisecond);
+
+// ---- whole processes ----
+
+void BM_ProcessPackedDemoClosingItself(benchmark::State& state)
+{
+    static const std::string packed = packDemo("demo-close", "run1=close\n");
+    for (auto _ : state) {
+        bool finished = false;
+        if (!runAndWait({ packed }, workFolder().path().toStdString(), 10, finished) || !finished) {
+            state.SkipWithError("the player did not end by itself: its start script does not run yet");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_ProcessPackedDemoClosingItself)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ProcessBareQtWindow(benchmark::State& state)
+{
+    for (auto _ : state) {
+        bool finished = false;
+        runAndWait({ AUTORUN_BARE_WINDOW }, workFolder().path().toStdString(), 10, finished);
+    }
+}
+BENCHMARK(BM_ProcessBareQtWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}
+
+int main(int argc, char* argv[])
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
