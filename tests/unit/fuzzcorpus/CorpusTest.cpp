@@ -15,6 +15,9 @@ extern "C" int fuzz_ini_entry(const uint8_t* data, size_t size);
 extern "C" int fuzz_calc_entry(const uint8_t* data, size_t size);
 extern "C" int fuzz_constant_entry(const uint8_t* data, size_t size);
 extern "C" int fuzz_script_entry(const uint8_t* data, size_t size);
+#ifdef AUTORUN_FUZZ_RTF
+extern "C" int fuzz_rtf_entry(const uint8_t* data, size_t size);
+#endif
 
 namespace {
 
@@ -31,6 +34,9 @@ const Target targets[] = {
     { "calc", fuzz_calc_entry },
     { "constant", fuzz_constant_entry },
     { "script", fuzz_script_entry },
+#ifdef AUTORUN_FUZZ_RTF
+    { "rtf", fuzz_rtf_entry },
+#endif
 };
 
 // An absolute path: the script target changes the current directory.
