@@ -14,7 +14,6 @@
 #include "app/PlayerEnvironment.h"
 #include "app/TForm1.h"
 #include "package/UnpackMenu.h"
-#include "platform/Recording.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -230,23 +229,6 @@ void BM_PlayerBuilds1000LabelsAndButtons(benchmark::State& state)
 }
 BENCHMARK(BM_PlayerBuilds1000LabelsAndButtons)->Unit(benchmark::kMillisecond);
 
-void BM_PlayerBuilds1000SilentPlayers(benchmark::State& state)
-{
-    const std::string menu = thousandObjects();
-    const std::string scratch = workPath("thousand.$$$");
-    autorun::PlayerEnvironment environment = benchEnvironment("");
-    environment.scratchFile = scratch;
-    environment.createSoundPlayer = [] { return std::make_unique<autorun::platform::RecordingSoundPlayer>(); };
-    environment.unpackMenu = [&](autorun::TStreamDirector&, std::string_view) {
-        std::ofstream(scratch, std::ios::binary | std::ios::trunc) << menu;
-    };
-    for (auto _ : state) {
-        autorun::TForm1 window(environment);
-        window.FormCreate();
-        benchmark::DoNotOptimize(window.components().count());
-    }
-}
-BENCHMARK(BM_PlayerBuilds1000SilentPlayers)->Unit(benchmark::kMillisecond);
 
 void BM_BareQtCreates1000LabelsAndButtons(benchmark::State& state)
 {
