@@ -59,7 +59,10 @@ void forEachTextLine(const TLocateHashedStringList& sections, Emit&& emit)
 {
     std::string header;
     for (int s = 0; s < sections.count(); ++s) {
-        header.assign("[").append(sections.line(s)).append("]");
+        header.clear();
+        header.push_back('[');
+        header.append(sections.line(s));
+        header.push_back(']');
         emit(std::string_view(header));
         const TLocateHashedStringList& keys = *sections.object(s);
         for (int k = 0; k < keys.count(); ++k)
