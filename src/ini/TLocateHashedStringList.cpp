@@ -143,7 +143,7 @@ void TLocateHashedStringList::ensureBuilt(Key key, HashIndex& index) const
     size_t capacity = minimumSlots;
     while (capacity < m_items.size() * 2)
         capacity *= 2;
-    index.slots.assign(capacity, Slot {});
+    index.buckets.assign(capacity, Slot {});
     index.used = 0;
     for (size_t i = 0; i < m_items.size(); ++i)
         insert(key, index, static_cast<int32_t>(i));
@@ -157,10 +157,10 @@ void TLocateHashedStringList::insert(Key key, HashIndex& index, int32_t lineInde
     const std::string& text = m_items[static_cast<size_t>(lineIndex)].text;
     if (key == Key::Name && text.find('=') == std::string::npos)
         return;
-    if ((index.used + 1) * 2 > index.slots.size()) {
-        std::vector<Slot> grown(index.slots.size() * 2);
+    if ((index.used + 1) * 2 > index.buckets.size()) {
+        std::vector<Slot> grown(index.buckets.size() * 2);
         const size_t mask = grown.size() - 1;
-        for (const Slot& slot : index.slots) {
+        for (const Slot& slot : index.buckets) {
             if (slot.index < 0)
                 continue;
             size_t pos = slot.hash & mask;
@@ -168,15 +168,15 @@ void TLocateHashedStringList::insert(Key key, HashIndex& index, int32_t lineInde
                 pos = (pos + 1) & mask;
             grown[pos] = slot;
         }
-        index.slots = std::move(grown);
+        index.buckets = std::move(grown);
     }
     const FoldTable& fold = foldTable();
     const std::string_view hashedText = keyOf(key, text);
     const uint32_t hash = foldedHash(hashedText, fold);
     const auto length = static_cast<uint32_t>(hashedText.size());
-    const size_t mask = index.slots.size() - 1;
+    const size_t mask = index.buckets.size() - 1;
     for (size_t pos = hash & mask;; pos = (pos + 1) & mask) {
-        Slot& slot = index.slots[pos];
+        Slot& slot = index.buckets[pos];
         if (slot.index < 0) {
             slot = { hash, length, lineIndex };
             ++index.used;
@@ -194,9 +194,9 @@ int TLocateHashedStringList::find(Key key, const HashIndex& index, std::string_v
 {
     const FoldTable& fold = foldTable();
     const uint32_t hash = foldedHash(text, fold);
-    const size_t mask = index.slots.size() - 1;
+    const size_t mask = index.buckets.size() - 1;
     for (size_t pos = hash & mask;; pos = (pos + 1) & mask) {
-        const Slot& slot = index.slots[pos];
+        const Slot& slot = index.buckets[pos];
         if (slot.index < 0)
             return -1;
         if (slot.hash == hash && slot.length == text.size()
@@ -223,7 +223,7 @@ void TLocateHashedStringList::afterAppend()
 void TLocateHashedStringList::invalidate()
 {
     for (HashIndex* index : { &m_lineIndex, &m_nameIndex }) {
-        index->slots = {};
+        index->buckets = {};
         index->used = 0;
         index->built = false;
     }

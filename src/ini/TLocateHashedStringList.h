@@ -72,7 +72,7 @@ private:
     enum class Key { WholeLine, Name };
 
     struct HashIndex {
-        std::vector<Slot> slots;
+        std::vector<Slot> buckets;
         size_t used { 0 };
         bool built { false };
     };
