@@ -33,7 +33,10 @@ PlayerEnvironment PlayerEnvironment::fromProcess()
     environment.createDialogs = [](QWidget* owner, const std::string& title) {
         return platform::createQtDialogs(owner, title);
     };
+    environment.createShell = [] { return platform::createDesktopShell(); };
     environment.createSoundPlayer = [] { return platform::createSoundPlayer(); };
+    // Streamed, so a long piece opens at once.
+    environment.createMusicPlayer = [] { return platform::createMusicPlayer(); };
     environment.quitApplication = [] {
         QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
     };

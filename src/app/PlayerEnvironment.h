@@ -13,6 +13,7 @@ class TStreamDirector;
 
 namespace platform {
 class Dialogs;
+class Shell;
 class SoundPlayer;
 }
 
@@ -28,12 +29,16 @@ struct PlayerEnvironment {
     // Writes the INI text of the package's menu of that name to scratchFile.
     std::function<void(TStreamDirector& container, std::string_view menuName)> unpackMenu;
     std::function<std::unique_ptr<platform::Dialogs>(QWidget* owner, const std::string& title)> createDialogs;
+    std::function<std::unique_ptr<platform::Shell>()> createShell;
+    // The click sounds (`m_klik`) and the background music (`MediaPlayer1`); without a music
+    // factory the music takes a click-sound player too.
     std::function<std::unique_ptr<platform::SoundPlayer>()> createSoundPlayer;
+    std::function<std::unique_ptr<platform::SoundPlayer>()> createMusicPlayer;
     // Ends the program once control is back in the event loop.
     std::function<void()> quitApplication;
 
     // The running process: its own executable, the current directory, the temp folder's
-    // scratch file, Qt's boxes and the SDL players.
+    // scratch file, Qt's boxes, the desktop shell and the SDL players.
     static PlayerEnvironment fromProcess();
 };
 

@@ -1,5 +1,6 @@
 #include "app/TForm1.h"
 
+#include "app/PlayerScriptHost.h"
 #include "app/TStreamDirectorComponent.h"
 #include "core/Exception.h"
 #include "core/NativePath.h"
@@ -13,6 +14,8 @@
 #include "objects/TShape.h"
 #include "objects/TTimer.h"
 #include "platform/Dialogs.h"
+#include "platform/Factories.h"
+#include "platform/Shell.h"
 #include "platform/SoundPlayer.h"
 
 #include <QBitmap>
@@ -116,6 +119,9 @@ TForm1::TForm1(PlayerEnvironment environment, QWidget* parent)
     setMouseTracking(true);
     setFixedSize(m_outerSize);
     m_dialogs = m_environment.createDialogs(this, m_environment.applicationTitle);
+    m_shell = m_environment.createShell ? m_environment.createShell() : platform::createDesktopShell();
+    m_scriptHost = std::make_unique<PlayerScriptHost>(*this);
+    m_scriptRunner = [this](const std::string& section) { engine().ScriptDoing(section); };
     createAuxiliaryComponents();
 }
 
@@ -140,7 +146,8 @@ void TForm1::createAuxiliaryComponents()
     adopt(*new TAuxiliaryComponent(this, ComponentKind::SpeedButton), "SpeedButton1");
     m_klik = new TMediaPlayer(this, m_environment.createSoundPlayer);
     adopt(*m_klik, "m_klik");
-    m_mediaPlayer1 = new TMediaPlayer(this, m_environment.createSoundPlayer);
+    m_mediaPlayer1 = new TMediaPlayer(
+        this, m_environment.createMusicPlayer ? m_environment.createMusicPlayer : m_environment.createSoundPlayer);
     adopt(*m_mediaPlayer1, "MediaPlayer1");
     for (std::string_view editor : { "RichEdit1", "memo_cif", "memo_numb", "memo_chars" })
         adopt(*new TAuxiliaryComponent(this, ComponentKind::Memo), editor);
@@ -152,6 +159,11 @@ void TForm1::createAuxiliaryComponents()
     adopt(*m_sd, "sd");
 }
 
+ScriptEngine& TForm1::engine() { return m_scriptHost->engine(); }
+const std::string& TForm1::CurrentObjectName() const { return m_scriptHost->engine().CurrentObjectName(); }
+bool TForm1::RunFlag() const { return m_scriptHost->engine().RunFlag(); }
+void TForm1::setRunFlag(bool flag) { m_scriptHost->engine().setRunFlag(flag); }
+
 platform::SoundPlayer& TForm1::musicPlayer() { return m_mediaPlayer1->player(); }
 platform::SoundPlayer& TForm1::clickPlayer() { return m_klik->player(); }
 
@@ -162,6 +174,7 @@ CreatorContext TForm1::creatorContext()
 
 void TForm1::runEntryPoint(const std::function<void()>& step)
 {
+    ++m_entryDepth;
     try {
         step();
     } catch (const Exception& error) {
@@ -172,6 +185,13 @@ void TForm1::runEntryPoint(const std::function<void()>& step)
         reportError(error.what());
     } catch (...) {
         reportError("Unknown error");
+    }
+    // `close` lets the rest of the running scripts finish: the program is told to end only
+    // when the outermost entry point is done, so no waiting box inside it is cut short.
+    if (--m_entryDepth == 0 && m_quitRequested) {
+        m_quitRequested = false;
+        if (m_environment.quitApplication)
+            m_environment.quitApplication();
     }
 }
 
@@ -188,7 +208,7 @@ void TForm1::FormCreate()
 {
     runEntryPoint([this] {
         std::srand(static_cast<unsigned>(std::time(nullptr)));
-        m_runFlag = 1;
+        setRunFlag(true);
         m_programDir = fromNativePath(m_environment.currentDirectory) + nativeSeparator();
         m_menuIni = std::make_unique<TVirtualIniFile>();
         m_environment.unpackMenu(m_sd->director(), "menu1");
@@ -282,6 +302,10 @@ void TForm1::FormClose()
 
 void TForm1::requestQuit()
 {
+    if (m_entryDepth > 0) {
+        m_quitRequested = true;
+        return;
+    }
     if (m_environment.quitApplication)
         m_environment.quitApplication();
 }
@@ -298,7 +322,7 @@ void TForm1::objectEvent(Component& object, bool soundUnderProgramDir)
 {
     runEntryPoint([&] {
         ComponentEventScope scope(object);
-        m_currentObjectName = object.name();
+        engine().setCurrentObjectName(object.name());
         const std::string section = objectSection(object.tag());
         const std::string sound = m_menuIni->ReadString(section, "music", "");
         // The test is on the value as written; buttons and pictures play it from under

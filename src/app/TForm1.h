@@ -14,6 +14,8 @@
 
 namespace autorun {
 
+class PlayerScriptHost;
+class ScriptEngine;
 class TMediaPlayer;
 class TStreamDirectorComponent;
 class TTimer;
@@ -21,6 +23,7 @@ class TVirtualIniFile;
 
 namespace platform {
 class Dialogs;
+class Shell;
 class SoundPlayer;
 }
 
@@ -29,10 +32,13 @@ class SoundPlayer;
 //
 // Entry points (FormCreate, the event handlers, timer ticks) catch every error and show it
 // in the error box; menu_load and dat_load raise, for the script that ordered them.
+//
+// The window owns the program's one script engine (through its PlayerScriptHost); `RunFlag`
+// and `CurrentObjectName` live there and the accessors below forward to it.
 class TForm1 : public QWidget, public ObjectEvents {
     Q_OBJECT
 public:
-    // Runs a section's script. Empty until the script engine is attached.
+    // Runs a section's script: the engine's ScriptDoing unless replaced (tests record).
     using ScriptRunner = std::function<void(const std::string& section)>;
 
     explicit TForm1(PlayerEnvironment environment, QWidget* parent = nullptr);
@@ -53,7 +59,8 @@ public:
     void HideMenuObjects();
     // Deletes the scratch file and ends the program; runs when the window is closed.
     void FormClose();
-    // Ends the program once control is back in the event loop, without FormClose.
+    // Ends the program without FormClose once the entry point that is running (and every
+    // run inside it) has finished and control is back in the event loop.
     void requestQuit();
     // Runs the script of a section through the attached runner.
     void ScriptDoing(const std::string& section);
@@ -65,22 +72,26 @@ public:
     void Timer1Timer(TTimer& timer) override;
     void FormMouseMove(int x, int y);
 
-    // Runs `step` as an entry point: any error ends it and goes to the error box.
+    // Runs `step` as an entry point: any error ends it and goes to the error box. Entry
+    // points nest (a tick inside a waiting message box).
     void runEntryPoint(const std::function<void()>& step);
 
     TVirtualIniFile& MenuIni() { return *m_menuIni; }
     ComponentRegistry& components() { return m_components; }
     const ComponentRegistry& components() const { return m_components; }
     const std::string& ProgramDir() const { return m_programDir; }
-    const std::string& CurrentObjectName() const { return m_currentObjectName; }
+    const std::string& CurrentObjectName() const;
     int FormMouseX() const { return m_formMouseX; }
     int FormMouseY() const { return m_formMouseY; }
-    int RunFlag() const { return m_runFlag; }
-    void setRunFlag(int flag) { m_runFlag = flag; }
+    bool RunFlag() const;
+    void setRunFlag(bool flag);
+    ScriptEngine& engine();
+    PlayerScriptHost& scriptHost() { return *m_scriptHost; }
     const std::string& applicationTitle() const { return m_environment.applicationTitle; }
     const PlayerEnvironment& environment() const { return m_environment; }
 
     platform::Dialogs& dialogs() { return *m_dialogs; }
+    platform::Shell& shell() { return *m_shell; }
     platform::SoundPlayer& musicPlayer(); // MediaPlayer1
     platform::SoundPlayer& clickPlayer(); // m_klik
     TStreamDirectorComponent& container() { return *m_sd; }
@@ -140,8 +151,10 @@ private:
 
     PlayerEnvironment m_environment;
     std::unique_ptr<platform::Dialogs> m_dialogs;
+    std::unique_ptr<platform::Shell> m_shell;
     ComponentRegistry m_components;
     std::unique_ptr<TVirtualIniFile> m_menuIni;
+    std::unique_ptr<PlayerScriptHost> m_scriptHost;
     ScriptRunner m_scriptRunner;
     MenuFont m_windowFont;
 
@@ -150,10 +163,10 @@ private:
     TStreamDirectorComponent* m_sd { nullptr };
 
     std::string m_programDir;
-    std::string m_currentObjectName;
     int m_formMouseX { 0 };
     int m_formMouseY { 0 };
-    int m_runFlag { 1 };
+    int m_entryDepth { 0 };
+    bool m_quitRequested { false };
 
     int32_t m_color;
     int32_t m_objectCount { 0 };
