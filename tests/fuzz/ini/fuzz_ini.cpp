@@ -1,6 +1,7 @@
 // The menu description as it comes off damaged media: load, read what the text itself names,
 // save, and reload what was saved. The store never throws; the saved text must read back as
 // the same sections with the same numbers of lines.
+#include "core/Cp1251.h"
 #include "ini/TVirtualIniFile.h"
 
 #include <algorithm>
@@ -43,9 +44,31 @@ std::vector<std::string_view> wordsOf(std::string_view text)
     return words;
 }
 
+// The lookup done the slow way, straight from the stored lines: the last section of that
+// name, in it the last line whose text before its first "=" is the key.
+std::string slowLookup(const TVirtualIniFile& ini, std::string_view section, std::string_view key)
+{
+    const TLocateHashedStringList& sections = ini.sections();
+    for (int s = sections.count() - 1; s >= 0; --s) {
+        if (!equalsIgnoreCaseAnsi(sections.line(s), section))
+            continue;
+        const TLocateHashedStringList& keys = *sections.object(s);
+        for (int k = keys.count() - 1; k >= 0; --k) {
+            const std::string_view line = keys.line(k);
+            const size_t equals = line.find('=');
+            if (equals != std::string_view::npos && equalsIgnoreCaseAnsi(line.substr(0, equals), key))
+                return std::string(line.substr(equals + 1));
+        }
+        break;
+    }
+    return "\x01missing";
+}
+
 void readKey(const TVirtualIniFile& ini, std::string_view section, std::string_view key)
 {
     const std::string value = ini.ReadString(section, key, "\x01missing");
+    if (value != slowLookup(ini, section, key))
+        fail("the hashed lookup and the line-by-line lookup disagree");
     const int32_t number = ini.ReadInteger(section, key, 7);
     const bool flag = ini.ReadBool(section, key, true);
     if (value == "\x01missing" && (number != 7 || !flag))
@@ -108,9 +131,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ini.WriteString(section, key, text.substr(0, 32));
         ini.WriteInteger(section, "n", static_cast<int32_t>(size));
         ini.WriteBool(section, "b", size % 2 == 0);
-        if (ini.ReadInteger(section, "n", -1) != static_cast<int32_t>(size) && !section.empty())
-            ini.ReadString(section, "n", "");
+        if (ini.ReadInteger(section, "n", -1) != static_cast<int32_t>(size))
+            fail("an integer written does not read back");
+        if (ini.ReadBool(section, "b", size % 2 != 0) != (size % 2 == 0))
+            fail("a boolean written does not read back");
+        readKey(ini, section, key);
+        readKey(ini, section, "n");
         ini.DeleteKey(section, key);
+        readKey(ini, section, key);
         readEverything(ini);
         ini.EraseSection(words[words.size() / 2]);
         readEverything(ini);

@@ -31,7 +31,7 @@ using namespace autorun::test;
 constexpr int lineBudget = 10000;
 // A loop may also legally grow a variable by its own value on every pass; the work is
 // bounded by the bytes expanded as well.
-constexpr size_t expansionBudget = size_t { 4 } << 20;
+constexpr size_t expansionBudget = size_t { 1 } << 20;
 // Arrays may legally make a million variables; beyond this many each line's expansion
 // costs more than the fuzzer should spend on one input.
 constexpr size_t variableBudget = 50000;
