@@ -14,6 +14,7 @@ using Values = std::span<const std::string>;
 enum class Role {
     Packing, // shapes the packaged player; not with --list or --extract
     Mode, // chooses what the run does instead of packing
+    Media, // shapes the laid-out medium; only with --media
     Help,
 };
 
@@ -49,6 +50,13 @@ constexpr OptionSpec OptionTable[] = {
             o.packagedFile = v[0];
             o.extractFolder = v[1];
         } },
+    { Role::Mode, "--media", "", "DIR", "lay out DIR as the root of a removable medium that starts the menu",
+        [](Options& o, Values v) {
+            setMode(o, Mode::Media);
+            o.mediaFolder = v[0];
+        } },
+    { Role::Media, "--with-soundfont", "", "", "with --media: bundle this machine's General MIDI soundfont",
+        [](Options& o, Values) { o.withSoundFont = true; } },
     { Role::Help, "--help", "-h", "", "show this help", [](Options& o, Values) { setMode(o, Mode::Help); } },
 };
 
@@ -71,8 +79,10 @@ const OptionSpec* findOption(std::string_view argument)
     return nullptr;
 }
 
-std::string checkCombination(const Options& options, bool sawPackingOption)
+std::string checkCombination(const Options& options, bool sawPackingOption, bool sawMediaOption)
 {
+    if (sawMediaOption && options.mode != Mode::Media && options.mode != Mode::Help)
+        return "--with-soundfont goes with --media";
     switch (options.mode) {
     case Mode::Help:
         return {};
@@ -84,6 +94,14 @@ std::string checkCombination(const Options& options, bool sawPackingOption)
     case Mode::Pack:
         if (options.output.empty())
             return "no output file: give -o OUTPUT";
+        if (options.menus.empty())
+            return "no menu files to pack";
+        return {};
+    case Mode::Media:
+        if (!options.output.empty())
+            return "--media writes DIR/autorun and DIR/.autorun-lib; it takes no --output";
+        if (options.mediaFolder.empty())
+            return "--media needs a folder";
         if (options.menus.empty())
             return "no menu files to pack";
         return {};
@@ -99,6 +117,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments)
     Options& options = parsed.options;
     bool sawMode = false;
     bool sawPackingOption = false;
+    bool sawMediaOption = false;
     bool onlyMenusFollow = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
         std::string argument = arguments[i];
@@ -135,17 +154,18 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments)
         }
         if (spec->role == Role::Mode) {
             if (sawMode) {
-                parsed.usageError = "give only one of --list, --extract";
+                parsed.usageError = "give only one of --list, --extract, --media";
                 return parsed;
             }
             sawMode = true;
         }
         sawPackingOption = sawPackingOption || spec->role == Role::Packing;
+        sawMediaOption = sawMediaOption || spec->role == Role::Media;
         if (options.mode == Mode::Help)
             continue; // --help wins over everything else on the line
         spec->apply(options, values);
     }
-    parsed.usageError = checkCombination(options, sawPackingOption);
+    parsed.usageError = checkCombination(options, sawPackingOption, sawMediaOption);
     return parsed;
 }
 
@@ -155,6 +175,7 @@ std::string helpText()
   autorun-pack -o OUTPUT [--player PLAYER] [--raw] MENU...
   autorun-pack --list FILE
   autorun-pack --extract FILE DIR
+  autorun-pack --media DIR [--with-soundfont] [--player PLAYER] [--raw] MENU...
 
 Writes a copy of the autorun menu player with the given menus appended as its menu package,
 and lists or extracts the menus of a packaged player.
@@ -177,6 +198,27 @@ if needed. It refuses, before writing anything, a package with an entry name tha
 "." or "..", or holds "/", "\" or a NUL byte, so nothing is written outside DIR. Of entries
 whose names differ only in letter case, only the first is written (it is the one the player
 finds), with a warning for the others.
+
+--media lays out DIR as the root of a CD or USB stick that Linux desktops offer to start
+when it is mounted (they look for "autorun" and "autorun.sh" at its root). DIR is created
+if needed; files already in it, such as the menu's pictures and music, stay. It receives:
+  autorun, autorun.sh   one launcher: "autorun" where the medium can run programs, "sh
+                        autorun.sh" where it cannot (FAT and exFAT sticks, noexec mounts);
+                        there it copies the player to a private temporary folder, runs it
+                        from there and removes the copy when the player exits
+  .autorun-lib/         the packed player, and the libraries and Qt plugins it needs,
+                        taken from this machine, so that the playing machine needs no Qt
+                        or SDL; the C library, the graphics drivers, the sound system, X11
+                        and Wayland's client cores, fontconfig and D-Bus come from there.
+The player starts with DIR as its current folder, so the menu's relative paths name files on
+the medium. The existing .autorun-lib is replaced whole. Laying out needs patchelf, which
+points the player at its bundled libraries without touching the environment of the
+programs that the menu starts.
+MIDI music needs a General MIDI soundfont (about 140 MB). It is not bundled unless
+--with-soundfont is given: without it MIDI music plays silently on a machine that has no
+soundfont installed.
+
+The author's manual is docs/README.md in the source tree; docs/packaging.md covers packing.
 
 Options:
 )";

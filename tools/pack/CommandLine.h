@@ -10,6 +10,7 @@ enum class Mode {
     Pack,
     List,
     Extract,
+    Media,
     Help,
 };
 
@@ -26,6 +27,8 @@ struct Options {
     std::vector<std::string> menus; // NAME=FILE or FILE
     std::string packagedFile; // --list, --extract
     std::string extractFolder; // --extract
+    std::string mediaFolder; // --media
+    bool withSoundFont { false }; // --with-soundfont
 };
 
 struct ParsedCommandLine {

@@ -10,5 +10,6 @@ namespace autorun::pack {
 void packMenus(const Options& options, std::ostream& errors);
 void listMenus(const Options& options, std::ostream& out);
 void extractMenus(const Options& options, std::ostream& errors);
+void layOutMedia(const Options& options, std::ostream& out, std::ostream& errors);
 
 }

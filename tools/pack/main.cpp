@@ -41,6 +41,9 @@ int main(int argc, char** argv)
         case Mode::Extract:
             extractMenus(options, std::cerr);
             break;
+        case Mode::Media:
+            layOutMedia(options, std::cout, std::cerr);
+            break;
         }
     } catch (const Exception& error) {
         std::cerr << "autorun-pack: " << forTerminal(error.message()) << '\n';

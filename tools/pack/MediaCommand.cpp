@@ -1,0 +1,183 @@
+#include "Commands.h"
+
+#include "ContainerLayout.h"
+#include "ExternalProgram.h"
+#include "MediaBundle.h"
+#include "MediaFiles.h"
+#include "MediaLauncher.h"
+#include "PackedPlayer.h"
+
+#include "core/Exception.h"
+#include "package/NativeFile.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <ostream>
+#include <sys/stat.h>
+
+namespace autorun::pack {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The soundfonts the player looks for, in its order.
+constexpr std::array SoundFonts {
+    "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+    "/usr/share/sounds/sf2/default-GM.sf2",
+};
+
+// The bundle keeps one flat lib/ folder, so a library that names its own search path gets
+// one that leads there; everything else finds it through the player's DT_RPATH, which the
+// loader applies to every library and plugin that has no DT_RUNPATH of its own.
+std::string bundleRunPath(const BundledFile& file)
+{
+    return file.target.starts_with("plugins/") ? "$ORIGIN/../../lib" : "$ORIGIN";
+}
+
+struct LayoutTotals {
+    uint64_t bytes { 0 };
+    size_t files { 0 };
+};
+
+class BundleWriter {
+public:
+    BundleWriter(const std::string& staging, const std::string& work)
+        : m_staging(staging)
+        , m_work(work)
+    {
+    }
+
+    void writePlayer(const std::string& player, const std::vector<MenuEntry>& menus)
+    {
+        const std::string plain = (fs::path(m_work) / "autorun-player").string();
+        writeMediaFile(plain, withoutPackage(readWholeFile(player)), FileKind::Program);
+        // Patched before the package is appended: patchelf may grow the file at its end.
+        runExternalProgram("patchelf", { "--force-rpath", "--set-rpath", "$ORIGIN/lib", plain });
+        std::string bytes = readWholeFile(plain);
+        bytes += packageOf(menus);
+        add(writeMediaFile(target("autorun-player"), bytes, FileKind::Program));
+    }
+
+    void writeObject(const BundledFile& file)
+    {
+        fs::create_directories(fs::path(target(file.target)).parent_path());
+        if (!file.dynamic.rPath && !file.dynamic.runPath) {
+            add(copyMediaFile(file.source, target(file.target), FileKind::Data));
+            return;
+        }
+        const std::string patched = (fs::path(m_work) / fs::path(file.target).filename()).string();
+        copyMediaFile(file.source, patched, FileKind::Data);
+        runExternalProgram("patchelf", { "--set-rpath", bundleRunPath(file), patched });
+        add(copyMediaFile(patched, target(file.target), FileKind::Data));
+        fs::remove(patched);
+    }
+
+    void writeText(const std::string& name, std::string_view text, FileKind kind)
+    {
+        add(writeMediaFile(target(name), text, kind));
+    }
+
+    void copy(const std::string& source, const std::string& name)
+    {
+        fs::create_directories(fs::path(target(name)).parent_path());
+        add(copyMediaFile(source, target(name), FileKind::Data));
+    }
+
+    const LayoutTotals& totals() const { return m_totals; }
+
+private:
+    std::string target(const std::string& name) const { return (fs::path(m_staging) / name).string(); }
+    void add(uint64_t bytes)
+    {
+        m_totals.bytes += bytes;
+        ++m_totals.files;
+    }
+
+    std::string m_staging;
+    std::string m_work;
+    LayoutTotals m_totals;
+};
+
+std::string soundFontOnThisMachine()
+{
+    std::error_code error;
+    for (const char* path : SoundFonts) {
+        if (fs::exists(path, error))
+            return fs::canonical(path, error).string();
+    }
+    raise("--with-soundfont: this machine has no General MIDI soundfont (%s); install fluid-soundfont-gm", { SoundFonts[0] });
+}
+
+// Puts the new bundle in place of the old one, so that a failed run leaves the old medium
+// as it was and a successful one leaves nothing of the old bundle.
+void replaceBundle(ScratchFolder& staging, const fs::path& bundle)
+{
+    std::error_code error;
+    std::optional<ScratchFolder> old;
+    if (fs::exists(fs::symlink_status(bundle, error))) {
+        old.emplace(bundle.parent_path().string(), std::string(MediaBundleFolder) + ".old-");
+        fs::remove(old->path());
+        if (::rename(bundle.c_str(), old->path().c_str()) != 0)
+            raise("Cannot create file \"%s\". %s", { bundle.string(), systemReason(errno) });
+    }
+    if (::rename(staging.path().c_str(), bundle.c_str()) != 0) {
+        const int reason = errno;
+        if (old)
+            (void)::rename(old->path().c_str(), bundle.c_str());
+        raise("Cannot create file \"%s\". %s", { bundle.string(), systemReason(reason) });
+    }
+    staging.keep();
+}
+
+std::string megabytes(uint64_t bytes)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1e6);
+    return text;
+}
+
+}
+
+void layOutMedia(const Options& options, std::ostream& out, std::ostream& errors)
+{
+    if (!hasExternalProgram("patchelf"))
+        raise("--media needs patchelf (the Debian package patchelf) to point the player at its bundled libraries");
+    const std::string player = playerOf(options);
+    const std::vector<MenuEntry> menus = menusOf(options);
+    const MediaBundle bundle = collectMediaBundle(player, errors);
+    const std::string soundFont = options.withSoundFont ? soundFontOnThisMachine() : std::string();
+
+    const fs::path root = options.mediaFolder;
+    std::error_code error;
+    fs::create_directories(root, error);
+    if (error)
+        raise("Cannot create file \"%s\". %s", { root.string(), error.message() });
+
+    ScratchFolder work(fs::temp_directory_path().string(), "autorun-pack-media-");
+    ScratchFolder staging(root.string(), std::string(MediaBundleFolder) + ".new-");
+    BundleWriter writer(staging.path(), work.path());
+    writer.writePlayer(player, menus);
+    for (const BundledFile& library : bundle.libraries)
+        writer.writeObject(library);
+    for (const BundledFile& plugin : bundle.plugins)
+        writer.writeObject(plugin);
+    writer.writeText("qt.conf", mediaQtConf(), FileKind::Data);
+    writer.writeText("probe", mediaProbeScript(), FileKind::Program);
+    if (!soundFont.empty())
+        writer.copy(soundFont, "soundfont/default-GM.sf2");
+    (void)::chmod(staging.path().c_str(), 0755); // mkdtemp made it private
+
+    replaceBundle(staging, root / MediaBundleFolder);
+    writeMediaFile((root / "autorun").string(), mediaLauncherScript(), FileKind::Program);
+    writeMediaFile((root / "autorun.sh").string(), mediaLauncherScript(), FileKind::Program);
+
+    out << "autorun-pack: laid out " << root.string() << ": " << bundle.libraries.size() << " libraries, "
+        << bundle.plugins.size() << " Qt plugins" << (soundFont.empty() ? "" : ", the soundfont") << "; "
+        << megabytes(writer.totals().bytes) << " in " << MediaBundleFolder << '\n';
+    warnAboutNames(menus, errors);
+}
+
+}

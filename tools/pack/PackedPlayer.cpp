@@ -1,0 +1,48 @@
+#include "PackedPlayer.h"
+
+#include "core/Cp1251.h"
+#include "core/Exception.h"
+
+#include <filesystem>
+#include <ostream>
+
+namespace autorun::pack {
+
+std::string playerOf(const Options& options)
+{
+    if (options.player)
+        return *options.player;
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        raise("cannot find the player beside autorun-pack (%s); give --player PLAYER", { error.message() });
+    return (self.parent_path() / "autorun-player").string();
+}
+
+std::vector<MenuEntry> menusOf(const Options& options)
+{
+    std::vector<MenuEntry> menus;
+    for (const std::string& argument : options.menus)
+        menus.push_back(readMenu(argument, options.conversion));
+    return menus;
+}
+
+void warnAboutNames(const std::vector<MenuEntry>& menus, std::ostream& errors)
+{
+    bool hasFirstMenu = false;
+    for (size_t i = 0; i < menus.size(); ++i) {
+        hasFirstMenu = hasFirstMenu || equalsIgnoreCaseAnsi(menus[i].name, "menu1");
+        for (size_t j = 0; j < i; ++j) {
+            if (equalsIgnoreCaseAnsi(menus[i].name, menus[j].name)) {
+                errors << "autorun-pack: warning: the menu name \"" << cp1251ToUtf8(menus[i].name)
+                       << "\" is given twice; the player only ever finds the first\n";
+                break;
+            }
+        }
+    }
+    if (!hasFirstMenu)
+        errors << "autorun-pack: warning: no menu is named menu1; the player starts with that one and "
+                  "shows an empty window without it\n";
+}
+
+}

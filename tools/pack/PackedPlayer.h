@@ -1,0 +1,22 @@
+#pragma once
+
+#include "CommandLine.h"
+#include "MenuSource.h"
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace autorun::pack {
+
+// The player to copy: --player, or autorun-player beside autorun-pack. Raises when the
+// packer's own path cannot be read.
+std::string playerOf(const Options& options);
+
+// The menus of the command line, read and converted. Raises naming the file at fault.
+std::vector<MenuEntry> menusOf(const Options& options);
+
+// Warns about a menu name given twice and about a package without "menu1".
+void warnAboutNames(const std::vector<MenuEntry>& menus, std::ostream& errors);
+
+}
