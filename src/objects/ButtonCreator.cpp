@@ -1,34 +1,15 @@
 #include "objects/ComponentRegistry.h"
 #include "objects/Creators.h"
 #include "objects/Cursors.h"
-#include "objects/GlyphLoader.h"
 #include "objects/MenuText.h"
 #include "objects/TLbSpeedButton.h"
 
-#include "core/NativePath.h"
-#include "ini/TVirtualIniFile.h"
+#include "objects/Stacking.h"
 
-#include <filesystem>
+#include "ini/TVirtualIniFile.h"
+#include "pictures/Picture.h"
 
 namespace autorun {
-
-namespace {
-
-bool isExistingFile(const std::string& nativePath)
-{
-    std::error_code error;
-    return std::filesystem::is_regular_file(nativePath, error);
-}
-
-void loadGlyph(TLbSpeedButton& button, const std::string& menuPath)
-{
-    const std::string nativePath = toNativePath(menuPath);
-    if (!isExistingFile(nativePath))
-        return;
-    button.setGlyph(loadGlyphImage(nativePath, fileExtension(menuPath)));
-}
-
-}
 
 void knk_create(const CreatorContext& context, int32_t k)
 {
@@ -40,6 +21,7 @@ void knk_create(const CreatorContext& context, int32_t k)
     const bool reused = button != nullptr;
     if (!button) {
         button = new TLbSpeedButton(&context.window, context.windowFont);
+        placeBelowMemos(context.window, *button);
         context.components.add(*button);
     }
     button->hide();
@@ -91,7 +73,10 @@ void knk_create(const CreatorContext& context, int32_t k)
     default: break;
     }
     button->setCaption(menu.ReadString(section, "caption", ""));
-    loadGlyph(*button, context.programDir + menu.ReadString(section, "pic", ""));
+    // No file keeps the glyph a reused button had; an extension the glyphs do not know gives
+    // a null image, which takes it away.
+    if (const std::optional<QImage> glyph = loadGlyph(context.programDir + menu.ReadString(section, "pic", "")))
+        button->setGlyph(*glyph);
 }
 
 }

@@ -2,6 +2,7 @@
 #include "objects/Creators.h"
 #include "objects/Cursors.h"
 #include "objects/MenuText.h"
+#include "objects/Stacking.h"
 #include "objects/TLabel.h"
 
 #include "ini/TVirtualIniFile.h"
@@ -24,6 +25,7 @@ void txt_create(const CreatorContext& context, int32_t k)
         context.components.setName(*label, name);
     } else {
         label = new TLabel(&context.window, context.windowFont);
+        placeBelowMemos(context.window, *label);
         context.components.add(*label);
         label->setTag(k);
         label->hide();

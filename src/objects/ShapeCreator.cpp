@@ -2,6 +2,7 @@
 #include "objects/Creators.h"
 #include "objects/Cursors.h"
 #include "objects/MenuText.h"
+#include "objects/Stacking.h"
 #include "objects/TShape.h"
 
 #include "ini/TVirtualIniFile.h"
@@ -33,6 +34,7 @@ void shape_create(const CreatorContext& context, int32_t k)
     auto* shape = static_cast<TShape*>(context.components.findReusable(name, ComponentKind::Shape));
     if (!shape) {
         shape = new TShape(&context.window);
+        placeBelowMemos(context.window, *shape);
         context.components.add(*shape);
         // A new control is visible from the start (Qt shows late children only on request);
         // a reused one keeps its visibility until key 5.

@@ -1,0 +1,33 @@
+#include "objects/Stacking.h"
+
+#include "objects/MemoComponent.h"
+
+#include <QWidget>
+
+namespace autorun {
+
+void placeBelowMemos(QWidget& window, QWidget& control)
+{
+    // The memo objects form the top of the window's children, so the walk from the top ends
+    // at the first graphic control instead of visiting every object. The hidden auxiliary
+    // editors lie at the bottom and do not count.
+    const QObjectList& children = window.children();
+    QWidget* lowestMemo = nullptr;
+    for (auto child = children.crbegin(); child != children.crend(); ++child) {
+        if (*child == &control || !(*child)->isWidgetType())
+            continue;
+        auto* memo = qobject_cast<MemoComponent*>(*child);
+        if (memo && memo->isAuxiliary())
+            continue;
+        if (!memo) {
+            if (const auto* component = dynamic_cast<const Component*>(*child); component && component->isAuxiliary())
+                continue;
+            break;
+        }
+        lowestMemo = memo;
+    }
+    if (lowestMemo)
+        control.stackUnder(lowestMemo);
+}
+
+}
