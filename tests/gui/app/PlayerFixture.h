@@ -26,7 +26,9 @@ namespace autorun::test {
 
 // A player window over menus held in memory: "unpacking" writes the named menu (or nothing)
 // to a scratch file in a temporary folder, which is also the start-up directory and the
-// current directory of the test. Boxes and sounds are recorded.
+// current directory of the test. Boxes, shell calls and sounds are recorded. Sections run
+// through the recording runner below, or through the window's own script engine when
+// `useEngine` is set.
 class PlayerFixture : public testing::Test {
 protected:
     void SetUp() override
@@ -61,6 +63,11 @@ protected:
             dialogs = recording.get();
             return recording;
         };
+        result.createShell = [this] {
+            auto recording = std::make_unique<platform::RecordingShell>();
+            shell = recording.get();
+            return recording;
+        };
         result.createSoundPlayer = [this]() -> std::unique_ptr<platform::SoundPlayer> {
             auto player = makeSoundPlayer ? makeSoundPlayer() : std::make_unique<platform::RecordingSoundPlayer>();
             players.push_back(static_cast<platform::RecordingSoundPlayer*>(player.get()));
@@ -74,11 +81,13 @@ protected:
     TForm1& start()
     {
         form = std::make_unique<TForm1>(environment());
-        form->setScriptRunner([this](const std::string& section) {
-            scripts.push_back(section);
-            if (onScript)
-                onScript(section);
-        });
+        if (!useEngine) {
+            form->setScriptRunner([this](const std::string& section) {
+                scripts.push_back(section);
+                if (onScript)
+                    onScript(section);
+            });
+        }
         form->FormCreate();
         return *form;
     }
@@ -92,6 +101,16 @@ protected:
     T* object(std::string_view name)
     {
         return dynamic_cast<T*>(form->components().find(name));
+    }
+
+    // The texts of the script's message boxes (not the error reports), in order.
+    std::vector<std::string> messages() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& shown : dialogs->shown)
+            if (!shown.errorReport)
+                texts.push_back(shown.text);
+        return texts;
     }
 
     std::vector<std::string> errorReports() const
@@ -120,7 +139,9 @@ protected:
     std::vector<std::string> scripts;
     std::function<void(const std::string&)> onScript;
     std::function<std::unique_ptr<platform::SoundPlayer>()> makeSoundPlayer;
+    bool useEngine { false };
     platform::RecordingDialogs* dialogs { nullptr };
+    platform::RecordingShell* shell { nullptr };
     std::vector<platform::RecordingSoundPlayer*> players;
     int quitRequests { 0 };
     platform::RecordingSoundPlayer nothingPlayed;
