@@ -2,12 +2,17 @@
 
 #include "core/Exception.h"
 #include "core/NativePath.h"
+#include "platform/SoundSignature.h"
 
+#include <QCoreApplication>
+#include <QTimer>
 #include <SDL_mixer.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <utility>
 
 namespace autorun::platform {
 
@@ -28,11 +33,10 @@ const char* unreadableReason(const std::string& nativePath)
     return nullptr;
 }
 
-}
+// How often the GUI thread looks whether background music has loaded: well below what a
+// listener notices at the start of a piece.
+constexpr int loadPollMilliseconds = 5;
 
-void MixerSoundPlayer::MusicDeleter::operator()(_Mix_Music* music) const
-{
-    Mix_FreeMusic(music);
 }
 
 void MixerSoundPlayer::ChunkDeleter::operator()(Mix_Chunk* chunk) const
@@ -61,6 +65,11 @@ void MixerSoundPlayer::setFileName(std::string_view fileName)
 
 void MixerSoundPlayer::close()
 {
+    if (m_position == Position::Loading) {
+        m_loader->cancel();
+        m_loadPoll->stop();
+    }
+    m_playWanted = false;
     if (isStreamOurs()) {
         Mix_HaltMusic();
         m_device->setMusicOwner(nullptr);
@@ -84,13 +93,58 @@ void MixerSoundPlayer::open()
         m_position = Position::AtStart;
         return;
     }
-    if (m_stream == SoundStream::Music)
-        m_music.reset(Mix_LoadMUS(native.c_str()));
-    else
+    if (m_stream == SoundStream::Channel)
         m_chunk.reset(Mix_LoadWAV(native.c_str()));
+    else {
+        // SDL_mixer hands a file named as MIDI to the synthesizer whatever it holds, and the
+        // synthesizer loads its soundfont and then accepts even a text file, to play nothing.
+        // What the file holds decides.
+        const SoundContent content = soundContentOf(readSoundHeader(native));
+        if (content == SoundContent::Midi && QCoreApplication::instance()) {
+            loadInBackground(native);
+            return;
+        }
+        if (content == SoundContent::Unknown && hasMidiExtension(m_fileName))
+            raise(cannotOpen, { m_fileName, "Not a MIDI file" });
+        if (content == SoundContent::Audio && hasMidiExtension(m_fileName))
+            m_music.reset(Mix_LoadMUS_RW(SDL_RWFromFile(native.c_str(), "rb"), 1));
+        else
+            m_music.reset(Mix_LoadMUS(native.c_str()));
+    }
     if (!m_music && !m_chunk)
         raise(cannotOpen, { m_fileName, fromNativePath(Mix_GetError()) });
     m_position = Position::AtStart;
+}
+
+void MixerSoundPlayer::loadInBackground(const std::string& nativePath)
+{
+    if (!m_loader) {
+        m_loader = std::make_unique<MusicLoader>(m_device);
+        m_loadPoll = std::make_unique<QTimer>();
+        m_loadPoll->setInterval(loadPollMilliseconds);
+        QObject::connect(m_loadPoll.get(), &QTimer::timeout, [this] { finishLoading(); });
+    }
+    m_loader->request(nativePath);
+    m_position = Position::Loading;
+    m_loadPoll->start();
+}
+
+void MixerSoundPlayer::finishLoading()
+{
+    std::optional<MusicPointer> loaded = m_loader->take();
+    if (!loaded)
+        return;
+    m_loadPoll->stop();
+    m_music = std::move(*loaded);
+    const bool wanted = std::exchange(m_playWanted, false);
+    // Nobody is left to tell that the synthesizer refused the file: it stays silent.
+    if (!m_music) {
+        m_position = Position::Closed;
+        return;
+    }
+    m_position = Position::AtStart;
+    if (wanted)
+        start();
 }
 
 bool MixerSoundPlayer::isStreamOurs() const
@@ -124,6 +178,9 @@ void MixerSoundPlayer::play()
     switch (m_position) {
     case Position::Closed:
         return;
+    case Position::Loading:
+        m_playWanted = true;
+        return;
     case Position::AtStart:
         start();
         return;
@@ -144,6 +201,7 @@ void MixerSoundPlayer::play()
 
 void MixerSoundPlayer::stop()
 {
+    m_playWanted = false;
     if (!isPlaying())
         return;
     if (m_music)

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "platform/AudioDevice.h"
+#include "platform/MusicLoader.h"
 #include "platform/SoundPlayer.h"
 
 #include <memory>
 #include <string>
 
-struct _Mix_Music;
 struct Mix_Chunk;
+class QTimer;
 
 namespace autorun::platform {
 
@@ -21,6 +22,12 @@ enum class SoundStream {
 
 // A multimedia player on SDL2_mixer: WAV, MP3, OGG, FLAC and MIDI. Opening a file stops
 // what the player played before, so a new click cuts the previous one off.
+//
+// Music in MIDI loads in the background, so that the menu window need not wait for the
+// synthesizer's soundfont: open() checks that the file is readable and starts with a MIDI
+// header, play() asks for the music, and it starts on the GUI thread's event loop once it
+// has loaded. Should the synthesizer then refuse the file, the music stays silent: the
+// open() that could have reported it has long returned.
 class MixerSoundPlayer final : public SoundPlayer {
 public:
     explicit MixerSoundPlayer(SoundStream stream);
@@ -29,34 +36,37 @@ public:
     void setFileName(std::string_view fileName) override;
     const std::string& fileName() const override { return m_fileName; }
     void setAutoRewind(bool autoRewind) override { m_autoRewind = autoRewind; }
-    // Raises "Cannot open file \"%s\". %s" when the file is missing or cannot be decoded.
+    // Raises "Cannot open file \"%s\". %s" when the file is missing or cannot be decoded; a
+    // MIDI file is only checked for its header here.
     void open() override;
     void play() override;
     void stop() override;
 
     // False when the process has no audio device: the player then plays nothing.
     bool hasAudio() const { return m_device->isOpen(); }
-    // Whether the opened sound is being heard now (a paused one is not).
+    // Whether the opened sound is being heard now (a paused one, or one still loading, is not).
     bool isPlaying() const;
+    // Whether music is loading in the background.
+    bool isLoading() const { return m_position == Position::Loading; }
     // The mixing channel of a Channel player; -1 for music or without audio.
     int channel() const { return m_channel; }
 
 private:
     enum class Position {
         Closed,
+        Loading, // in the background; playing once loaded when m_playWanted
         AtStart,
         Started, // playing, or played to its end
         Paused,
     };
 
-    struct MusicDeleter {
-        void operator()(_Mix_Music* music) const;
-    };
     struct ChunkDeleter {
         void operator()(Mix_Chunk* chunk) const;
     };
 
     void close();
+    void loadInBackground(const std::string& nativePath);
+    void finishLoading();
     void start();
     bool isStreamOurs() const;
 
@@ -67,8 +77,12 @@ private:
     std::string m_fileName;
     bool m_autoRewind { false };
     Position m_position { Position::Closed };
-    std::unique_ptr<_Mix_Music, MusicDeleter> m_music;
+    MusicPointer m_music;
     std::unique_ptr<Mix_Chunk, ChunkDeleter> m_chunk;
+    bool m_playWanted { false };
+    // Made with the first background load; the timer looks for its result on the GUI thread.
+    std::unique_ptr<MusicLoader> m_loader;
+    std::unique_ptr<QTimer> m_loadPoll;
 };
 
 }

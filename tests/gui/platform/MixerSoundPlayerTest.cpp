@@ -1,6 +1,7 @@
 #include "core/Exception.h"
 #include "platform/Factories.h"
 #include "platform/MixerSoundPlayer.h"
+#include "platform/SoundSignature.h"
 
 #include <SDL_mixer.h>
 #include <QDir>
@@ -65,6 +66,28 @@ bool waitFor(Done done)
     return done();
 }
 
+// Waits, letting the event loop run, until the player is heard. MIDI music loads in the
+// background, which takes seconds on a busy machine with a large soundfont.
+bool waitForSound(SoundPlayer& player)
+{
+    return QTest::qWaitFor([&] { return dynamic_cast<MixerSoundPlayer&>(player).isPlaying(); }, 30000);
+}
+
+// Music of an earlier test may still be playing. The stream becomes the player's, and the
+// player's next open() halts it.
+void takeOverTheMusicStream(SoundPlayer& player)
+{
+    player.setFileName("short.wav");
+    player.open();
+    player.play();
+}
+
+// Waits until background music has loaded, or failed to.
+bool waitForLoad(SoundPlayer& player)
+{
+    return QTest::qWaitFor([&] { return !dynamic_cast<MixerSoundPlayer&>(player).isLoading(); }, 30000);
+}
+
 // A menu folder made current: relative sound names resolve against it.
 class SoundFolder : public testing::Test {
 protected:
@@ -81,6 +104,7 @@ protected:
         writeTone("short.wav", 0.3, 880);
         writeTone(fs::path("sounds") / "click.wav", 1.0);
         writeTone(fs::u8path("звук.wav"), 1.0);
+        writeTone("wave.mid", 1.0);
         std::ofstream("text.wav") << "this is no sound at all\n";
         fs::copy_file(demoMedia("music.mid"), "music.mid");
     }
@@ -106,14 +130,16 @@ TEST_F(SoundFolder, OpensAndPlaysEveryKindOfName)
     struct Row {
         std::string name; // menu text
         bool music;
+        bool inBackground { false };
     };
     const Row rows[] {
         { "short.wav", false },
         { "sounds\\click.wav", false },
         { "\xE7\xE2\xF3\xEA.wav", false }, // "звук.wav" in Windows-1251
-        { "music.mid", true },
+        { "music.mid", true, true },
         { "music.mid", false },
         { "short.wav", true },
+        { "wave.mid", true }, // played for what it holds
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name + (row.music ? " as music" : " as a click"));
@@ -123,7 +149,8 @@ TEST_F(SoundFolder, OpensAndPlaysEveryKindOfName)
         EXPECT_EQ(player->fileName(), row.name);
         ASSERT_NO_THROW(player->open());
         player->play();
-        EXPECT_TRUE(mixer(*player).isPlaying());
+        EXPECT_EQ(mixer(*player).isLoading(), row.inBackground);
+        EXPECT_TRUE(waitForSound(*player));
         player->stop();
         EXPECT_FALSE(mixer(*player).isPlaying());
     }
@@ -192,6 +219,7 @@ TEST_F(SoundFolder, PlayersDoNotCutEachOtherOff)
     music->setFileName("music.mid");
     music->open();
     music->play();
+    ASSERT_TRUE(waitForSound(*music));
     for (SoundPlayer* player : { clicks.get(), beeps.get() }) {
         player->setFileName("long.wav");
         player->open();
@@ -297,5 +325,172 @@ TEST_F(SoundFolder, MusicStillPlayingWhenTheProgramEnds)
     lingeringClick->setFileName((m_dir / "long.wav").string());
     lingeringClick->open();
     lingeringClick->play();
-    EXPECT_TRUE(mixer(*lingering).isPlaying());
+    EXPECT_TRUE(waitForSound(*lingering));
+}
+
+TEST(SoundSignature, TheFirstBytesTellMidiFromSampledSound)
+{
+    using namespace std::string_view_literals;
+    struct Row {
+        std::string_view header;
+        SoundContent content;
+    };
+    const Row rows[] {
+        { "MThd\0\0\0\6\0\1"sv, SoundContent::Midi },
+        { "RIFF\x10\0\0\0RMIDdata"sv, SoundContent::Midi },
+        { "RIFF\x10\0\0\0WAVEfmt "sv, SoundContent::Audio },
+        { "FORM\x10\0\0\0AIFFCOMM"sv, SoundContent::Audio },
+        { "FORM\x10\0\0\0AIFC"sv, SoundContent::Audio },
+        { "OggS\0\2"sv, SoundContent::Audio },
+        { "fLaC\0\0\0\x22"sv, SoundContent::Audio },
+        { "ID3\4\0"sv, SoundContent::Audio },
+        { "\xFF\xFB\x90\x64"sv, SoundContent::Audio }, // MPEG-1 layer III frame
+        { "\xFF\xE0\0\0"sv, SoundContent::Unknown }, // reserved layer
+        { "RIFF\x10\0\0\0AVI LIST"sv, SoundContent::Unknown },
+        { "XXXX\x10\0\0\0WAVE"sv, SoundContent::Unknown }, // WAVE outside a RIFF container
+        { "FORM\x10\0\0\0WAVE"sv, SoundContent::Unknown },
+        { "MTh"sv, SoundContent::Unknown },
+        { "this is no sound at all"sv, SoundContent::Unknown },
+        { ""sv, SoundContent::Unknown },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.header));
+        EXPECT_EQ(soundContentOf(row.header), row.content);
+    }
+}
+
+TEST_F(SoundFolder, MidiMusicOpensAndPlaysWithoutWaitingForTheSynthesizer)
+{
+    const auto music = createMusicPlayer();
+    music->setFileName("music.mid");
+    music->open();
+    music->play();
+    // Still loading when both have returned: the window shows while the soundfont loads.
+    EXPECT_TRUE(mixer(*music).isLoading());
+    EXPECT_FALSE(mixer(*music).isPlaying());
+    EXPECT_TRUE(waitForSound(*music)) << "the music starts once loaded";
+    EXPECT_FALSE(mixer(*music).isLoading());
+    EXPECT_EQ(Mix_GetMusicType(nullptr), MUS_MID);
+}
+
+TEST_F(SoundFolder, FilesNamedAsMidiThatAreNoSoundRaiseAtOpen)
+{
+    std::ofstream("text.mid") << "this is no sound at all\n";
+    std::ofstream("empty.mid");
+    std::ofstream("TEXT.MIDI") << "MTh";
+    for (const char* name : { "text.mid", "empty.mid", "TEXT.MIDI" }) {
+        SCOPED_TRACE(name);
+        const auto music = createMusicPlayer();
+        music->setFileName(name);
+        EXPECT_EQ(errorOf(*music), "Cannot open file \"" + std::string(name) + "\". Not a MIDI file");
+        EXPECT_FALSE(mixer(*music).isLoading());
+        music->play();
+        EXPECT_FALSE(mixer(*music).isPlaying());
+    }
+}
+
+TEST_F(SoundFolder, OnlyTheNewestMusicIsEverHeard)
+{
+    fs::copy_file("music.mid", "other.mid");
+    const auto music = createMusicPlayer();
+    takeOverTheMusicStream(*music);
+
+    // A menu switch opens the next menu's music while the first still loads.
+    music->setFileName("music.mid");
+    music->open();
+    music->play();
+    music->setFileName("other.mid");
+    music->open();
+    ASSERT_TRUE(waitForLoad(*music));
+    EXPECT_EQ(Mix_PlayingMusic(), 0) << "the superseded music was asked to play, the new one was not";
+    EXPECT_FALSE(mixer(*music).isPlaying());
+    music->play();
+    EXPECT_TRUE(mixer(*music).isPlaying()) << "loaded music starts at once";
+
+    // Stopped before it had loaded: it stays quiet.
+    music->setFileName("music.mid");
+    music->open();
+    music->play();
+    music->stop();
+    ASSERT_TRUE(waitForLoad(*music));
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    music->play();
+    EXPECT_TRUE(mixer(*music).isPlaying());
+
+    // Sampled music needs no background load and replaces a MIDI piece still loading.
+    music->setFileName("music.mid");
+    music->open();
+    music->play();
+    music->setFileName("long.wav");
+    music->open();
+    music->play();
+    EXPECT_TRUE(mixer(*music).isPlaying());
+    EXPECT_EQ(Mix_GetMusicType(nullptr), MUS_WAV);
+    QTest::qWait(300);
+    EXPECT_EQ(Mix_GetMusicType(nullptr), MUS_WAV);
+}
+
+TEST_F(SoundFolder, APlayerCanGoWhileItsMusicLoads)
+{
+    for (int round = 0; round < 3; ++round) {
+        const auto music = createMusicPlayer();
+        music->setFileName("music.mid");
+        music->open();
+        music->play();
+        if (round > 0) {
+            music->setFileName("music.mid");
+            music->open();
+        }
+        if (round > 1)
+            QTest::qWait(round * 20);
+    }
+    // The next player still gets the stream.
+    const auto music = createMusicPlayer();
+    music->setFileName("long.wav");
+    music->open();
+    music->play();
+    EXPECT_TRUE(mixer(*music).isPlaying());
+}
+
+TEST_F(SoundFolder, MusicTheSynthesizerRefusesLaterStaysSilent)
+{
+    const auto music = createMusicPlayer();
+    ASSERT_TRUE(mixer(*music).hasAudio());
+    takeOverTheMusicStream(*music);
+    const std::string soundFonts = Mix_GetSoundFonts() ? Mix_GetSoundFonts() : "";
+    const char* environment = std::getenv("SDL_SOUNDFONTS");
+    const std::string environmentBefore = environment ? environment : "";
+    // Without a soundfont the synthesizer refuses every piece (and this machine has no
+    // TiMidity++ set up to fall back on), but only after open() has passed the file.
+    ::setenv("SDL_SOUNDFONTS", "", 1);
+    Mix_SetSoundFonts(nullptr);
+    music->setFileName("music.mid");
+    EXPECT_NO_THROW(music->open());
+    music->play();
+    const bool loaded = waitForLoad(*music);
+    Mix_SetSoundFonts(soundFonts.empty() ? nullptr : soundFonts.c_str());
+    if (environment)
+        ::setenv("SDL_SOUNDFONTS", environmentBefore.c_str(), 1);
+    else
+        ::unsetenv("SDL_SOUNDFONTS");
+    ASSERT_TRUE(loaded);
+    EXPECT_FALSE(mixer(*music).isPlaying());
+    music->play();
+    EXPECT_FALSE(mixer(*music).isPlaying());
+
+    // The player still works for the next file.
+    music->setFileName("music.mid");
+    music->open();
+    music->play();
+    EXPECT_TRUE(waitForSound(*music));
+}
+
+TEST_F(SoundFolder, MusicStillLoadingWhenTheProgramEnds)
+{
+    // Destroyed among the static objects at exit with its load perhaps still running.
+    static std::unique_ptr<SoundPlayer> loading = createMusicPlayer();
+    loading->setFileName((m_dir / "music.mid").string());
+    loading->open();
+    loading->play();
+    EXPECT_TRUE(mixer(*loading).isLoading());
 }
