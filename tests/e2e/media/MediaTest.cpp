@@ -1,0 +1,375 @@
+// autorun-pack --media end to end: the laid-out medium is copied away from the build, then
+// started the two ways desktops start it, in an environment that holds nothing but PATH,
+// HOME, TMPDIR and the headless Qt and SDL settings. What the player has mapped shows where
+// its libraries came from.
+#include "MediaProcess.h"
+
+#include "package/ExtractPackage.h"
+#include "package/TStreamDirector.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <optional>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <thread>
+
+namespace autorun {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Process;
+using test::TestFolder;
+
+const std::string MenuText = "[main]\ncaption=Media\nobj_count=1\n[obj_1]\ntype=label\nname=hello\ncaption=Hi\n";
+
+fs::path buildBin()
+{
+    const char* bin = std::getenv("AUTORUN_BUILD_BIN");
+    return bin ? fs::path(bin) : fs::path();
+}
+
+std::string packProgram() { return (buildBin() / "autorun-pack").string(); }
+std::string playerProgram() { return (buildBin() / "autorun-player").string(); }
+
+bool isUnder(const std::string& path, const fs::path& folder)
+{
+    const std::string prefix = folder.string() + "/";
+    return path.starts_with(prefix);
+}
+
+bool hasProgramBits(const fs::path& path)
+{
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && (status.st_mode & 0111) == 0111;
+}
+
+test::Finished layOut(const fs::path& medium, const fs::path& menu, std::vector<std::string> extra = {})
+{
+    std::vector<std::string> argv { packProgram(), "--media", medium.string(), "--player", playerProgram() };
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    argv.push_back("menu1=" + menu.string());
+    return test::runToEnd(argv);
+}
+
+// Waits up to `seconds` for `condition`.
+template<typename Condition>
+bool eventually(double seconds, Condition condition)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+bool mapsPlatformPlugin(pid_t pid)
+{
+    for (const std::string& file : test::mappedFiles(pid)) {
+        if (file.ends_with("/libqoffscreen.so"))
+            return true;
+    }
+    return false;
+}
+
+// The Qt and SDL libraries and the platform plugin are all mapped, and all from `bundle`;
+// the C library is the system's; nothing comes from the build folder.
+void expectLibrariesFrom(pid_t pid, const fs::path& bundle)
+{
+    const std::vector<std::string> files = test::mappedFiles(pid);
+    for (const std::string wanted : { "/libQt6Core.so.6", "/libQt6Gui.so.6", "/libQt6Widgets.so.6", "/libSDL2-2.0.so.0",
+             "/libSDL2_mixer-2.0.so.0", "/libstdc++.so.6", "/platforms/libqoffscreen.so" }) {
+        const auto found = std::find_if(files.begin(), files.end(), [&](const std::string& file) { return file.ends_with(wanted); });
+        ASSERT_NE(found, files.end()) << wanted << " is not mapped";
+        EXPECT_TRUE(isUnder(*found, bundle)) << *found << " is not from " << bundle;
+    }
+    for (const std::string& file : files) {
+        const bool isQtOrSdl = file.find("/libQt6") != std::string::npos || file.find("/libSDL2") != std::string::npos
+            || file.find("/plugins/") != std::string::npos || file.find("/qt6/") != std::string::npos;
+        if (isQtOrSdl) {
+            EXPECT_TRUE(isUnder(file, bundle)) << file << " is not from " << bundle;
+        }
+        EXPECT_FALSE(isUnder(file, buildBin().parent_path())) << file << " comes from the build folder";
+        if (file.find("/libc.so.6") != std::string::npos) {
+            EXPECT_FALSE(isUnder(file, bundle)) << "the C library is bundled";
+        }
+    }
+}
+
+class Media : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!fs::exists(packProgram()) || !fs::exists(playerProgram()))
+            return;
+        s_build = new TestFolder;
+        test::writeText(s_build->path() / "menu1.ini", MenuText);
+        s_layOut = new test::Finished(layOut(s_build->path() / "medium", s_build->path() / "menu1.ini"));
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_layOut;
+        delete s_build;
+        s_layOut = nullptr;
+        s_build = nullptr;
+    }
+
+    void SetUp() override
+    {
+        if (!s_layOut)
+            GTEST_SKIP() << "autorun-pack or autorun-player is not built";
+        ASSERT_EQ(s_layOut->status, 0) << s_layOut->output;
+        fs::create_directories(temp());
+        fs::create_directories(home());
+    }
+
+    void TearDown() override
+    {
+        if (m_mounted)
+            ::umount2(mediumRoot().c_str(), MNT_DETACH);
+    }
+
+    static fs::path laidOut() { return s_build->path() / "medium"; }
+    fs::path mediumRoot() const { return m_folder.path() / "stick"; }
+    fs::path temp() const { return m_folder.path() / "tmp"; }
+    fs::path home() const { return m_folder.path() / "home"; }
+
+    // The laid-out folder copied to where the medium is mounted, away from the build.
+    void copyMedium()
+    {
+        fs::create_directories(mediumRoot());
+        fs::copy(laidOut(), mediumRoot(), fs::copy_options::recursive);
+    }
+
+    bool mountNoexec()
+    {
+        fs::create_directories(mediumRoot());
+        m_mounted = ::mount("tmpfs", mediumRoot().c_str(), "tmpfs", MS_NOEXEC | MS_NOSUID | MS_NODEV, "size=512m") == 0;
+        return m_mounted;
+    }
+
+    std::vector<std::string> cleanEnvironment(bool assumeNoexec = false) const
+    {
+        std::vector<std::string> environment { "PATH=/usr/bin:/bin", "HOME=" + home().string(), "TMPDIR=" + temp().string(),
+            "QT_QPA_PLATFORM=offscreen", "SDL_AUDIODRIVER=dummy" };
+        if (assumeNoexec)
+            environment.push_back("AUTORUN_ASSUME_NOEXEC=1");
+        return environment;
+    }
+
+    fs::path log() const { return m_folder.path() / "log"; }
+
+    TestFolder m_folder;
+    bool m_mounted { false };
+    static inline TestFolder* s_build = nullptr;
+    static inline test::Finished* s_layOut = nullptr;
+};
+
+TEST_F(Media, TheFolderHoldsTheLauncherAndTheBundle)
+{
+    const fs::path bundle = laidOut() / ".autorun-lib";
+    EXPECT_TRUE(hasProgramBits(laidOut() / "autorun"));
+    EXPECT_TRUE(hasProgramBits(laidOut() / "autorun.sh"));
+    EXPECT_TRUE(hasProgramBits(bundle / "autorun-player"));
+    EXPECT_TRUE(test::readText(laidOut() / "autorun").starts_with("#!/bin/sh\n"));
+    EXPECT_EQ(test::readText(laidOut() / "autorun"), test::readText(laidOut() / "autorun.sh"));
+
+    // The bundled player carries the menu, as the player reads it.
+    std::string package;
+    ASSERT_TRUE(ExtractPackage((bundle / "autorun-player").string(), package));
+    TStreamDirector sd;
+    sd.LoadFromStream(package);
+    ASSERT_EQ(sd.Count(), 1);
+    TStreamEntry entry;
+    sd.GetEntry(0, entry);
+    EXPECT_EQ(entry.Name, "menu1");
+    ASSERT_TRUE(entry.Stream);
+    EXPECT_EQ(*entry.Stream, MenuText);
+
+    struct Row {
+        const char* file;
+        bool bundled;
+    };
+    const Row rows[] = {
+        { "lib/libQt6Core.so.6", true },
+        { "lib/libQt6Widgets.so.6", true },
+        { "lib/libQt6XcbQpa.so.6", true },
+        { "lib/libSDL2-2.0.so.0", true },
+        { "lib/libSDL2_mixer-2.0.so.0", true },
+        { "lib/libfluidsynth.so.3", true },
+        { "lib/libstdc++.so.6", true },
+        { "lib/libgcc_s.so.1", true },
+        { "lib/libxcb-icccm.so.4", true },
+        { "plugins/platforms/libqxcb.so", true },
+        { "plugins/platforms/libqoffscreen.so", true },
+        { "plugins/imageformats/libqjpeg.so", true },
+        { "qt.conf", true },
+        { "lib/libc.so.6", false },
+        { "lib/libm.so.6", false },
+        { "lib/ld-linux-x86-64.so.2", false },
+        { "lib/libGL.so.1", false },
+        { "lib/libasound.so.2", false },
+        { "lib/libX11.so.6", false },
+        { "plugins/platforms/libqvnc.so", false },
+        { "soundfont/default-GM.sf2", false },
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(fs::exists(bundle / row.file), row.bundled) << row.file;
+    // Plain files: FAT keeps no links.
+    for (const auto& file : fs::recursive_directory_iterator(bundle))
+        EXPECT_FALSE(file.is_symlink()) << file.path();
+}
+
+TEST_F(Media, AnExecutableMediumStartsThePlayerWithTheBundledLibraries)
+{
+    copyMedium();
+    // Started from another folder: the launcher makes the medium's root the current folder.
+    Process launcher({ (mediumRoot() / "autorun").string() }, cleanEnvironment(), "/", log());
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_TRUE(eventually(20, [&] { return mapsPlatformPlugin(launcher.pid()); })) << test::readText(log());
+    ASSERT_TRUE(launcher.isRunning()) << test::readText(log());
+
+    // The launcher replaced itself with the player.
+    EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(launcher.pid()) + "/exe"), mediumRoot() / ".autorun-lib" / "autorun-player");
+    EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(launcher.pid()) + "/cwd"), mediumRoot());
+    expectLibrariesFrom(launcher.pid(), mediumRoot() / ".autorun-lib");
+    // The menu was read from the package of the bundled player.
+    EXPECT_NE(test::readText(temp() / "tovik_menu.$$$").find("caption=Media"), std::string::npos);
+
+    ::kill(launcher.pid(), SIGTERM);
+    EXPECT_EQ(launcher.waitForExit(20), 128 + SIGTERM);
+}
+
+enum class NoexecMedium {
+    MountedNoexec, // a tmpfs mounted noexec
+    NoProgramBits, // FAT mounted with showexec: no execute bits
+    Assumed, // AUTORUN_ASSUME_NOEXEC=1 on a medium that could run programs
+};
+
+enum class Ending {
+    PlayerKilled,
+    LauncherKilled, // the launcher passes the signal on to the player
+};
+
+TEST_F(Media, AMediumThatCannotRunProgramsRunsACopyThatIsRemovedAfterwards)
+{
+    struct Row {
+        const char* name;
+        NoexecMedium medium;
+        Ending ending;
+    };
+    const Row rows[] = {
+        { "noexec mount", NoexecMedium::MountedNoexec, Ending::PlayerKilled },
+        { "no execute bits", NoexecMedium::NoProgramBits, Ending::LauncherKilled },
+        { "assumed noexec", NoexecMedium::Assumed, Ending::PlayerKilled },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        m_mounted = false;
+        fs::remove_all(mediumRoot());
+        fs::remove_all(temp());
+        fs::create_directories(temp());
+        if (row.medium == NoexecMedium::MountedNoexec && !mountNoexec()) {
+            std::cerr << "cannot mount a noexec tmpfs here; the row is left out\n";
+            continue;
+        }
+        copyMedium();
+        if (row.medium == NoexecMedium::NoProgramBits) {
+            for (const auto& file : fs::recursive_directory_iterator(mediumRoot())) {
+                if (file.is_regular_file())
+                    fs::permissions(file.path(), fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::remove);
+            }
+        }
+
+        Process launcher({ "/bin/sh", (mediumRoot() / "autorun.sh").string() }, cleanEnvironment(row.medium == NoexecMedium::Assumed), "/", log());
+        pid_t player = -1;
+        ASSERT_TRUE(eventually(20, [&] {
+            for (const pid_t child : test::childrenOf(launcher.pid())) {
+                std::error_code error;
+                if (fs::read_symlink("/proc/" + std::to_string(child) + "/exe", error).filename() == "autorun-player")
+                    player = child;
+            }
+            return player > 0;
+        })) << test::readText(log());
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        ASSERT_TRUE(eventually(20, [&] { return mapsPlatformPlugin(player); })) << test::readText(log());
+        ASSERT_TRUE(test::isAlive(player)) << test::readText(log());
+
+        // Run from a private folder in TMPDIR, with the medium as the current folder.
+        const fs::path exe = fs::read_symlink("/proc/" + std::to_string(player) + "/exe");
+        const fs::path copy = exe.parent_path();
+        EXPECT_EQ(copy.parent_path(), temp());
+        EXPECT_TRUE(copy.filename().string().starts_with("autorun-menu.")) << copy;
+        EXPECT_EQ(fs::status(copy).permissions() & fs::perms::all, fs::perms::owner_all);
+        EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(player) + "/cwd"), mediumRoot());
+        expectLibrariesFrom(player, copy);
+        EXPECT_NE(test::readText(temp() / "tovik_menu.$$$").find("caption=Media"), std::string::npos);
+
+        ::kill(row.ending == Ending::PlayerKilled ? player : launcher.pid(), SIGTERM);
+        EXPECT_EQ(launcher.waitForExit(20), 128 + SIGTERM) << test::readText(log());
+        EXPECT_TRUE(eventually(10, [&] { return !test::isAlive(player); }));
+        EXPECT_FALSE(fs::exists(copy)) << "the copy is left behind";
+        if (test::isAlive(player))
+            ::kill(player, SIGKILL);
+    }
+}
+
+TEST_F(Media, LayingOutAgainReplacesTheBundleAndKeepsTheMenusFiles)
+{
+    const fs::path medium = m_folder.path() / "again";
+    fs::create_directories(medium / ".autorun-lib" / "lib");
+    test::writeText(medium / "logo.bmp", "BM picture");
+    test::writeText(medium / ".autorun-lib" / "lib" / "libstale.so.1", "stale");
+    test::writeText(m_folder.path() / "menu1.ini", MenuText);
+
+    const test::Finished result = layOut(medium, m_folder.path() / "menu1.ini");
+    ASSERT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(test::readText(medium / "logo.bmp"), "BM picture");
+    EXPECT_FALSE(fs::exists(medium / ".autorun-lib" / "lib" / "libstale.so.1"));
+    EXPECT_TRUE(fs::exists(medium / ".autorun-lib" / "lib" / "libQt6Core.so.6"));
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(medium))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string> { ".autorun-lib", "autorun", "autorun.sh", "logo.bmp" }));
+}
+
+TEST_F(Media, TheCommandLineOfMedia)
+{
+    test::writeText(m_folder.path() / "menu1.ini", MenuText);
+    const std::string menu = (m_folder.path() / "menu1.ini").string();
+    const std::string folder = (m_folder.path() / "out").string();
+    struct Row {
+        std::vector<std::string> arguments;
+        int status;
+        std::string output; // a part of the output
+    };
+    const Row rows[] = {
+        { { "--media", folder, "-o", folder + "/x", menu }, 2, "takes no --output" },
+        { { "--media", folder }, 2, "no menu files to pack" },
+        { { "--with-soundfont", "-o", folder + "/x", menu }, 2, "--with-soundfont goes with --media" },
+        { { "--media", folder, "--list", menu }, 2, "give only one of" },
+        { { "--help" }, 0, "--media DIR" },
+        { { "--help" }, 0, "--with-soundfont" },
+        { { "--help" }, 0, "MIDI music plays silently" },
+        { { "--help" }, 0, "docs/README.md" },
+        { { "--media", folder, "--player", menu, menu }, 1, "not an ELF program" },
+    };
+    for (const Row& row : rows) {
+        std::vector<std::string> argv { packProgram() };
+        argv.insert(argv.end(), row.arguments.begin(), row.arguments.end());
+        const test::Finished result = test::runToEnd(argv);
+        EXPECT_EQ(result.status, row.status) << row.arguments[0] << ": " << result.output;
+        EXPECT_NE(result.output.find(row.output), std::string::npos) << row.output << " not in: " << result.output;
+    }
+    EXPECT_FALSE(fs::exists(folder + "/autorun"));
+}
+
+}
+}
