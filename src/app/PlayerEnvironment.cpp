@@ -37,8 +37,10 @@ PlayerEnvironment PlayerEnvironment::fromProcess()
     environment.createSoundPlayer = [] { return platform::createSoundPlayer(); };
     // Streamed, so a long piece opens at once.
     environment.createMusicPlayer = [] { return platform::createMusicPlayer(); };
+    // exit, not quit: Qt's quit closes the windows first, which would run FormClose and take
+    // the scratch file that `close` leaves behind.
     environment.quitApplication = [] {
-        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     };
     return environment;
 }

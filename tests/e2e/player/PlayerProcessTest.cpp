@@ -102,4 +102,80 @@ TEST_F(PlayerProcessTest, APlayerWithoutAPackageShowsTheEmptyDefaultMenu)
     EXPECT_TRUE(process.waitForFinished(10000));
 }
 
+// Runs the packed player until it ends by itself; a player that is still running after
+// 20 seconds is killed and fails the test.
+void expectEndsByItself(QProcess& process)
+{
+    const bool finished = process.waitForFinished(20000);
+    if (!finished) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    ASSERT_TRUE(finished) << "the player did not end by itself";
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+}
+
+TEST_F(PlayerProcessTest, TheStartScriptsFileCommandsRunAndCloseEndsTheProgram)
+{
+    writeFile("a.txt", "alpha");
+    writeFile("old.txt", "old");
+    writeFile("gone.txt", "gone");
+    // Menus written on Windows: "\" separates folders.
+    packMenus({ { "menu1",
+        "[main]\n"
+        "run1=create_dir(\"out\\deep\")\n"
+        "run2=copy_file(\"a.txt\",\"out\\b.txt\")\n"
+        "run3=rename_file(\"old.txt\",\"out\\deep\\new.txt\")\n"
+        "run4=delete_file(\"gone.txt\")\n"
+        "run5=cut_file(\"out\\b.txt\",\"c.txt\")\n"
+        "run6=close\n"
+        // After "close" the rest of the script still runs.
+        "run7=copy_file(\"a.txt\",\"late.txt\")\n" } });
+    QProcess process;
+    startPlayer(process);
+    expectEndsByItself(process);
+    struct Case {
+        std::string path;
+        bool exists;
+        std::string content;
+    };
+    const Case cases[] = {
+        { "out/deep", true, "" },
+        { "out/b.txt", false, "" },
+        { "c.txt", true, "alpha" },
+        { "out/deep/new.txt", true, "old" },
+        { "old.txt", false, "" },
+        { "gone.txt", false, "" },
+        { "late.txt", true, "alpha" },
+        { "a.txt", true, "alpha" },
+    };
+    for (const Case& row : cases) {
+        EXPECT_EQ(std::filesystem::exists(path(row.path)), row.exists) << row.path;
+        if (!row.content.empty()) {
+            std::ifstream in(path(row.path), std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), row.content) << row.path;
+        }
+    }
+    // "close" is not the window's close: the scratch file is left behind.
+    EXPECT_TRUE(std::filesystem::exists(path("tovik_menu.$$$")));
+}
+
+TEST_F(PlayerProcessTest, ALoadMenuInTheStartScriptGoesOnInTheSecondMenu)
+{
+    packMenus({ { "menu1", "[main]\nrun1=load_menu(\"second\")\nrun2=create_dir(\"from-first\")\n" },
+        { "second",
+            "[main]\nrun1=never\nrun2=create_dir(\"from-second\")\nrun3=x=calc(\"6*7\")\n"
+            "run4=create_dir(\"answer-x\")\nrun5=close\n" } });
+    QProcess process;
+    startPlayer(process);
+    expectEndsByItself(process);
+    EXPECT_FALSE(std::filesystem::exists(path("from-first")));
+    EXPECT_TRUE(std::filesystem::is_directory(path("from-second")));
+    EXPECT_TRUE(std::filesystem::is_directory(path("answer-42")));
+    // The second menu's text is what the scratch file holds now.
+    std::ifstream scratch(path("tovik_menu.$$$"), std::ios::binary);
+    EXPECT_NE(std::string(std::istreambuf_iterator<char>(scratch), {}).find("from-second"), std::string::npos);
+}
+
 }
