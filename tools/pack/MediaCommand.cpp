@@ -54,6 +54,9 @@ public:
     {
         const std::string plain = (fs::path(m_work) / "autorun-player").string();
         writeMediaFile(plain, withoutPackage(readWholeFile(player)), FileKind::Program);
+        // A build with debug information is twice the size; the medium has no use for it.
+        if (hasExternalProgram("strip"))
+            runExternalProgram("strip", { "--strip-debug", plain });
         // Patched before the package is appended: patchelf may grow the file at its end.
         runExternalProgram("patchelf", { "--force-rpath", "--set-rpath", "$ORIGIN/lib", plain });
         std::string bytes = readWholeFile(plain);
