@@ -2,7 +2,10 @@
 
 #include "objects/TLbSpeedButton.h"
 
+#include "core/Exception.h"
+
 #include <QCoreApplication>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -147,6 +150,85 @@ TEST_F(ButtonTest, AnUnreadableExtensionRemovesAGlyphAMissingFileKeepsIt)
     EXPECT_FALSE(object<TLbSpeedButton>("b").glyph().isNull());
     knk_create(context(), 3);
     EXPECT_TRUE(object<TLbSpeedButton>("b").glyph().isNull());
+}
+
+namespace {
+
+// A 4 x 2 PCX picture, 24 bits in three planes, run-length coded: a red row over a blue one.
+QByteArray tinyPcx()
+{
+    QByteArray pcx(128, '\0');
+    auto u16 = [&pcx](int at, int value) {
+        pcx[at] = static_cast<char>(value & 0xFF);
+        pcx[at + 1] = static_cast<char>(value >> 8);
+    };
+    pcx[0] = 10; // maker
+    pcx[1] = 5; // version
+    pcx[2] = 1; // run-length coding
+    pcx[3] = 8; // bits a plane
+    u16(8, 3); // right edge
+    u16(10, 1); // bottom edge
+    u16(12, 96);
+    u16(14, 96);
+    pcx[65] = 3; // planes
+    u16(66, 4); // bytes a plane line
+    u16(68, 1); // colour palette
+    const unsigned char rows[2][3] = { { 0xFF, 0x00, 0x00 }, { 0x00, 0x00, 0xFF } };
+    for (const auto& row : rows) {
+        for (unsigned char plane : row) {
+            pcx.append(static_cast<char>(0xC4));
+            pcx.append(static_cast<char>(plane));
+        }
+    }
+    return pcx;
+}
+
+}
+
+TEST_F(ButtonTest, AReusedButtonsGlyphFollowsTheFilesThatExist)
+{
+    for (const char* name : { "g.pcx", "g.PCX", "g.Pcx", "g.ico" }) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(tinyPcx());
+    }
+    ASSERT_TRUE(QImage(folder.filePath("g.png")).save(folder.filePath("real.ico"), "ico"));
+    struct Case {
+        std::string pic;
+        QSize glyph; // empty: no glyph
+    };
+    // One button built again and again: each row sees the glyph the row before left.
+    const Case cases[] = {
+        { "g.pcx", { 4, 2 } },
+        { "missing.png", { 4, 2 } }, // no file: the glyph stays
+        { "", { 4, 2 } },
+        { "g.png", { 16, 16 } },
+        { "g.PCX", { 4, 2 } },
+        { "g.Pcx", {} }, // an existing file in mixed letter case takes the glyph away
+        { "g.pcx", { 4, 2 } },
+        { "real.ico", {} }, // icons are no glyph format
+        { "missing.pcx", {} },
+    };
+    int k = 0;
+    for (const Case& row : cases) {
+        ++k;
+        load("[obj_" + std::to_string(k) + "]\ntype=button\nname=b\npic=" + row.pic + "\n");
+        knk_create(context(), k);
+        auto& button = object<TLbSpeedButton>("b");
+        EXPECT_EQ(button.tag(), k);
+        EXPECT_EQ(button.glyph().size(), row.glyph.isEmpty() ? QSize(0, 0) : row.glyph) << row.pic;
+    }
+    EXPECT_EQ(components.count(), 1u);
+}
+
+TEST_F(ButtonTest, ADamagedGlyphFileRaises)
+{
+    QFile file(folder.filePath("bad.pcx"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+    file.close();
+    load("[obj_1]\ntype=button\nname=b\npic=bad.pcx\n");
+    EXPECT_THROW(knk_create(context(), 1), Exception);
 }
 
 TEST_F(ButtonTest, LayoutPutsTheGlyphAroundTheCaption)
