@@ -9,8 +9,8 @@
 // Whole process, each iteration starts a program and waits for it to end: the packed demo
 // whose start script is "close" (it ends as soon as its event loop runs, after the window
 // was shown), against a bare Qt program that shows a window with the same number of plain
-// widgets and ends the same way. The player side needs the script engine attached; until
-// then it cannot end by itself and the benchmark says so.
+// widgets and ends the same way. The demo runs with and without its MIDI background music:
+// opening the music loads the synthesiser's sound font.
 #include "app/PlayerEnvironment.h"
 #include "app/TForm1.h"
 #include "package/UnpackMenu.h"
@@ -25,6 +25,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -83,11 +84,27 @@ std::string readText(const std::string& path)
     return { std::istreambuf_iterator<char>(in), {} };
 }
 
+// The demo's [main] section without its start script.
+std::string withoutStartScript(const std::string& menu)
+{
+    const size_t main = menu.find("[main]\n");
+    const size_t end = std::min(menu.find("\n[", main), menu.size());
+    std::string result = menu.substr(0, main);
+    size_t line = main;
+    while (line < end) {
+        const size_t next = std::min(menu.find('\n', line), end) + 1;
+        if (menu.compare(line, 3, "run") != 0)
+            result += menu.substr(line, next - line);
+        line = next;
+    }
+    return result + menu.substr(std::min(end + 1, menu.size()));
+}
+
 // The demo's start menu packed onto the player, with the demo's sounds beside it; `extra`
-// is added to its [main] section.
+// replaces the start script of its [main] section.
 std::string packDemo(const std::string& name, const std::string& extra, bool music = true)
 {
-    std::string menu = readText(AUTORUN_DEMO_DIR "/menu1.ini");
+    std::string menu = withoutStartScript(readText(AUTORUN_DEMO_DIR "/menu1.ini"));
     menu.replace(menu.find("[main]\n"), 7, "[main]\n" + extra);
     if (!music)
         menu.replace(menu.find("music=music.mid"), 15, "music=");
@@ -257,18 +274,30 @@ BENCHMARK(BM_BareQtCreates1000LabelsAndButtons)->Unit(benchmark::kMillisecond);
 
 // ---- whole processes ----
 
-void BM_ProcessPackedDemoClosingItself(benchmark::State& state)
+void runPackedDemo(benchmark::State& state, const std::string& packed)
 {
-    static const std::string packed = packDemo("demo-close", "run1=close\n");
     for (auto _ : state) {
         bool finished = false;
         if (!runAndWait({ packed }, workFolder().path().toStdString(), 10, finished) || !finished) {
-            state.SkipWithError("the player did not end by itself: its start script does not run yet");
+            state.SkipWithError("the player did not end by itself");
             break;
         }
     }
 }
+
+void BM_ProcessPackedDemoClosingItself(benchmark::State& state)
+{
+    static const std::string packed = packDemo("demo-close", "run1=close\n");
+    runPackedDemo(state, packed);
+}
 BENCHMARK(BM_ProcessPackedDemoClosingItself)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ProcessPackedDemoWithoutMusicClosingItself(benchmark::State& state)
+{
+    static const std::string packed = packDemo("demo-close-silent", "run1=close\n", false);
+    runPackedDemo(state, packed);
+}
+BENCHMARK(BM_ProcessPackedDemoWithoutMusicClosingItself)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ProcessBareQtWindow(benchmark::State& state)
 {
