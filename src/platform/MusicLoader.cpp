@@ -1,6 +1,7 @@
 #include "platform/MusicLoader.h"
 
 #include <SDL_mixer.h>
+#include <SDL_thread.h>
 
 namespace autorun::platform {
 
@@ -60,6 +61,13 @@ std::optional<MusicPointer> MusicLoader::take()
 }
 
 void MusicLoader::run()
+{
+    loadUntilQuit();
+    // SDL keeps its error text per thread and frees it by itself only for threads it made.
+    SDL_TLSCleanup();
+}
+
+void MusicLoader::loadUntilQuit()
 {
     std::unique_lock lock(m_mutex);
     for (;;) {

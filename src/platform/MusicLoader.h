@@ -46,6 +46,7 @@ private:
     };
 
     void run();
+    void loadUntilQuit();
 
     // Declared first so the device outlives the worker and whatever it loaded.
     std::shared_ptr<AudioDevice> m_device;
