@@ -31,7 +31,7 @@ TEST_F(DemoMediaTest, TheBackgroundFillsTheWindowAndTheReadmeIsRichText)
     EXPECT_EQ(object<PictureComponent>("background").size(), QSize(580, 420));
 
     const auto& memo = object<MemoComponent>("readme");
-    EXPECT_EQ(memo.menuText().rfind("About this disc\r\n", 0), 0u);
+    EXPECT_EQ(memo.menuText().rfind("Two weeks on the coast\r\n", 0), 0u);
     // "Приятного просмотра!" closes the text, in Windows-1251.
     EXPECT_NE(memo.menuText().find("\xCF\xF0\xE8\xFF\xF2\xED\xEE\xE3\xEE \xEF\xF0\xEE\xF1\xEC\xEE\xF2\xF0\xE0!"),
         std::string::npos);
