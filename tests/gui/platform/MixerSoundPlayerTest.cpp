@@ -487,10 +487,10 @@ TEST_F(SoundFolder, MusicTheSynthesizerRefusesLaterStaysSilent)
 
 TEST_F(SoundFolder, MusicStillLoadingWhenTheProgramEnds)
 {
-    // Destroyed among the static objects at exit with its load perhaps still running.
+    // Destroyed among the static objects at exit with its load perhaps still running. It is
+    // not asked to play, so that it cannot take the music stream from a later test.
     static std::unique_ptr<SoundPlayer> loading = createMusicPlayer();
     loading->setFileName((m_dir / "music.mid").string());
     loading->open();
-    loading->play();
     EXPECT_TRUE(mixer(*loading).isLoading());
 }
