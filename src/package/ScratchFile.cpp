@@ -10,6 +10,8 @@
 
 #ifdef _WIN32
 #include <io.h>
+#include <system_error>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -24,12 +26,30 @@ constexpr std::string_view ScratchFileName = "tovik_menu.$$$";
 
 using Descriptor = int;
 
+// The Windows form of the same rule: a reparse point (a symbolic link or junction) planted at
+// the path is opened as itself, never followed, and refused; so is a file with other links.
 Descriptor openForWriting(const std::string& nativePath)
 {
     const std::wstring wide = filesystemPath(nativePath).wstring();
-    const Descriptor fd = _wopen(wide.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
-    if (fd < 0)
+    const HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        raiseFileError(CannotCreateFile, nativePath, std::system_category().message(static_cast<int>(GetLastError())));
+    BY_HANDLE_FILE_INFORMATION information {};
+    const char* refusal = !GetFileInformationByHandle(handle, &information) ? "The file cannot be examined"
+        : (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)     ? "The path is a symbolic link"
+        : (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)         ? "The path is not a regular file"
+        : information.nNumberOfLinks > 1                                    ? "The file has more than one link"
+                                                                            : nullptr;
+    if (refusal || !SetEndOfFile(handle)) {
+        CloseHandle(handle);
+        raiseFileError(CannotCreateFile, nativePath, refusal ? refusal : "The file cannot be emptied");
+    }
+    const Descriptor fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+    if (fd < 0) {
+        CloseHandle(handle);
         raiseFileError(CannotCreateFile, nativePath, errno);
+    }
     return fd;
 }
 

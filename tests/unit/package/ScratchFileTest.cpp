@@ -29,6 +29,22 @@ TEST(TempDirs, GetWindowsDirIsEmptyWithoutWindows)
 #endif
 }
 
+#ifdef _WIN32
+
+TEST(TempDirs, TheSystemTempFolderHoldsTheScratchFile)
+{
+    const std::string temp = GetTempDir();
+    ASSERT_FALSE(temp.empty());
+    EXPECT_EQ(temp.back(), '\\');
+    EXPECT_EQ(ScratchFilePath(), nativeTempDir() + "tovik_menu.$$$");
+    WriteScratchFile("[main]\r\ncaption=x\r\n");
+    WriteScratchFile("short");
+    EXPECT_EQ(test::readFile(ScratchFilePath()), "short");
+    std::filesystem::remove(std::filesystem::u8path(ScratchFilePath()));
+}
+
+#endif
+
 #ifndef _WIN32
 
 // The temp directory follows TMPDIR (and its relatives, which are cleared here).
