@@ -1,7 +1,11 @@
 #include "app/PlayerScriptHost.h"
 
+#include "app/FormProperties.h"
 #include "app/TForm1.h"
+#include "core/Cp1251.h"
+#include "core/Replace.h"
 #include "core/NativePath.h"
+#include "expand/MathRandom.h"
 #include "objects/MenuText.h"
 #include "package/TempDirs.h"
 
@@ -25,23 +29,6 @@ QSize screenSize()
     return screen ? screen->geometry().size() : QSize(0, 0);
 }
 
-// The kinds a script can address by name: the six object kinds, not the prototype speed
-// button, the media players or the container.
-bool isObjectKind(ComponentKind kind)
-{
-    switch (kind) {
-    case ComponentKind::Button:
-    case ComponentKind::Label:
-    case ComponentKind::Picture:
-    case ComponentKind::Shape:
-    case ComponentKind::Memo:
-    case ComponentKind::Timer:
-        return true;
-    default:
-        return false;
-    }
-}
-
 }
 
 PlayerScriptHost::PlayerScriptHost(TForm1& window) : m_window(window) { }
@@ -60,11 +47,20 @@ void PlayerScriptHost::dat_load(std::string_view path) { m_window.dat_load(path)
 
 void PlayerScriptHost::ComponentSet(std::string_view name, std::string_view value)
 {
-    // Seam for the property assignments: "form.<property>" goes to the window's table and
-    // "<object>.<suffix>" to the table of the object's kind (src/objects). Until those
-    // setters exist an assignment changes nothing, as an unknown property does.
-    (void)name;
-    (void)value;
+    if (setFormProperty(m_window, name, value))
+        return;
+    // The first object, in component order, whose name followed by one of its kind's
+    // suffixes spells the target exactly; an object without a name answers to the bare
+    // suffix. No match assigns nothing.
+    for (Component* component : m_window.components().components()) {
+        if (!isObjectKind(component->kind()))
+            continue;
+        const std::string& own = component->name();
+        if (name.size() <= own.size() || name.compare(0, own.size(), own) != 0)
+            continue;
+        if (component->assign(name.substr(own.size()), value))
+            return;
+    }
 }
 
 bool PlayerScriptHost::IsObjectName(std::string_view text) const
@@ -86,10 +82,20 @@ bool PlayerScriptHost::IsObjectName(std::string_view text) const
 
 void PlayerScriptHost::ComponentMethod(std::string_view line)
 {
-    // Seam for the object methods: the object found by name ignoring ASCII case, then the
-    // method table of its kind (src/objects). Until then a method does nothing, as an
-    // unknown one does.
-    (void)line;
+    const size_t dot = line.find('.');
+    const std::string_view objectName = line.substr(0, dot);
+    const std::string method = lowerAnsi(trimControl(dot == std::string_view::npos ? line : line.substr(dot + 1)));
+    ComponentRegistry& components = m_window.components();
+    Component* object = components.find(objectName);
+    if (!object || !isObjectKind(object->kind()))
+        return;
+    // Freeing takes the object out of the name space and off the window at once; the
+    // deletion waits until no event of the object's own is running (self.free in its click).
+    if (method == "free" || method == "destroy") {
+        components.destroyLater(*object);
+        return;
+    }
+    object->callMethod(method, *this);
 }
 
 void PlayerScriptHost::hideMainWindow() { m_window.hide(); }
@@ -114,6 +120,19 @@ void PlayerScriptHost::processPendingEvents() { QCoreApplication::processEvents(
 platform::Dialogs& PlayerScriptHost::dialogs() { return m_window.dialogs(); }
 platform::Shell& PlayerScriptHost::shell() { return m_window.shell(); }
 platform::SoundPlayer& PlayerScriptHost::clickPlayer() { return m_window.clickPlayer(); }
+
+// ---- ObjectMethodContext ----
+
+int PlayerScriptHost::windowOuterWidth() const { return m_window.outerGeometry().width(); }
+int PlayerScriptHost::windowOuterHeight() const { return m_window.outerGeometry().height(); }
+
+int32_t PlayerScriptHost::random(int32_t bound)
+{
+    // The generator of calc's random, seeded from the clock once per program.
+    return bound > 0 ? static_cast<int32_t>(math::randomBelow(bound)) : 0;
+}
+
+void PlayerScriptHost::click(TLbSpeedButton& button) { m_window.clickButton(button); }
 
 // ---- ExpansionContext ----
 
@@ -144,7 +163,7 @@ std::string PlayerScriptHost::formValue(FormReadOut which) const
     case FormReadOut::Y:
         return menuInteger(outer.y());
     case FormReadOut::Hint:
-        return fromQString(m_window.toolTip());
+        return m_window.hint();
     case FormReadOut::H:
         return menuInteger(outer.height());
     case FormReadOut::W:

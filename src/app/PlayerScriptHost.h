@@ -2,6 +2,7 @@
 
 #include "expand/ExpansionContext.h"
 #include "expand/LineExpander.h"
+#include "objects/ObjectMethodContext.h"
 #include "script/ScriptEngine.h"
 #include "script/ScriptHost.h"
 
@@ -15,9 +16,10 @@ namespace autorun {
 class TForm1;
 
 // The script engine's view of the player window, and the line expansion's view of the
-// running program. It owns the program's one ScriptEngine, which keeps `RunFlag`,
-// `CurrentObjectName` and the variables for every run, nested or not.
-class PlayerScriptHost final : public ScriptHost, public ExpansionContext {
+// running program, and the objects' methods' view of the window. It owns the program's one
+// ScriptEngine, which keeps `RunFlag`, `CurrentObjectName` and the variables for every run,
+// nested or not.
+class PlayerScriptHost final : public ScriptHost, public ExpansionContext, public ObjectMethodContext {
 public:
     explicit PlayerScriptHost(TForm1& window);
 
@@ -64,6 +66,12 @@ public:
     const VariableView& variables() const override;
     bool directoryExists(std::string_view path) const override;
     bool fileExists(std::string_view path) const override;
+
+    // ---- ObjectMethodContext (with currentDate, currentTime and programDir above) ----
+    int windowOuterWidth() const override;
+    int windowOuterHeight() const override;
+    int32_t random(int32_t bound) override;
+    void click(TLbSpeedButton& button) override;
 
     // A display frame: the interpreter's repaint after a line paints at once no more often.
     static constexpr qint64 framePeriodMs = 16;

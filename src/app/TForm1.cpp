@@ -2,12 +2,16 @@
 
 #include "app/PlayerScriptHost.h"
 #include "app/TStreamDirectorComponent.h"
+#include "core/Cp1251.h"
 #include "core/Exception.h"
 #include "core/NativePath.h"
 #include "ini/TVirtualIniFile.h"
+#include "objects/AuxiliaryComponents.h"
 #include "objects/Colors.h"
 #include "objects/Cursors.h"
+#include "objects/MemoComponent.h"
 #include "objects/MenuText.h"
+#include "objects/PictureComponent.h"
 #include "objects/TLabel.h"
 #include "objects/TLbSpeedButton.h"
 #include "objects/TMediaPlayer.h"
@@ -48,7 +52,7 @@ std::ifstream openMenuFile(const std::string& nativePath, std::string_view shown
 {
     std::ifstream stream(nativePath, std::ios::binary);
     if (!stream)
-        raise("Cannot open file \"%s\". %s", { shownPath, std::strerror(errno) });
+        autorun::raise("Cannot open file \"%s\". %s", { shownPath, std::strerror(errno) });
     return stream;
 }
 
@@ -139,7 +143,7 @@ void TForm1::createAuxiliaryComponents()
     label1->hide();
     label1->onMouseUp = [this](TLabel& label) { Label1MouseUp(label); };
     adopt(*label1, "Label1");
-    adopt(*new TAuxiliaryComponent(this, ComponentKind::Picture), "kar");
+    adopt(*createAuxiliaryPicture(*this), "kar");
     auto* sh = new TShape(this);
     sh->hide();
     adopt(*sh, "Sh");
@@ -149,8 +153,14 @@ void TForm1::createAuxiliaryComponents()
     m_mediaPlayer1 = new TMediaPlayer(
         this, m_environment.createMusicPlayer ? m_environment.createMusicPlayer : m_environment.createSoundPlayer);
     adopt(*m_mediaPlayer1, "MediaPlayer1");
-    for (std::string_view editor : { "RichEdit1", "memo_cif", "memo_numb", "memo_chars" })
-        adopt(*new TAuxiliaryComponent(this, ComponentKind::Memo), editor);
+    const std::pair<std::string_view, KeyPressFilter> editors[] = {
+        { "RichEdit1", RichEdit1KeyPress },
+        { "memo_cif", memo_cifKeyPress },
+        { "memo_numb", memo_numbKeyPress },
+        { "memo_chars", nullptr },
+    };
+    for (const auto& [editor, filter] : editors)
+        adopt(*createAuxiliaryMemo(*this, m_windowFont, filter), editor);
     auto* timer1 = new TTimer(this);
     timer1->setEnabled(false);
     timer1->setOnTimer([this](TTimer& timer) { Timer1Timer(timer); });
@@ -320,24 +330,28 @@ void TForm1::ScriptDoing(const std::string& section)
 
 void TForm1::objectEvent(Component& object, bool soundUnderProgramDir)
 {
-    runEntryPoint([&] {
-        ComponentEventScope scope(object);
-        engine().setCurrentObjectName(object.name());
-        const std::string section = objectSection(object.tag());
-        const std::string sound = m_menuIni->ReadString(section, "music", "");
-        // The test is on the value as written; buttons and pictures play it from under
-        // ProgramDir, which is the same file while the current directory has not moved.
-        if (!sound.empty() && isExistingFile(toNativePath(sound))) {
-            platform::SoundPlayer& click = clickPlayer();
-            click.setFileName(soundUnderProgramDir ? m_programDir + sound : sound);
-            click.open();
-            click.play();
-        }
-        ScriptDoing(section);
-    });
+    runEntryPoint([&] { handleObjectEvent(object, soundUnderProgramDir); });
+}
+
+void TForm1::handleObjectEvent(Component& object, bool soundUnderProgramDir)
+{
+    ComponentEventScope scope(object);
+    engine().setCurrentObjectName(object.name());
+    const std::string section = objectSection(object.tag());
+    const std::string sound = m_menuIni->ReadString(section, "music", "");
+    // The test is on the value as written; buttons and pictures play it from under
+    // ProgramDir, which is the same file while the current directory has not moved.
+    if (!sound.empty() && isExistingFile(toNativePath(sound))) {
+        platform::SoundPlayer& click = clickPlayer();
+        click.setFileName(soundUnderProgramDir ? m_programDir + sound : sound);
+        click.open();
+        click.play();
+    }
+    ScriptDoing(section);
 }
 
 void TForm1::SpeedButton1Click(TLbSpeedButton& button) { objectEvent(button, true); }
+void TForm1::clickButton(TLbSpeedButton& button) { handleObjectEvent(button, true); }
 void TForm1::karMouseDown(Component& picture) { objectEvent(picture, true); }
 void TForm1::Label1MouseUp(TLabel& label) { objectEvent(label, false); }
 
@@ -461,6 +475,29 @@ void TForm1::updateTransparency()
     const QRgb key = colorFromMenu(m_transparentColor).rgb();
     const QBitmap holes = QBitmap::fromImage(image.createMaskFromColor(key, Qt::MaskInColor));
     setMask(holes);
+}
+
+void TForm1::setTransparent(bool transparent)
+{
+    m_transparent = transparent;
+    updateTransparency();
+}
+
+void TForm1::setWindowFont(const MenuFont& menuFont)
+{
+    m_windowFont = menuFont;
+    setFont(m_windowFont.toQFont(font()));
+}
+
+void TForm1::setFormName(std::string_view name)
+{
+    if (!name.empty() && !ComponentRegistry::isValidIdentifier(name))
+        autorun::raise("''%s'' is not a valid component name", { name });
+    // The window's name lives among the application's windows, not among its own objects;
+    // another case of its own name is no clash.
+    if (!equalsIgnoreCaseAscii(name, m_formName) && equalsIgnoreCaseAscii(name, "Form2"))
+        autorun::raise("A component named %s already exists", { name });
+    m_formName = name;
 }
 
 void TForm1::showEvent(QShowEvent* event)

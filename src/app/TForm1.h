@@ -67,6 +67,9 @@ public:
 
     // The handlers the objects are bound to.
     void SpeedButton1Click(TLbSpeedButton& button) override;
+    // The same click handling inside a running script (the method "click"): its errors end
+    // the script that clicked, as they would any other line.
+    void clickButton(TLbSpeedButton& button);
     void Label1MouseUp(TLabel& label) override;
     void karMouseDown(Component& picture) override;
     void Timer1Timer(TTimer& timer) override;
@@ -106,6 +109,20 @@ public:
     void setMenuColor(int32_t color);
     // Recomputes which pixels show the transparent colour key (after a change on the window).
     void updateTransparency();
+    bool isTransparent() const { return m_transparent; }
+    // Turns the colour-key mode on or off and refreshes the see-through pixels at once.
+    void setTransparent(bool transparent);
+    // The window's font as the menu sees it, which new labels, buttons and memos start with.
+    const MenuFont& windowFont() const { return m_windowFont; }
+    void setWindowFont(const MenuFont& menuFont);
+    // The hint text of "form.hint"; never shown, as pop-up hints are off.
+    const std::string& hint() const { return m_hint; }
+    void setHint(std::string hint) { m_hint = std::move(hint); }
+    // The window's component name among the application's windows ("Form1", "Form2").
+    const std::string& formName() const { return m_formName; }
+    // Raises "''%s'' is not a valid component name" for a value that is neither empty nor an
+    // identifier and "A component named %s already exists" for the progress window's name.
+    void setFormName(std::string_view name);
 
 Q_SIGNALS:
     // The window has painted for the first time: the menu is on screen.
@@ -125,6 +142,7 @@ private:
     CreatorContext creatorContext();
     void loadScratchFile(bool mustExist);
     void objectEvent(Component& object, bool soundUnderProgramDir);
+    void handleObjectEvent(Component& object, bool soundUnderProgramDir);
     void reportError(std::string_view text);
     QSize frameExtra() const;
     void applyFrameStyle(int32_t style);
@@ -157,6 +175,8 @@ private:
     std::unique_ptr<PlayerScriptHost> m_scriptHost;
     ScriptRunner m_scriptRunner;
     MenuFont m_windowFont;
+    std::string m_hint;
+    std::string m_formName { "Form1" };
 
     TMediaPlayer* m_klik { nullptr };
     TMediaPlayer* m_mediaPlayer1 { nullptr };

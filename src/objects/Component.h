@@ -14,6 +14,7 @@ class QWidget;
 namespace autorun {
 
 class ComponentRegistry;
+class ObjectMethodContext;
 
 // What every component of the main window is besides its Qt object: a name in the window's
 // name space, a tag (the section number of a menu object) and a kind. The Qt object owns the
@@ -40,6 +41,15 @@ public:
     // The read-outs of the kind, in the kind's order; empty for kinds that have none.
     virtual std::span<const std::string_view> readOutSuffixes() const { return {}; }
     virtual std::string readOut(size_t suffixIndex) const;
+    // Assigns the kind's property of that suffix ("caption" for "button_1.caption"); false
+    // when the kind has no such property to assign. Raises the value's conversion error
+    // before anything changes.
+    virtual bool assign(std::string_view suffix, std::string_view value);
+    // Performs the kind's method of that name (lower case); false when the kind has none.
+    virtual bool callMethod(std::string_view method, ObjectMethodContext& context);
+
+    // A new name in the window's name space; raises the name space's errors.
+    void rename(std::string_view name);
 
     // Takes the component out of use at once (hidden, stopped); deletion comes later.
     virtual void retire();

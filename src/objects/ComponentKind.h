@@ -18,4 +18,21 @@ enum class ComponentKind {
 
 inline constexpr int auxiliaryTag = 13;
 
+// The kinds a script can address by name and whose properties it reads and assigns: the six
+// object kinds, not the prototype speed button, the media players or the container.
+constexpr bool isObjectKind(ComponentKind kind)
+{
+    switch (kind) {
+    case ComponentKind::Button:
+    case ComponentKind::Label:
+    case ComponentKind::Picture:
+    case ComponentKind::Shape:
+    case ComponentKind::Memo:
+    case ComponentKind::Timer:
+        return true;
+    default:
+        return false;
+    }
+}
+
 }

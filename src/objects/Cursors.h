@@ -6,6 +6,9 @@ class QWidget;
 
 namespace autorun {
 
+// The pointing hand of "cursor.hand".
+inline constexpr int16_t crHandPoint = -21;
+
 // The low 16 bits of a cursor key, as a signed number.
 int16_t cursorNumberFromKey(int32_t value);
 

@@ -21,6 +21,8 @@ public:
     QWidget* widget() override { return this; }
     std::span<const std::string_view> readOutSuffixes() const override;
     std::string readOut(size_t suffixIndex) const override;
+    bool assign(std::string_view suffix, std::string_view value) override;
+    bool callMethod(std::string_view method, ObjectMethodContext& context) override;
 
     int32_t menuColor() const { return m_color; }
     void setMenuColor(int32_t color);
@@ -28,11 +30,16 @@ public:
     void setMenuFont(const MenuFont& font);
     const std::string& hint() const { return m_hint; }
     void setHint(std::string hint) { m_hint = std::move(hint); }
+    // From now on the selection is not marked while the memo lacks the input focus.
+    void hideInactiveSelection();
 
 private:
+    void applyTextColours();
+
     int32_t m_color;
     MenuFont m_font;
     std::string m_hint;
+    bool m_hideInactiveSelection { false };
 };
 
 }

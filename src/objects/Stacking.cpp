@@ -31,3 +31,39 @@ void placeBelowMemos(QWidget& window, QWidget& control)
 }
 
 }
+
+namespace autorun {
+
+namespace {
+
+bool isMemoObject(const QObject* object)
+{
+    const auto* memo = qobject_cast<const MemoComponent*>(object);
+    return memo && !memo->isAuxiliary();
+}
+
+}
+
+void bringToFront(QWidget& control)
+{
+    control.raise();
+    if (QWidget* window = control.parentWidget(); window && !isMemoObject(&control))
+        placeBelowMemos(*window, control);
+}
+
+void sendToBack(QWidget& control)
+{
+    QWidget* window = control.parentWidget();
+    if (!window || !isMemoObject(&control)) {
+        control.lower();
+        return;
+    }
+    for (QObject* child : window->children()) {
+        if (child != &control && isMemoObject(child)) {
+            control.stackUnder(static_cast<QWidget*>(child));
+            return;
+        }
+    }
+}
+
+}

@@ -9,4 +9,9 @@ namespace autorun {
 // control goes to the top of the graphic controls, just under the lowest memo object.
 void placeBelowMemos(QWidget& window, QWidget& control);
 
+// "tofront" and "toback" within the control's layer: a memo moves among the memos, a graphic
+// control among the graphic controls, so memos stay above.
+void bringToFront(QWidget& control);
+void sendToBack(QWidget& control);
+
 }

@@ -1,8 +1,10 @@
 #include "objects/TLabel.h"
 
 #include "objects/Colors.h"
+#include "objects/ControlMethods.h"
 #include "objects/Cursors.h"
 #include "objects/MenuText.h"
+#include "objects/PropertySetters.h"
 #include "objects/PropertyTable.h"
 
 #include <QFontMetrics>
@@ -14,23 +16,42 @@ namespace autorun {
 namespace {
 
 constexpr Property<TLabel> labelRows[] = {
-    { ".x", [](const TLabel& l) { return menuInteger(l.x()); } },
+    { ".x", [](const TLabel& l) { return menuInteger(l.x()); }, setters::left<TLabel> },
     { ".length", [](const TLabel& l) { return menuInteger(static_cast<int64_t>(l.caption().size())); } },
-    { ".y", [](const TLabel& l) { return menuInteger(l.y()); } },
-    { ".w", [](const TLabel& l) { return menuInteger(l.width()); } },
-    { ".h", [](const TLabel& l) { return menuInteger(l.height()); } },
-    { ".caption", [](const TLabel& l) { return l.caption(); } },
-    { ".font.name", [](const TLabel& l) { return l.menuFont().name; } },
-    { ".font.size", [](const TLabel& l) { return menuInteger(l.menuFont().size); } },
-    { ".font.color", [](const TLabel& l) { return menuInteger(l.menuFont().color); } },
-    { ".group", [](const TLabel& l) { return l.hint(); } },
-    { ".name", [](const TLabel& l) { return l.name(); } },
-    { ".transparent", [](const TLabel& l) { return menuBoolean(l.isTransparent()); } },
-    { ".bigtext", [](const TLabel& l) { return menuBoolean(l.wordWrap()); } },
-    { ".enabled", [](const TLabel& l) { return menuBoolean(l.isEnabled()); } },
-    { ".visible", [](const TLabel& l) { return menuBoolean(!l.isHidden()); } },
+    { ".y", [](const TLabel& l) { return menuInteger(l.y()); }, setters::top<TLabel> },
+    { ".w", [](const TLabel& l) { return menuInteger(l.width()); }, setters::width<TLabel> },
+    { ".h", [](const TLabel& l) { return menuInteger(l.height()); }, setters::height<TLabel> },
+    { ".caption", [](const TLabel& l) { return l.caption(); },
+        [](TLabel& l, std::string_view v) { l.setCaption(std::string(v)); } },
+    { ".font.name", [](const TLabel& l) { return l.menuFont().name; }, setters::fontName<TLabel> },
+    { ".font.size", [](const TLabel& l) { return menuInteger(l.menuFont().size); }, setters::fontSize<TLabel> },
+    { ".font.color", [](const TLabel& l) { return menuInteger(l.menuFont().color); }, setters::fontColor<TLabel> },
+    { ".group", [](const TLabel& l) { return l.hint(); }, setters::hint<TLabel> },
+    { ".name", [](const TLabel& l) { return l.name(); }, setters::name<TLabel> },
+    { ".transparent", [](const TLabel& l) { return menuBoolean(l.isTransparent()); },
+        [](TLabel& l, std::string_view v) { l.setTransparent(assignedBoolean(v)); } },
+    { ".bigtext", [](const TLabel& l) { return menuBoolean(l.wordWrap()); },
+        [](TLabel& l, std::string_view v) { l.setWordWrap(assignedBoolean(v)); } },
+    { ".enabled", [](const TLabel& l) { return menuBoolean(l.isEnabled()); }, setters::enabled<TLabel> },
+    { ".visible", [](const TLabel& l) { return menuBoolean(!l.isHidden()); }, setters::visible<TLabel> },
+    // Assigned only: the background colour is not among the label's read-outs.
+    { ".color", nullptr, [](TLabel& l, std::string_view v) { l.setColor(assignedInteger(v)); } },
 };
 constexpr auto labelProperties = makePropertyTable(labelRows);
+
+constexpr Method<TLabel> labelMethods[] = {
+    { "repaint", controlMethods::repaint<TLabel> },
+    { "refresh", controlMethods::repaint<TLabel> },
+    { "tofront", controlMethods::toFront<TLabel> },
+    { "toback", controlMethods::toBack<TLabel> },
+    { "show", controlMethods::show<TLabel> },
+    { "hide", controlMethods::hide<TLabel> },
+    { "clear", [](TLabel& l, ObjectMethodContext&) { l.setCaption({}); } },
+    { "set.time", [](TLabel& l, ObjectMethodContext& c) { l.setCaption(c.currentTime()); } },
+    { "set.date", [](TLabel& l, ObjectMethodContext& c) { l.setCaption(c.currentDate()); } },
+    { "cursor.hand", [](TLabel& l, ObjectMethodContext&) { l.setCursorNumber(crHandPoint); } },
+    { "jump", controlMethods::jump<TLabel> },
+};
 
 // What the caption shows: "&" before a character is not drawn, "&&" draws one "&".
 QString withoutMnemonics(const QString& text)
@@ -56,11 +77,13 @@ TLabel::TLabel(QWidget* window, const MenuFont& font)
     adjustBounds();
 }
 
-std::span<const std::string_view> TLabel::readOutSuffixes() const { return labelProperties.suffixes; }
+std::span<const std::string_view> TLabel::readOutSuffixes() const { return labelProperties.readOutSuffixes(); }
+std::string TLabel::readOut(size_t suffixIndex) const { return labelProperties.readOut(*this, suffixIndex); }
+bool TLabel::assign(std::string_view suffix, std::string_view value) { return labelProperties.assign(*this, suffix, value); }
 
-std::string TLabel::readOut(size_t suffixIndex) const
+bool TLabel::callMethod(std::string_view method, ObjectMethodContext& context)
 {
-    return suffixIndex < labelProperties.rows.size() ? labelProperties.rows[suffixIndex].get(*this) : std::string();
+    return autorun::callMethod(labelMethods, *this, method, context);
 }
 
 void TLabel::setAlignment(Alignment alignment)

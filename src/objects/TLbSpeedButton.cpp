@@ -1,8 +1,10 @@
 #include "objects/TLbSpeedButton.h"
 
 #include "objects/Colors.h"
+#include "objects/ControlMethods.h"
 #include "objects/Cursors.h"
 #include "objects/MenuText.h"
+#include "objects/PropertySetters.h"
 #include "objects/PropertyTable.h"
 
 #include <QBitmap>
@@ -14,29 +16,50 @@ namespace autorun {
 
 namespace {
 
-constexpr Property<TLbSpeedButton> buttonRows[] = {
-    { ".x", [](const TLbSpeedButton& b) { return menuInteger(b.x()); } },
-    { ".length", [](const TLbSpeedButton& b) { return menuInteger(static_cast<int64_t>(b.caption().size())); } },
-    { ".y", [](const TLbSpeedButton& b) { return menuInteger(b.y()); } },
-    { ".w", [](const TLbSpeedButton& b) { return menuInteger(b.width()); } },
-    { ".hotcolor", [](const TLbSpeedButton& b) { return menuInteger(b.hotTrackColor()); } },
-    { ".h", [](const TLbSpeedButton& b) { return menuInteger(b.height()); } },
-    { ".caption", [](const TLbSpeedButton& b) { return b.caption(); } },
-    { ".flat", [](const TLbSpeedButton& b) { return menuFlag(b.isFlat()); } },
-    { ".transparent", [](const TLbSpeedButton& b) { return menuFlag(b.isTransparent()); } },
-    { ".font.name", [](const TLbSpeedButton& b) { return b.menuFont().name; } },
-    { ".font.size", [](const TLbSpeedButton& b) { return menuInteger(b.menuFont().size); } },
-    { ".font.color", [](const TLbSpeedButton& b) { return menuInteger(b.menuFont().color); } },
-    { ".ligthcolor", [](const TLbSpeedButton& b) { return menuInteger(b.lightColor()); } },
-    { ".downcolor", [](const TLbSpeedButton& b) { return menuInteger(b.colorWhenDown()); } },
-    { ".shadowcolor", [](const TLbSpeedButton& b) { return menuInteger(b.shadowColor()); } },
-    { ".group", [](const TLbSpeedButton& b) { return b.hint(); } },
-    { ".name", [](const TLbSpeedButton& b) { return b.name(); } },
-    { ".bigtext", [](const TLbSpeedButton& b) { return menuBoolean(b.wordWrap()); } },
-    { ".enabled", [](const TLbSpeedButton& b) { return menuBoolean(b.isEnabled()); } },
-    { ".visible", [](const TLbSpeedButton& b) { return menuBoolean(!b.isHidden()); } },
+using B = TLbSpeedButton;
+
+constexpr Property<B> buttonRows[] = {
+    { ".x", [](const B& b) { return menuInteger(b.x()); }, setters::left<B> },
+    { ".length", [](const B& b) { return menuInteger(static_cast<int64_t>(b.caption().size())); } },
+    { ".y", [](const B& b) { return menuInteger(b.y()); }, setters::top<B> },
+    { ".w", [](const B& b) { return menuInteger(b.width()); }, setters::width<B> },
+    { ".hotcolor", [](const B& b) { return menuInteger(b.hotTrackColor()); } },
+    { ".h", [](const B& b) { return menuInteger(b.height()); }, setters::height<B> },
+    { ".caption", [](const B& b) { return b.caption(); }, [](B& b, std::string_view v) { b.setCaption(std::string(v)); } },
+    { ".flat", [](const B& b) { return menuFlag(b.isFlat()); } },
+    { ".transparent", [](const B& b) { return menuFlag(b.isTransparent()); },
+        [](B& b, std::string_view v) { b.setTransparent(assignedBoolean(v)); } },
+    { ".font.name", [](const B& b) { return b.menuFont().name; }, setters::fontName<B> },
+    { ".font.size", [](const B& b) { return menuInteger(b.menuFont().size); }, setters::fontSize<B> },
+    { ".font.color", [](const B& b) { return menuInteger(b.menuFont().color); }, setters::fontColor<B> },
+    { ".ligthcolor", [](const B& b) { return menuInteger(b.lightColor()); } },
+    { ".downcolor", [](const B& b) { return menuInteger(b.colorWhenDown()); } },
+    { ".shadowcolor", [](const B& b) { return menuInteger(b.shadowColor()); } },
+    { ".group", [](const B& b) { return b.hint(); }, setters::hint<B> },
+    { ".name", [](const B& b) { return b.name(); }, setters::name<B> },
+    { ".bigtext", [](const B& b) { return menuBoolean(b.wordWrap()); },
+        [](B& b, std::string_view v) { b.setWordWrap(assignedBoolean(v)); } },
+    { ".enabled", [](const B& b) { return menuBoolean(b.isEnabled()); }, setters::enabled<B> },
+    { ".visible", [](const B& b) { return menuBoolean(!b.isHidden()); }, setters::visible<B> },
+    // Assigned only: the face colour is not among the button's read-outs.
+    { ".color", nullptr, [](B& b, std::string_view v) { b.setFaceColor(assignedInteger(v)); } },
 };
 constexpr auto buttonProperties = makePropertyTable(buttonRows);
+
+constexpr Method<B> buttonMethods[] = {
+    { "repaint", controlMethods::repaint<B> },
+    { "refresh", controlMethods::repaint<B> },
+    { "tofront", controlMethods::toFront<B> },
+    { "toback", controlMethods::toBack<B> },
+    { "show", controlMethods::show<B> },
+    { "hide", controlMethods::hide<B> },
+    { "clear", [](B& b, ObjectMethodContext&) { b.setCaption({}); } },
+    { "set.time", [](B& b, ObjectMethodContext& c) { b.setCaption(c.currentTime()); } },
+    { "set.date", [](B& b, ObjectMethodContext& c) { b.setCaption(c.currentDate()); } },
+    { "cursor.hand", [](B& b, ObjectMethodContext&) { b.setCursorNumber(crHandPoint); } },
+    { "jump", controlMethods::jump<B> },
+    { "click", [](B& b, ObjectMethodContext& c) { c.click(b); } },
+};
 
 constexpr int glyphSpacing = 4;
 
@@ -66,11 +89,17 @@ TLbSpeedButton::TLbSpeedButton(QWidget* window, const MenuFont& font)
     connect(this, &QAbstractButton::clicked, this, &TLbSpeedButton::handleClick);
 }
 
-std::span<const std::string_view> TLbSpeedButton::readOutSuffixes() const { return buttonProperties.suffixes; }
+std::span<const std::string_view> TLbSpeedButton::readOutSuffixes() const { return buttonProperties.readOutSuffixes(); }
+std::string TLbSpeedButton::readOut(size_t suffixIndex) const { return buttonProperties.readOut(*this, suffixIndex); }
 
-std::string TLbSpeedButton::readOut(size_t suffixIndex) const
+bool TLbSpeedButton::assign(std::string_view suffix, std::string_view value)
 {
-    return suffixIndex < buttonProperties.rows.size() ? buttonProperties.rows[suffixIndex].get(*this) : std::string();
+    return buttonProperties.assign(*this, suffix, value);
+}
+
+bool TLbSpeedButton::callMethod(std::string_view method, ObjectMethodContext& context)
+{
+    return autorun::callMethod(buttonMethods, *this, method, context);
 }
 
 void TLbSpeedButton::setFaceColor(int32_t color) { m_faceColor = color; update(); }

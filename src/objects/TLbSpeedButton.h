@@ -24,6 +24,8 @@ public:
     QWidget* widget() override { return this; }
     std::span<const std::string_view> readOutSuffixes() const override;
     std::string readOut(size_t suffixIndex) const override;
+    bool assign(std::string_view suffix, std::string_view value) override;
+    bool callMethod(std::string_view method, ObjectMethodContext& context) override;
 
     int32_t faceColor() const { return m_faceColor; }
     void setFaceColor(int32_t color);

@@ -39,8 +39,8 @@ private:
     bool m_autoRewind { false };
 };
 
-// An auxiliary component whose class has no behaviour here (the prototype speed button, and
-// the picture and editor prototypes until their kinds take them over).
+// An auxiliary component whose class has no behaviour here: the prototype speed button
+// `SpeedButton1`, of another button class than the menu's buttons.
 class TAuxiliaryComponent : public QObject, public Component {
     Q_OBJECT
 public:

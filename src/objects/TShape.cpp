@@ -1,8 +1,10 @@
 #include "objects/TShape.h"
 
 #include "objects/Colors.h"
+#include "objects/ControlMethods.h"
 #include "objects/Cursors.h"
 #include "objects/MenuText.h"
+#include "objects/PropertySetters.h"
 #include "objects/PropertyTable.h"
 
 #include <QMouseEvent>
@@ -13,18 +15,34 @@ namespace autorun {
 namespace {
 
 constexpr Property<TShape> shapeRows[] = {
-    { ".x", [](const TShape& s) { return menuInteger(s.x()); } },
-    { ".y", [](const TShape& s) { return menuInteger(s.y()); } },
-    { ".w", [](const TShape& s) { return menuInteger(s.width()); } },
-    { ".h", [](const TShape& s) { return menuInteger(s.height()); } },
-    { ".pen.size", [](const TShape& s) { return menuInteger(s.penWidth()); } },
-    { ".pen.color", [](const TShape& s) { return menuInteger(s.penColor()); } },
-    { ".color", [](const TShape& s) { return menuInteger(s.brushColor()); } },
-    { ".name", [](const TShape& s) { return s.name(); } },
-    { ".enabled", [](const TShape& s) { return menuBoolean(s.isEnabled()); } },
-    { ".visible", [](const TShape& s) { return menuBoolean(!s.isHidden()); } },
+    { ".x", [](const TShape& s) { return menuInteger(s.x()); }, setters::left<TShape> },
+    { ".y", [](const TShape& s) { return menuInteger(s.y()); }, setters::top<TShape> },
+    { ".w", [](const TShape& s) { return menuInteger(s.width()); }, setters::width<TShape> },
+    { ".h", [](const TShape& s) { return menuInteger(s.height()); }, setters::height<TShape> },
+    { ".pen.size", [](const TShape& s) { return menuInteger(s.penWidth()); },
+        [](TShape& s, std::string_view v) { s.setPenWidth(assignedInteger(v)); } },
+    { ".pen.color", [](const TShape& s) { return menuInteger(s.penColor()); },
+        [](TShape& s, std::string_view v) { s.setPenColor(assignedInteger(v)); } },
+    { ".color", [](const TShape& s) { return menuInteger(s.brushColor()); },
+        [](TShape& s, std::string_view v) { s.setBrushColor(assignedInteger(v)); } },
+    { ".name", [](const TShape& s) { return s.name(); }, setters::name<TShape> },
+    { ".enabled", [](const TShape& s) { return menuBoolean(s.isEnabled()); }, setters::enabled<TShape> },
+    { ".visible", [](const TShape& s) { return menuBoolean(!s.isHidden()); }, setters::visible<TShape> },
+    // Assigned only: the hint is not among the shape's read-outs.
+    { ".group", nullptr, setters::hint<TShape> },
 };
 constexpr auto shapeProperties = makePropertyTable(shapeRows);
+
+// A shape has no caption, cursor method or click: "clear" and the like do nothing.
+constexpr Method<TShape> shapeMethods[] = {
+    { "repaint", controlMethods::repaint<TShape> },
+    { "refresh", controlMethods::repaint<TShape> },
+    { "tofront", controlMethods::toFront<TShape> },
+    { "toback", controlMethods::toBack<TShape> },
+    { "show", controlMethods::show<TShape> },
+    { "hide", controlMethods::hide<TShape> },
+    { "jump", controlMethods::jump<TShape> },
+};
 
 }
 
@@ -33,11 +51,13 @@ TShape::TShape(QWidget* window) : QWidget(window), Component(ComponentKind::Shap
     setMouseTracking(true);
 }
 
-std::span<const std::string_view> TShape::readOutSuffixes() const { return shapeProperties.suffixes; }
+std::span<const std::string_view> TShape::readOutSuffixes() const { return shapeProperties.readOutSuffixes(); }
+std::string TShape::readOut(size_t suffixIndex) const { return shapeProperties.readOut(*this, suffixIndex); }
+bool TShape::assign(std::string_view suffix, std::string_view value) { return shapeProperties.assign(*this, suffix, value); }
 
-std::string TShape::readOut(size_t suffixIndex) const
+bool TShape::callMethod(std::string_view method, ObjectMethodContext& context)
 {
-    return suffixIndex < shapeProperties.rows.size() ? shapeProperties.rows[suffixIndex].get(*this) : std::string();
+    return autorun::callMethod(shapeMethods, *this, method, context);
 }
 
 void TShape::setFigure(Figure figure) { m_figure = figure; update(); }

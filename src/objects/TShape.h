@@ -18,6 +18,8 @@ public:
     QWidget* widget() override { return this; }
     std::span<const std::string_view> readOutSuffixes() const override;
     std::string readOut(size_t suffixIndex) const override;
+    bool assign(std::string_view suffix, std::string_view value) override;
+    bool callMethod(std::string_view method, ObjectMethodContext& context) override;
 
     Figure figure() const { return m_figure; }
     void setFigure(Figure figure);

@@ -1,6 +1,8 @@
 #include "objects/TTimer.h"
 
 #include "objects/MenuText.h"
+#include "objects/MethodTable.h"
+#include "objects/PropertySetters.h"
 #include "objects/PropertyTable.h"
 
 #include <limits>
@@ -9,14 +11,28 @@ namespace autorun {
 
 namespace {
 
+// Intervals are unsigned: a negative value wraps round as the platform's does, and a product
+// beyond 32 bits keeps its low bits.
+void setIntervalIn(TTimer& timer, std::string_view value, uint32_t unit)
+{
+    timer.setInterval(static_cast<uint32_t>(assignedInteger(value)) * unit);
+}
+
 constexpr Property<TTimer> timerRows[] = {
-    { ".interval.sek", [](const TTimer& t) { return menuInteger(t.interval() / 1000); } },
-    { ".interval.min", [](const TTimer& t) { return menuInteger(t.interval() / 60000); } },
-    { ".interval", [](const TTimer& t) { return menuInteger(t.interval()); } },
-    { ".enabled", [](const TTimer& t) { return menuBoolean(t.isEnabled()); } },
-    { ".name", [](const TTimer& t) { return t.name(); } },
+    { ".interval.sek", [](const TTimer& t) { return menuInteger(t.interval() / 1000); },
+        [](TTimer& t, std::string_view v) { setIntervalIn(t, v, 1000); } },
+    { ".interval.min", [](const TTimer& t) { return menuInteger(t.interval() / 60000); },
+        [](TTimer& t, std::string_view v) { setIntervalIn(t, v, 60000); } },
+    { ".interval", [](const TTimer& t) { return menuInteger(t.interval()); },
+        [](TTimer& t, std::string_view v) { setIntervalIn(t, v, 1); } },
+    { ".enabled", [](const TTimer& t) { return menuBoolean(t.isEnabled()); }, setters::enabled<TTimer> },
+    { ".name", [](const TTimer& t) { return t.name(); }, setters::name<TTimer> },
 };
 constexpr auto timerProperties = makePropertyTable(timerRows);
+
+constexpr Method<TTimer> timerMethods[] = {
+    { "interval.min", [](TTimer& t, ObjectMethodContext&) { t.setInterval(1); } },
+};
 
 constexpr uint32_t longestStep = static_cast<uint32_t>(std::numeric_limits<int>::max());
 
@@ -28,11 +44,13 @@ TTimer::TTimer(QObject* window) : QObject(window), Component(ComponentKind::Time
     connect(&m_timer, &QTimer::timeout, this, &TTimer::handleTimeout);
 }
 
-std::span<const std::string_view> TTimer::readOutSuffixes() const { return timerProperties.suffixes; }
+std::span<const std::string_view> TTimer::readOutSuffixes() const { return timerProperties.readOutSuffixes(); }
+std::string TTimer::readOut(size_t suffixIndex) const { return timerProperties.readOut(*this, suffixIndex); }
+bool TTimer::assign(std::string_view suffix, std::string_view value) { return timerProperties.assign(*this, suffix, value); }
 
-std::string TTimer::readOut(size_t suffixIndex) const
+bool TTimer::callMethod(std::string_view method, ObjectMethodContext& context)
 {
-    return suffixIndex < timerProperties.rows.size() ? timerProperties.rows[suffixIndex].get(*this) : std::string();
+    return autorun::callMethod(timerMethods, *this, method, context);
 }
 
 void TTimer::retire()

@@ -20,6 +20,8 @@ public:
     QObject& object() override { return *this; }
     std::span<const std::string_view> readOutSuffixes() const override;
     std::string readOut(size_t suffixIndex) const override;
+    bool assign(std::string_view suffix, std::string_view value) override;
+    bool callMethod(std::string_view method, ObjectMethodContext& context) override;
     void retire() override;
 
     uint32_t interval() const { return m_interval; }
