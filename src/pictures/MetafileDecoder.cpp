@@ -1,5 +1,8 @@
 #include "pictures/MetafileDecoder.h"
 
+#include "platform/LazyLibraries.h"
+#include "platform/SharedLibrary.h"
+
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -15,6 +18,61 @@ extern "C" {
 namespace autorun {
 
 namespace {
+
+// libwmf (with libwmflite) and libemf2svg, each opened by the first metafile of its kind
+// (see LazyLibraries.h).
+struct WmfCalls {
+    decltype(&wmf_api_create) api_create;
+    decltype(&wmf_api_destroy) api_destroy;
+    decltype(&wmf_svg_function) svg_function;
+    decltype(&wmf_mem_open) mem_open;
+    decltype(&wmf_mem_close) mem_close;
+    decltype(&wmf_scan) scan;
+    decltype(&wmf_stream_create) stream_create;
+    decltype(&wmf_stream_destroy) stream_destroy;
+    decltype(&wmf_display_size) display_size;
+    decltype(&wmf_play) play;
+    std::string error;
+};
+
+const WmfCalls& wmfLibrary()
+{
+    static const WmfCalls loaded = [] {
+        // libwmf needs libwmflite and maps it by itself; the reading calls live there.
+        static platform::SharedLibrary wmf(platform::WmfLibrary);
+        WmfCalls c {};
+        wmf.bind(c.api_create, "wmf_api_create");
+        wmf.bind(c.api_destroy, "wmf_api_destroy");
+        wmf.bind(c.svg_function, "wmf_svg_function");
+        wmf.bind(c.mem_open, "wmf_mem_open");
+        wmf.bind(c.mem_close, "wmf_mem_close");
+        wmf.bind(c.scan, "wmf_scan");
+        wmf.bind(c.stream_create, "wmf_stream_create");
+        wmf.bind(c.stream_destroy, "wmf_stream_destroy");
+        wmf.bind(c.display_size, "wmf_display_size");
+        wmf.bind(c.play, "wmf_play");
+        c.error = wmf.error();
+        return c;
+    }();
+    return loaded;
+}
+
+struct EmfCalls {
+    decltype(&emf2svg) convert;
+    std::string error;
+};
+
+const EmfCalls& emfLibrary()
+{
+    static const EmfCalls loaded = [] {
+        static platform::SharedLibrary emf(platform::Emf2SvgLibrary);
+        EmfCalls c {};
+        emf.bind(c.convert, "emf2svg");
+        c.error = emf.error();
+        return c;
+    }();
+    return loaded;
+}
 
 // A metafile's frame sets the size of the image it is drawn on: at most 256 MiB of pixels.
 constexpr int maximumSide = 8192;
@@ -81,39 +139,40 @@ bool isWellFormedEmf(const QByteArray& data)
 
 QByteArray wmfToSvg(const QByteArray& data)
 {
+    const WmfCalls& wmf = wmfLibrary();
     wmfAPI_Options options {};
-    options.function = wmf_svg_function;
+    options.function = wmf.svg_function;
     const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
     wmfAPI* api = nullptr;
-    if (wmf_api_create(&api, flags, &options) != wmf_E_None) {
+    if (wmf.api_create(&api, flags, &options) != wmf_E_None) {
         if (api)
-            wmf_api_destroy(api);
+            wmf.api_destroy(api);
         return {};
     }
     QByteArray svg;
     QByteArray input = data; // libwmf takes a non-const buffer
     wmfD_Rect bounds {};
-    if (wmf_mem_open(api, reinterpret_cast<unsigned char*>(input.data()), static_cast<long>(input.size())) == wmf_E_None
-        && wmf_scan(api, 0, &bounds) == wmf_E_None) {
+    if (wmf.mem_open(api, reinterpret_cast<unsigned char*>(input.data()), static_cast<long>(input.size())) == wmf_E_None
+        && wmf.scan(api, 0, &bounds) == wmf_E_None) {
         wmf_svg_t* device = WMF_SVG_GetData(api);
-        device->out = wmf_stream_create(api, nullptr);
+        device->out = wmf.stream_create(api, nullptr);
         device->Description = const_cast<char*>("picture");
         device->bbox = bounds;
         unsigned int width = 0;
         unsigned int height = 0;
-        wmf_display_size(api, &width, &height, 96, 96);
+        wmf.display_size(api, &width, &height, 96, 96);
         device->width = width;
         device->height = height;
-        const bool played = wmf_play(api, 0, &bounds) == wmf_E_None;
+        const bool played = wmf.play(api, 0, &bounds) == wmf_E_None;
         char* text = nullptr;
         unsigned long length = 0;
         // The stream's memory belongs to the API and goes with it.
-        wmf_stream_destroy(api, device->out, &text, &length);
+        wmf.stream_destroy(api, device->out, &text, &length);
         if (played && text)
             svg = QByteArray(text, static_cast<qsizetype>(length));
-        wmf_mem_close(api);
+        wmf.mem_close(api);
     }
-    wmf_api_destroy(api);
+    wmf.api_destroy(api);
     return svg;
 }
 
@@ -127,7 +186,7 @@ QByteArray emfToSvg(const QByteArray& data)
     QByteArray input = data;
     char* text = nullptr;
     size_t length = 0;
-    const int converted = emf2svg(input.data(), static_cast<size_t>(input.size()), &text, &length, &options);
+    const int converted = emfLibrary().convert(input.data(), static_cast<size_t>(input.size()), &text, &length, &options);
     QByteArray svg;
     if (converted && text)
         svg = QByteArray(text, static_cast<qsizetype>(length));
@@ -135,6 +194,16 @@ QByteArray emfToSvg(const QByteArray& data)
     return svg;
 }
 
+}
+
+const std::string& wmfDecoderProblem()
+{
+    return wmfLibrary().error;
+}
+
+const std::string& emfDecoderProblem()
+{
+    return emfLibrary().error;
 }
 
 QImage renderSvg(const QByteArray& svg)
@@ -159,14 +228,14 @@ QImage renderSvg(const QByteArray& svg)
 
 QImage decodeWmf(const QByteArray& data)
 {
-    if (!isWellFormedWmf(data))
+    if (!isWellFormedWmf(data) || !wmfDecoderProblem().empty())
         return {};
     return renderSvg(wmfToSvg(data));
 }
 
 QImage decodeEmf(const QByteArray& data)
 {
-    if (!isWellFormedEmf(data))
+    if (!isWellFormedEmf(data) || !emfDecoderProblem().empty())
         return {};
     return renderSvg(emfToSvg(data));
 }

@@ -3,13 +3,20 @@
 #include <QByteArray>
 #include <QImage>
 
+#include <string>
+
 namespace autorun {
 
 // Windows metafiles are turned into SVG (WMF by libwmf, EMF by libemf2svg) and drawn by
 // QtSvg onto a transparent image of the metafile's own size. A null image when the data is
-// not a valid metafile.
+// not a valid metafile, or when its converter cannot be loaded (see below).
 QImage decodeWmf(const QByteArray& data);
 QImage decodeEmf(const QByteArray& data);
+
+// Why the metafiles of a kind cannot be decoded here: the loader's text when libwmf or
+// libemf2svg is not installed; empty when they can. The first call opens the library.
+const std::string& wmfDecoderProblem();
+const std::string& emfDecoderProblem();
 
 // Draws SVG text onto a transparent image of its default size; null when it is not SVG or
 // its size is empty or beyond what a picture can sensibly hold.

@@ -127,8 +127,29 @@ std::shared_ptr<QMovie> movieOf(const QByteArray& data, const char* qtFormat)
     return movie;
 }
 
+// Why the decoder's library cannot be loaded; empty for Qt's own readers and when it loads.
+const std::string& decoderProblem(Decoder decoder)
+{
+    static const std::string none;
+    switch (decoder) {
+    case Decoder::Qt:
+        return none;
+    case Decoder::Pcx:
+        return pcxDecoderProblem();
+    case Decoder::Wmf:
+        return wmfDecoderProblem();
+    case Decoder::Emf:
+        return emfDecoderProblem();
+    }
+    return none;
+}
+
 Picture decode(const QByteArray& data, const FormatInfo& info)
 {
+    // A machine without the decoder's library cannot tell whether the file is damaged; the
+    // error says what it lacks.
+    if (const std::string& problem = decoderProblem(info.decoder); !problem.empty())
+        raise("%s. %s", { info.damagedMessage, problem });
     Picture picture;
     picture.format = info.format;
     picture.data = data;

@@ -1,7 +1,7 @@
 #include "platform/AudioDevice.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
+#include "platform/MixerLibrary.h"
+
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -22,14 +22,14 @@ constexpr std::array soundFonts {
     "/usr/share/sounds/sf2/default-GM.sf2",
 };
 
-void chooseSoundFont()
+void chooseSoundFont(const MixerLibrary& mixer)
 {
     if (std::getenv("SDL_SOUNDFONTS"))
         return;
     std::error_code error;
     for (const char* path : soundFonts) {
         if (std::filesystem::is_regular_file(path, error)) {
-            Mix_SetSoundFonts(path);
+            mixer.SetSoundFonts(path);
             return;
         }
     }
@@ -48,37 +48,43 @@ std::shared_ptr<AudioDevice> AudioDevice::acquire()
 }
 
 AudioDevice::AudioDevice()
+    : m_mixer(mixerLibrary())
 {
+    // Without SDL2 or SDL2_mixer on the machine the players are as silent as without a
+    // sound card.
+    if (!m_mixer)
+        return;
+    const MixerLibrary& mixer = *m_mixer;
     // Audio brings up SDL's event subsystem, which by default turns SIGINT and SIGTERM into
     // an SDL_QUIT event that nobody here reads: the player would then ignore being told to
     // end. Qt's event loop owns the process; SDL keeps its hands off the signals.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    mixer.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (mixer.InitSubSystem(SDL_INIT_AUDIO) != 0)
         return;
     m_subsystem = true;
-    chooseSoundFont();
-    Mix_Init(MIX_INIT_FLAC | MIX_INIT_MP3 | MIX_INIT_OGG | MIX_INIT_MID);
+    chooseSoundFont(mixer);
+    mixer.Init(MIX_INIT_FLAC | MIX_INIT_MP3 | MIX_INIT_OGG | MIX_INIT_MID);
     m_decoders = true;
-    if (Mix_OpenAudio(sampleRate, MIX_DEFAULT_FORMAT, 2, 2048) != 0)
+    if (mixer.OpenAudio(sampleRate, MIX_DEFAULT_FORMAT, 2, 2048) != 0)
         return;
     m_open = true;
-    Mix_AllocateChannels(channelsAtStart);
+    mixer.AllocateChannels(channelsAtStart);
     m_channelsInUse.assign(channelsAtStart, false);
     // Every channel belongs to one player; none is left for Mix_PlayChannel(-1, ...).
-    Mix_ReserveChannels(channelsAtStart);
+    mixer.ReserveChannels(channelsAtStart);
 }
 
 AudioDevice::~AudioDevice()
 {
     if (m_open) {
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
-        Mix_CloseAudio();
+        m_mixer->HaltChannel(-1);
+        m_mixer->HaltMusic();
+        m_mixer->CloseAudio();
     }
     if (m_decoders)
-        Mix_Quit();
+        m_mixer->Quit();
     if (m_subsystem)
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        m_mixer->QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 int AudioDevice::reserveChannel()
@@ -93,8 +99,8 @@ int AudioDevice::reserveChannel()
     }
     const int channel = static_cast<int>(m_channelsInUse.size());
     m_channelsInUse.resize(m_channelsInUse.size() * 2, false);
-    Mix_AllocateChannels(static_cast<int>(m_channelsInUse.size()));
-    Mix_ReserveChannels(static_cast<int>(m_channelsInUse.size()));
+    m_mixer->AllocateChannels(static_cast<int>(m_channelsInUse.size()));
+    m_mixer->ReserveChannels(static_cast<int>(m_channelsInUse.size()));
     m_channelsInUse[channel] = true;
     return channel;
 }
@@ -103,7 +109,7 @@ void AudioDevice::releaseChannel(int channel)
 {
     if (channel < 0 || static_cast<size_t>(channel) >= m_channelsInUse.size())
         return;
-    Mix_HaltChannel(channel);
+    m_mixer->HaltChannel(channel);
     m_channelsInUse[channel] = false;
 }
 

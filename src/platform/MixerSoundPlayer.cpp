@@ -2,11 +2,11 @@
 
 #include "core/Exception.h"
 #include "core/NativePath.h"
+#include "platform/MixerLibrary.h"
 #include "platform/SoundSignature.h"
 
 #include <QCoreApplication>
 #include <QTimer>
-#include <SDL_mixer.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -37,11 +37,14 @@ const char* unreadableReason(const std::string& nativePath)
 // listener notices at the start of a piece.
 constexpr int loadPollMilliseconds = 5;
 
+// A chunk or music exists only where the device opened, and so the libraries loaded.
+const MixerLibrary& mixer() { return *mixerLibrary(); }
+
 }
 
 void MixerSoundPlayer::ChunkDeleter::operator()(Mix_Chunk* chunk) const
 {
-    Mix_FreeChunk(chunk);
+    mixer().FreeChunk(chunk);
 }
 
 MixerSoundPlayer::MixerSoundPlayer(SoundStream stream)
@@ -71,11 +74,11 @@ void MixerSoundPlayer::close()
     }
     m_playWanted = false;
     if (isStreamOurs()) {
-        Mix_HaltMusic();
+        m_device->mixer().HaltMusic();
         m_device->setMusicOwner(nullptr);
     }
     if (m_channel >= 0)
-        Mix_HaltChannel(m_channel);
+        m_device->mixer().HaltChannel(m_channel);
     m_music.reset();
     m_chunk.reset();
     m_position = Position::Closed;
@@ -93,8 +96,9 @@ void MixerSoundPlayer::open()
         m_position = Position::AtStart;
         return;
     }
+    const MixerLibrary& sdl = m_device->mixer();
     if (m_stream == SoundStream::Channel)
-        m_chunk.reset(Mix_LoadWAV(native.c_str()));
+        m_chunk.reset(sdl.LoadWAV(native.c_str()));
     else {
         // SDL_mixer hands a file named as MIDI to the synthesizer whatever it holds, and the
         // synthesizer loads its soundfont and then accepts even a text file, to play nothing.
@@ -107,12 +111,12 @@ void MixerSoundPlayer::open()
         if (content == SoundContent::Unknown && hasMidiExtension(m_fileName))
             raise(cannotOpen, { m_fileName, "Not a MIDI file" });
         if (content == SoundContent::Audio && hasMidiExtension(m_fileName))
-            m_music.reset(Mix_LoadMUS_RW(SDL_RWFromFile(native.c_str(), "rb"), 1));
+            m_music.reset(sdl.LoadMUS_RW(sdl.RWFromFile(native.c_str(), "rb"), 1));
         else
-            m_music.reset(Mix_LoadMUS(native.c_str()));
+            m_music.reset(sdl.LoadMUS(native.c_str()));
     }
     if (!m_music && !m_chunk)
-        raise(cannotOpen, { m_fileName, fromNativePath(Mix_GetError()) });
+        raise(cannotOpen, { m_fileName, fromNativePath(sdl.GetError()) });
     m_position = Position::AtStart;
 }
 
@@ -157,9 +161,9 @@ bool MixerSoundPlayer::isPlaying() const
     if (m_position != Position::Started)
         return false;
     if (m_music)
-        return isStreamOurs() && Mix_PlayingMusic();
+        return isStreamOurs() && m_device->mixer().PlayingMusic();
     if (m_chunk)
-        return Mix_Playing(m_channel) && Mix_GetChunk(m_channel) == m_chunk.get();
+        return m_device->mixer().Playing(m_channel) && m_device->mixer().GetChunk(m_channel) == m_chunk.get();
     return false;
 }
 
@@ -167,9 +171,9 @@ void MixerSoundPlayer::start()
 {
     if (m_music) {
         m_device->setMusicOwner(this);
-        Mix_PlayMusic(m_music.get(), 0);
+        m_device->mixer().PlayMusic(m_music.get(), 0);
     } else if (m_chunk)
-        Mix_PlayChannel(m_channel, m_chunk.get(), 0);
+        m_device->mixer().PlayChannel(m_channel, m_chunk.get(), 0);
     m_position = Position::Started;
 }
 
@@ -186,9 +190,9 @@ void MixerSoundPlayer::play()
         return;
     case Position::Paused:
         if (m_music && isStreamOurs())
-            Mix_ResumeMusic();
+            m_device->mixer().ResumeMusic();
         else if (m_chunk)
-            Mix_Resume(m_channel);
+            m_device->mixer().Resume(m_channel);
         m_position = Position::Started;
         return;
     case Position::Started:
@@ -205,9 +209,9 @@ void MixerSoundPlayer::stop()
     if (!isPlaying())
         return;
     if (m_music)
-        Mix_PauseMusic();
+        m_device->mixer().PauseMusic();
     else
-        Mix_Pause(m_channel);
+        m_device->mixer().Pause(m_channel);
     m_position = Position::Paused;
 }
 

@@ -1,13 +1,13 @@
 #include "platform/MusicLoader.h"
 
-#include <SDL_mixer.h>
-#include <SDL_thread.h>
+#include "platform/MixerLibrary.h"
 
 namespace autorun::platform {
 
 void MusicDeleter::operator()(_Mix_Music* music) const
 {
-    Mix_FreeMusic(music);
+    // Music exists only where the libraries loaded.
+    mixerLibrary()->FreeMusic(music);
 }
 
 MusicLoader::MusicLoader(std::shared_ptr<AudioDevice> device)
@@ -64,7 +64,8 @@ void MusicLoader::run()
 {
     loadUntilQuit();
     // SDL keeps its error text per thread and frees it by itself only for threads it made.
-    SDL_TLSCleanup();
+    if (const MixerLibrary* sdl = mixerLibrary())
+        sdl->TLSCleanup();
 }
 
 void MusicLoader::loadUntilQuit()
@@ -82,7 +83,7 @@ void MusicLoader::loadUntilQuit()
         // SDL_mixer's decoders keep their state in the music object, and the soundfont list
         // was set before the first player existed, so a load may run beside the audio
         // thread and the GUI thread's own calls.
-        MusicPointer music(Mix_LoadMUS(path.c_str()));
+        MusicPointer music(m_device->mixer().LoadMUS(path.c_str()));
 
         lock.lock();
         if (request == m_current)

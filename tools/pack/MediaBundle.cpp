@@ -4,6 +4,7 @@
 #include "MediaExclusions.h"
 
 #include "core/Exception.h"
+#include "platform/LazyLibraries.h"
 
 #include <algorithm>
 #include <deque>
@@ -136,6 +137,17 @@ MediaBundle collectMediaBundle(const std::string& player, std::ostream& errors)
     Collector collector(*playerDynamic, player);
     if (const auto missing = collector.addNeeds(*playerDynamic, player); !missing.empty())
         raise("the player needs %s, which this machine's loader cannot find", { joined(missing) });
+
+    // The player opens its sound and rarer picture libraries by name when a menu first needs
+    // them; no DT_NEEDED leads to them. The loader looks for them as for the player's own
+    // libraries, through its run path, so they go into lib/ with everything they need.
+    for (const std::string_view soname : platform::LazyLibraries) {
+        ElfDynamic opened = *playerDynamic;
+        opened.needed = { std::string(soname) };
+        if (const auto missing = collector.addNeeds(opened, player); !missing.empty())
+            errors << "autorun-pack: warning: left out " << soname << ", which the player opens for music or pictures: this machine lacks "
+                   << joined(missing) << '\n';
+    }
 
     MediaBundle bundle;
     bundle.pluginFolder = qtPluginFolder(collector.libraries());

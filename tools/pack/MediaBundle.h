@@ -21,11 +21,12 @@ struct MediaBundle {
     std::string pluginFolder; // the Qt plugin folder the plugins came from
 };
 
-// The libraries that `player` needs, directly and through the Qt plugins it loads at run
-// time, each under the name it is needed by, without those that must come from the playing
+// The libraries that `player` needs, directly, through the Qt plugins it loads at run time
+// and through the libraries it opens by name (platform/LazyLibraries.h), each under the name
+// it is needed by, without those that must come from the playing
 // machine (see whyNotBundled). Raises autorun::Exception when the player itself or a library
-// it needs cannot be found; a plugin whose libraries this machine lacks is left out with a
-// warning on `errors`.
+// it needs cannot be found; a plugin or an opened library whose libraries this machine lacks
+// is left out with a warning on `errors`.
 MediaBundle collectMediaBundle(const std::string& player, std::ostream& errors);
 
 }

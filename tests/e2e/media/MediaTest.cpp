@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <csignal>
 #include <cstdlib>
 #include <optional>
@@ -25,6 +27,23 @@ using test::Process;
 using test::TestFolder;
 
 const std::string MenuText = "[main]\ncaption=Media\nobj_count=1\n[obj_1]\ntype=label\nname=hello\ncaption=Hi\n";
+const std::string MusicMenuText = "[main]\ncaption=Music\nmusic=tune.wav\nobj_count=1\n[obj_1]\ntype=label\nname=hello\ncaption=Hi\n";
+
+// A second of 8-bit mono silence as a RIFF WAVE file.
+std::string silentWave()
+{
+    const auto le = [](uint32_t value, int bytes) {
+        std::string text;
+        for (int i = 0; i < bytes; ++i)
+            text += static_cast<char>((value >> (8 * i)) & 0xFF);
+        return text;
+    };
+    constexpr uint32_t rate = 8000;
+    std::string wave = "RIFF" + le(36 + rate, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(rate, 4) + le(rate, 4)
+        + le(1, 2) + le(8, 2) + "data" + le(rate, 4);
+    wave.append(rate, static_cast<char>(0x80));
+    return wave;
+}
 
 fs::path buildBin()
 {
@@ -77,13 +96,27 @@ bool mapsPlatformPlugin(pid_t pid)
     return false;
 }
 
-// The Qt and SDL libraries and the platform plugin are all mapped, and all from `bundle`;
-// the C library is the system's; nothing comes from the build folder.
-void expectLibrariesFrom(pid_t pid, const fs::path& bundle)
+enum class Sound {
+    None, // the menu plays nothing: the sound libraries stay unmapped
+    Music, // the menu plays music: SDL2 and SDL2_mixer are opened
+};
+
+// The Qt libraries and the platform plugin are all mapped, and all from `bundle`, and so
+// are SDL2 and SDL2_mixer when the menu plays music; the C library is the system's; nothing
+// comes from the build folder.
+void expectLibrariesFrom(pid_t pid, const fs::path& bundle, Sound sound = Sound::None)
 {
     const std::vector<std::string> files = test::mappedFiles(pid);
-    for (const std::string wanted : { "/libQt6Core.so.6", "/libQt6Gui.so.6", "/libQt6Widgets.so.6", "/libSDL2-2.0.so.0",
-             "/libSDL2_mixer-2.0.so.0", "/libstdc++.so.6", "/platforms/libqoffscreen.so" }) {
+    std::vector<std::string> wanted { "/libQt6Core.so.6", "/libQt6Gui.so.6", "/libQt6Widgets.so.6", "/libstdc++.so.6",
+        "/platforms/libqoffscreen.so" };
+    std::vector<std::string> unwanted { "/libSDL2_image-2.0.so.0", "/libwmf-0.2.so.7", "/libemf2svg.so.1" };
+    for (const std::string library : { "/libSDL2-2.0.so.0", "/libSDL2_mixer-2.0.so.0", "/libfluidsynth.so.3" })
+        (sound == Sound::Music ? wanted : unwanted).push_back(library);
+    for (const std::string& library : unwanted) {
+        const auto found = std::find_if(files.begin(), files.end(), [&](const std::string& file) { return file.ends_with(library); });
+        EXPECT_TRUE(found == files.end()) << *found << " is mapped by a menu that does not need it";
+    }
+    for (const std::string& wanted : wanted) {
         const auto found = std::find_if(files.begin(), files.end(), [&](const std::string& file) { return file.ends_with(wanted); });
         ASSERT_NE(found, files.end()) << wanted << " is not mapped";
         EXPECT_TRUE(isUnder(*found, bundle)) << *found << " is not from " << bundle;
@@ -202,6 +235,10 @@ TEST_F(Media, TheFolderHoldsTheLauncherAndTheBundle)
         { "lib/libSDL2-2.0.so.0", true },
         { "lib/libSDL2_mixer-2.0.so.0", true },
         { "lib/libfluidsynth.so.3", true },
+        { "lib/libSDL2_image-2.0.so.0", true },
+        { "lib/libwmf-0.2.so.7", true },
+        { "lib/libwmflite-0.2.so.7", true },
+        { "lib/libemf2svg.so.1", true },
         { "lib/libstdc++.so.6", true },
         { "lib/libgcc_s.so.1", true },
         { "lib/libxcb-icccm.so.4", true },
@@ -240,6 +277,28 @@ TEST_F(Media, AnExecutableMediumStartsThePlayerWithTheBundledLibraries)
     expectLibrariesFrom(launcher.pid(), mediumRoot() / ".autorun-lib");
     // The menu was read from the package of the bundled player.
     EXPECT_NE(test::readText(temp() / "tovik_menu.$$$").find("caption=Media"), std::string::npos);
+
+    ::kill(launcher.pid(), SIGTERM);
+    EXPECT_EQ(launcher.waitForExit(20), 128 + SIGTERM);
+}
+
+TEST_F(Media, AMenuWithMusicOpensTheBundledSoundLibraries)
+{
+    const fs::path menu = m_folder.path() / "music.ini";
+    test::writeText(menu, MusicMenuText);
+    const test::Finished result = layOut(mediumRoot(), menu);
+    ASSERT_EQ(result.status, 0) << result.output;
+    test::writeText(mediumRoot() / "tune.wav", silentWave());
+
+    Process launcher({ (mediumRoot() / "autorun").string() }, cleanEnvironment(), "/", log());
+    ASSERT_TRUE(eventually(20, [&] { return mapsPlatformPlugin(launcher.pid()); })) << test::readText(log());
+    const auto mapsMixer = [&] {
+        const std::vector<std::string> files = test::mappedFiles(launcher.pid());
+        return std::any_of(files.begin(), files.end(), [](const std::string& file) { return file.ends_with("/libSDL2_mixer-2.0.so.0"); });
+    };
+    ASSERT_TRUE(eventually(20, mapsMixer)) << test::readText(log());
+    ASSERT_TRUE(launcher.isRunning()) << test::readText(log());
+    expectLibrariesFrom(launcher.pid(), mediumRoot() / ".autorun-lib", Sound::Music);
 
     ::kill(launcher.pid(), SIGTERM);
     EXPECT_EQ(launcher.waitForExit(20), 128 + SIGTERM);
