@@ -3,8 +3,8 @@
 #include "platform/LazyLibraries.h"
 #include "platform/SharedLibrary.h"
 
-#include <QPainter>
-#include <QSvgRenderer>
+#include <QBuffer>
+#include <QImageReader>
 
 #include <cstdint>
 #include <cstring>
@@ -72,6 +72,14 @@ const EmfCalls& emfLibrary()
         return c;
     }();
     return loaded;
+}
+
+const std::string& svgPluginProblem()
+{
+    static const std::string problem = QImageReader::supportedImageFormats().contains("svg")
+        ? std::string()
+        : std::string("Qt's SVG image plugin (imageformats/libqsvg.so) is not installed");
+    return problem;
 }
 
 // A metafile's frame sets the size of the image it is drawn on: at most 256 MiB of pixels.
@@ -198,32 +206,32 @@ QByteArray emfToSvg(const QByteArray& data)
 
 const std::string& wmfDecoderProblem()
 {
-    return wmfLibrary().error;
+    const std::string& problem = wmfLibrary().error;
+    return problem.empty() ? svgPluginProblem() : problem;
 }
 
 const std::string& emfDecoderProblem()
 {
-    return emfLibrary().error;
+    const std::string& problem = emfLibrary().error;
+    return problem.empty() ? svgPluginProblem() : problem;
 }
 
 QImage renderSvg(const QByteArray& svg)
 {
     if (svg.isEmpty())
         return {};
-    QSvgRenderer renderer(svg);
-    if (!renderer.isValid())
-        return {};
-    const QSize size = renderer.defaultSize();
+    // Through Qt's SVG image plugin rather than QSvgRenderer itself: Qt loads the plugin, and
+    // QtSvg with it, when the first metafile is drawn, so the player does not link QtSvg.
+    // The plugin draws on a transparent ARGB32 premultiplied image of the default size.
+    QBuffer buffer;
+    buffer.setData(svg);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "svg");
+    reader.setAutoDetectImageFormat(false);
+    const QSize size = reader.size();
     if (size.isEmpty() || size.width() > maximumSide || size.height() > maximumSide)
         return {};
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull())
-        return {};
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    renderer.render(&painter);
-    painter.end();
-    return image;
+    return reader.read();
 }
 
 QImage decodeWmf(const QByteArray& data)

@@ -8,13 +8,14 @@
 namespace autorun {
 
 // Windows metafiles are turned into SVG (WMF by libwmf, EMF by libemf2svg) and drawn by
-// QtSvg onto a transparent image of the metafile's own size. A null image when the data is
+// Qt's SVG image plugin onto a transparent image of the metafile's own size. A null image when the data is
 // not a valid metafile, or when its converter cannot be loaded (see below).
 QImage decodeWmf(const QByteArray& data);
 QImage decodeEmf(const QByteArray& data);
 
 // Why the metafiles of a kind cannot be decoded here: the loader's text when libwmf or
-// libemf2svg is not installed; empty when they can. The first call opens the library.
+// libemf2svg is not installed, or Qt's SVG image plugin is missing; empty when they can. The
+// first call opens the library.
 const std::string& wmfDecoderProblem();
 const std::string& emfDecoderProblem();
 

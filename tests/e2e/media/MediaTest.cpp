@@ -109,7 +109,7 @@ void expectLibrariesFrom(pid_t pid, const fs::path& bundle, Sound sound = Sound:
     const std::vector<std::string> files = test::mappedFiles(pid);
     std::vector<std::string> wanted { "/libQt6Core.so.6", "/libQt6Gui.so.6", "/libQt6Widgets.so.6", "/libstdc++.so.6",
         "/platforms/libqoffscreen.so" };
-    std::vector<std::string> unwanted { "/libSDL2_image-2.0.so.0", "/libwmf-0.2.so.7", "/libemf2svg.so.1" };
+    std::vector<std::string> unwanted { "/libSDL2_image-2.0.so.0", "/libwmf-0.2.so.7", "/libemf2svg.so.1", "/libQt6Svg.so.6" };
     for (const std::string library : { "/libSDL2-2.0.so.0", "/libSDL2_mixer-2.0.so.0", "/libfluidsynth.so.3" })
         (sound == Sound::Music ? wanted : unwanted).push_back(library);
     for (const std::string& library : unwanted) {
