@@ -91,19 +91,47 @@ void LiteralCountingLoop(benchmark::State& state)
 }
 BENCHMARK(LiteralCountingLoop);
 
-// A long line of distinct calls: each round resolves one call and replaces it in the whole
-// rest of the line, so the cost grows with the square of the line's length.
+// A long line of distinct calls of one kind. Each call is resolved once and every copy of its
+// text takes the result, so a line that names thousands of different calls must still cost
+// in proportion to its length, not to its square.
+struct CallKind {
+    const char* name;
+    std::string (*call)(size_t i);
+};
+
+const CallKind callKinds[] = {
+    { "copy", [](size_t i) { return "copy(\"abc" + std::to_string(i) + "\",1," + std::to_string(i % 7) + ")"; } },
+    { "cut", [](size_t i) { return "cut(\"abc" + std::to_string(i) + "\",2," + std::to_string(i % 7) + ")"; } },
+    { "calc", [](size_t i) { return "calc(\"i+" + std::to_string(i) + "\")"; } },
+    { "varexists", [](size_t i) { return "varexists(\"v" + std::to_string(i) + "\")"; } },
+    { "fileexists", [](size_t i) { return "fileexists(\"f" + std::to_string(i) + "\")"; } },
+    { "direxists", [](size_t i) { return "direxists(\"d" + std::to_string(i) + "\")"; } },
+    { "or", [](size_t i) { return "(0)or(" + std::to_string(i) + ")"; } },
+    { "||", [](size_t i) { return "(" + std::to_string(i) + ")||(0)"; } },
+    { "and", [](size_t i) { return "(1)and(" + std::to_string(i) + ")"; } },
+    { "!", [](size_t i) { return "!(" + std::to_string(i) + ")"; } },
+    { "not", [](size_t i) { return "not(" + std::to_string(i) + ")"; } },
+};
+
 void DistinctCalls(benchmark::State& state)
 {
+    const CallKind& kind = callKinds[state.range(0)];
+    state.SetLabel(kind.name);
     FakeContext context;
+    if (kind.name == std::string_view("calc"))
+        context.vars.set("i", "7"); // elsewhere it would turn every "i" of the line into 7
     std::string line;
-    for (size_t i = 0; line.size() < static_cast<size_t>(state.range(0)); ++i)
-        line += "copy(\"" + std::to_string(i) + "\",1,1)";
+    for (size_t i = 0; line.size() < static_cast<size_t>(state.range(1)); ++i)
+        line += kind.call(i);
     LineExpander expander;
     for (auto _ : state)
         benchmark::DoNotOptimize(expander.constant(context, line, "obj_1"));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * line.size()));
 }
-BENCHMARK(DistinctCalls)->Arg(16 << 10)->Arg(256 << 10)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(DistinctCalls)
+    ->ArgsProduct({ benchmark::CreateDenseRange(0, std::size(callKinds) - 1, 1), { 1 << 20, 10 << 20 } })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }
 BENCHMARK_MAIN();

@@ -3,6 +3,9 @@
 #include "core/IntegerText.h"
 #include "expand/LineReplace.h"
 #include "expand/LineScan.h"
+#include "expand/SeparateCalls.h"
+
+#include <optional>
 
 namespace autorun {
 
@@ -46,8 +49,49 @@ std::string cutText(std::string_view text, int32_t start, int32_t count)
     return result;
 }
 
+namespace {
+
+// The calls of the line, when none of them has another opener within the text its scan
+// reads. A call without its ")" or without the separator ends the step where it stands.
+std::optional<std::vector<CallSpan>> separateCalls(std::string_view line, std::string_view opener)
+{
+    std::vector<CallSpan> spans;
+    size_t read = 0;
+    for (size_t found = line.find(opener); found != std::string_view::npos; found = line.find(opener, found + 1)) {
+        if (found < read)
+            return std::nullopt;
+        const size_t start = found + opener.size();
+        const auto end = stringCallEnd(line, start);
+        if (!end) {
+            read = std::min(line.size(), start + maximumArgumentLength + 1);
+            spans.push_back({ found, found, false });
+            continue;
+        }
+        read = *end + 1;
+        const bool separated = line.substr(start, *end - start).find("\",") != std::string_view::npos;
+        spans.push_back({ found, separated ? read : found, separated });
+    }
+    return spans;
+}
+
+}
+
 void expandStringCalls(std::string& line, std::string_view opener, StringCall kind)
 {
+    const size_t first = line.find(opener);
+    if (first == std::string::npos)
+        return;
+    // A line of one call, the common case, has nothing to gain from the single walk.
+    const bool several = line.find(opener, first + 1) != std::string::npos;
+    if (const auto spans = several ? separateCalls(line, opener) : std::nullopt; spans && spans->size() > 1) {
+        size_t resolved = 0;
+        const bool done = expandSeparateCalls(line, *spans, opener, [&](std::string_view call) {
+            const std::string_view argument = call.substr(opener.size(), call.size() - opener.size() - 1);
+            return resolve(argument, argument.find("\","), kind);
+        }, resolved);
+        if (done)
+            return;
+    }
     while (true) {
         const size_t found = line.find(opener);
         if (found == std::string::npos)

@@ -125,4 +125,50 @@ TEST(Differential, AgreesWithTheLiteralStepsOnGeneratedWindows)
     }
 }
 
+// Pieces of long lines of built-in calls: a few arguments each, so that calls repeat; nested
+// and chained calls, calls without their end, and string calls whose result is an opener of
+// their own step or of a later one.
+const std::vector<std::string> callArguments { "1", "0", "2+3", "x", "s", "ab", "true", "false", "-1", "12",
+    "(1)", "\"", "1,5" };
+const std::vector<std::string> callPieces { "calc(\"@\")", "varexists(\"@\")", "fileexists(\"@\")",
+    "direxists(\"@\")", "(@)or(@)", "(@)||(@)", "(@)and(@)", "!(@)", "not(@)", "copy(\"@\",1,2)",
+    "cut(\"@\",2,1)", "copy(\"a@b\",@,@)", "calc(\"1+calc(\"@\")\")", "(@)or(@)or(@)",
+    "((@)or(@))and(@)", "copy(\"copy(\"\",1,6)", "copy(\"xcut(\"\",2,5)", "cut(\"cut(\"\",9,1)",
+    "copy(\"calc(\"\",1,6)1\")", "calc(\"", "copy(\"@", "!(", "(@)or(", " ", "=", "@", "(", ")", "\"",
+    "copy(\"co\",1,2)py(\"ab\",1,1)" };
+
+// Half the lines take only the first pieces, whole calls that stand apart, with now and then
+// one of the others.
+std::string callLine(Generator& generate)
+{
+    std::string line;
+    const size_t parts = 2 + generate.below(200);
+    const bool apart = generate.below(2) == 0;
+    for (size_t i = 0; i < parts; ++i) {
+        const size_t piece = apart && generate.below(20) != 0 ? generate.below(12) : generate.below(callPieces.size());
+        for (const char c : callPieces[piece]) {
+            if (c == '@')
+                line += generate.pick(callArguments);
+            else
+                line += c;
+        }
+    }
+    return line;
+}
+
+TEST(Differential, AgreesWithTheLiteralStepsOnLongLinesOfCalls)
+{
+    Generator generate(20240607);
+    FakeContext context;
+    context.vars.set("x", "1");
+    context.vars.set("s", "0");
+    LineExpander expander;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string line = callLine(generate);
+        const std::string expected = outcome([&] { return literalConstant(context, line); });
+        const std::string actual = outcome([&] { return expander.constant(context, line, "obj_1"); });
+        ASSERT_EQ(actual, expected) << "line [" << line << "]";
+    }
+}
+
 }
