@@ -196,8 +196,6 @@ TEST_F(HostileMenuTest, TenMebibyteLinesRunToClose)
 
 TEST_F(HostileMenuTest, AHundredThousandLabelsStartAndClose)
 {
-    GTEST_SKIP() << "known: more than about 30000 labels overlapping the window overflow the 8 MiB main stack in "
-                    "QWidgetPrivate::paintSiblingsRecursive (one frame per painted sibling) at the first paint";
     constexpr int count = 100000;
     std::string menu = "[main]\nobj_count=" + std::to_string(count) + "\nrun1=close\n";
     for (int k = 1; k <= count; ++k) {
