@@ -25,6 +25,7 @@ namespace fs = std::filesystem;
 
 // The soundfonts the player looks for, in its order.
 constexpr std::array SoundFonts {
+    "/usr/share/sounds/sf2/TimGM6mb.sf2",
     "/usr/share/sounds/sf2/FluidR3_GM.sf2",
     "/usr/share/sounds/sf2/default-GM.sf2",
 };
@@ -111,7 +112,7 @@ std::string soundFontOnThisMachine()
         if (fs::exists(path, error))
             return fs::canonical(path, error).string();
     }
-    raise("--with-soundfont: this machine has no General MIDI soundfont (%s); install fluid-soundfont-gm", { SoundFonts[0] });
+    raise("--with-soundfont: this machine has no General MIDI soundfont (%s); install timgm6mb-soundfont or fluid-soundfont-gm", { SoundFonts[0] });
 }
 
 // Puts the new bundle in place of the old one, so that a failed run leaves the old medium
