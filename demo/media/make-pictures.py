@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the demo menu's background picture (background.png, 580 x 420, the size of the
+"""Writes the demo menu's background picture (background.png, 580 x 440, the size of the
 demo window): a dusk sky over the sea, with the glow of the setting sun behind the menu's
 round "sun" shape. Standard library only; the generated file is committed, so the demo needs
 nothing of this at run time. Run it again after changing a colour:
@@ -14,7 +14,7 @@ import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
-WIDTH, HEIGHT = 580, 420
+WIDTH, HEIGHT = 580, 440
 HORIZON = 300                # the sun shape of the menu sits on this line
 SUN = (455, 299)             # centre of that shape
 SKY_TOP, SKY_LOW = (16, 26, 44), (78, 58, 84)
