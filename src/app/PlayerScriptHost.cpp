@@ -141,9 +141,31 @@ std::string PlayerScriptHost::currentDate() const
     return fromQString(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
 }
 
+namespace {
+
+// The system's long time format as Windows has it: Qt's long format adds the time zone
+// ("21:33:00 UTC"), which no menu expects in a clock label.
+QString longTimeFormatWithoutZone()
+{
+    const QString format = QLocale::system().timeFormat(QLocale::LongFormat);
+    QString result;
+    bool quoted = false;
+    for (const QChar c : format) {
+        if (c == u'\'')
+            quoted = !quoted;
+        if (!quoted && c == u't')
+            continue;
+        result.append(c);
+    }
+    return result.trimmed();
+}
+
+}
+
 std::string PlayerScriptHost::currentTime() const
 {
-    return fromQString(QLocale::system().toString(QTime::currentTime(), QLocale::LongFormat));
+    static const QString format = longTimeFormatWithoutZone();
+    return fromQString(QLocale::system().toString(QTime::currentTime(), format));
 }
 
 std::string PlayerScriptHost::currentObjectName() const { return m_engine.CurrentObjectName(); }

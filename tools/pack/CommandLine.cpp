@@ -214,7 +214,8 @@ The player starts with DIR as its current folder, so the menu's relative paths n
 the medium. The existing .autorun-lib is replaced whole. Laying out needs patchelf, which
 points the player at its bundled libraries without touching the environment of the
 programs that the menu starts.
-MIDI music needs a General MIDI soundfont (about 140 MB). It is not bundled unless
+MIDI music needs a General MIDI soundfont (TimGM6mb, about 6 MB, or FluidR3, about
+140 MB, whichever is installed first). It is not bundled unless
 --with-soundfont is given: without it MIDI music plays silently on a machine that has no
 soundfont installed.
 

@@ -5,7 +5,9 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPointer>
+#include <QDateTime>
 #include <QTime>
+#include <QTimeZone>
 
 namespace autorun::test {
 
@@ -178,7 +180,10 @@ TEST_F(ObjectMethodTest, CaptionMethodsClearAndStampTheTimeAndDate)
     EXPECT_EQ(run("label_1.set.time"), "");
     const QString after = QLocale::system().toString(QTime::currentTime(), QLocale::LongFormat);
     const QString caption = QString::fromStdString(readOut("label_1.caption"));
-    EXPECT_TRUE(caption == before || caption == after) << caption.toStdString();
+    // The long time format without Qt's time zone, as a clock label shows it.
+    EXPECT_TRUE(!caption.isEmpty() && (before.startsWith(caption) || after.startsWith(caption))) << caption.toStdString();
+    EXPECT_FALSE(caption.contains(QTimeZone::systemTimeZone().abbreviation(QDateTime::currentDateTime())))
+        << caption.toStdString();
     EXPECT_EQ(run("button_1.set.date"), "");
     EXPECT_EQ(readOut("button_1.caption"), readOut("$date$"));
     EXPECT_EQ(run("label_1.cursor.hand"), "");
