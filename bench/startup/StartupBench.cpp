@@ -11,13 +11,15 @@
 // was shown), against a bare Qt program that shows a window with the same number of plain
 // widgets and ends the same way. The demo runs with and without its MIDI background music:
 // opening the music loads the synthesiser's sound font.
+#include "DemoLikeWindow.h"
 #include "app/PlayerEnvironment.h"
 #include "app/TForm1.h"
 #include "package/UnpackMenu.h"
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QFrame>
+#include <QImage>
+#include <QPainter>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -100,14 +102,19 @@ std::string withoutStartScript(const std::string& menu)
     return result + menu.substr(std::min(end + 1, menu.size()));
 }
 
-// The demo's start menu packed onto the player, with the demo's sounds beside it; `extra`
-// replaces the start script of its [main] section.
-std::string packDemo(const std::string& name, const std::string& extra, bool music = true)
+// The demo's start menu with `extra` in place of the start script of its [main] section.
+std::string demoMenu(const std::string& extra, bool music = true)
 {
     std::string menu = withoutStartScript(readText(AUTORUN_DEMO_DIR "/menu1.ini"));
     menu.replace(menu.find("[main]\n"), 7, "[main]\n" + extra);
     if (!music)
         menu.replace(menu.find("music=music.mid"), 15, "music=");
+    return menu;
+}
+
+// `menu` packed onto the player as "menu1", with the demo's sounds beside it.
+std::string packMenu(const std::string& name, const std::string& menu)
+{
     const std::string menuFile = workPath(name + ".ini");
     std::ofstream(menuFile, std::ios::binary) << menu;
     for (const char* media : { "music.mid", "click.wav" }) {
@@ -120,6 +127,11 @@ std::string packDemo(const std::string& name, const std::string& extra, bool mus
     runAndWait({ AUTORUN_PACK, "-o", output, "--player", AUTORUN_PLAYER, "menu1=" + menuFile },
         workFolder().path().toStdString(), 60, finished);
     return output;
+}
+
+std::string packDemo(const std::string& name, const std::string& extra, bool music = true)
+{
+    return packMenu(name, demoMenu(extra, music));
 }
 
 void waitForPaint(bool& painted)
@@ -195,18 +207,7 @@ void BM_BareQtStartUpToFirstPaint(benchmark::State& state)
 {
     for (auto _ : state) {
         PaintedWindow window;
-        window.setFixedSize(580, 420);
-        for (int i = 0; i < 4; ++i)
-            (new QFrame(&window))->setGeometry(10 * i, 10 * i, 100, 50);
-        for (int i = 0; i < 5; ++i) {
-            auto* label = new QLabel(QStringLiteral("Label number %1").arg(i), &window);
-            label->move(20, 30 * i);
-            label->adjustSize();
-        }
-        for (int i = 0; i < 4; ++i)
-            (new QPushButton(QStringLiteral("Button %1").arg(i), &window))->setGeometry(40, 136 + 56 * i, 260, 42);
-        QTimer timer;
-        timer.start(1000);
+        bench::buildDemoLikeWindow(window);
         window.show();
         waitForPaint(window.painted);
     }
@@ -298,6 +299,65 @@ void BM_ProcessPackedDemoWithoutMusicClosingItself(benchmark::State& state)
     runPackedDemo(state, packed);
 }
 BENCHMARK(BM_ProcessPackedDemoWithoutMusicClosingItself)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---- whole processes: a full-HD JPEG as the menu's background ----
+
+// A photo-like 1920x1080 JPEG: smooth gradients under fine detail, so that it compresses
+// and decodes like a real photo rather than a flat colour.
+void writeFullHdJpeg(const std::string& path)
+{
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = qRgb((x * 255 / 1919 + (x * y) % 23) & 0xFF, (y * 255 / 1079 + (x ^ y) % 17) & 0xFF,
+                ((x + y) / 12 + (x * 7 + y * 13) % 29) & 0xFF);
+    }
+    image.save(QString::fromStdString(path), "JPG", 85);
+}
+
+// The silent demo closing itself, its background picture (the lowest object, as big as the
+// window) showing `picture`, or nothing when `picture` is empty.
+std::string demoWithBackground(const std::string& picture, bool stretch)
+{
+    std::string menu = demoMenu("run1=close\n", false);
+    const std::string key = "file_name=background.png";
+    menu.replace(menu.find(key), key.size(), "file_name=" + picture + (stretch ? "\nstretch=1" : ""));
+    return menu;
+}
+
+const std::string& fullHdJpeg()
+{
+    static const std::string name = [] {
+        writeFullHdJpeg(workPath("bg.jpg"));
+        return std::string("bg.jpg");
+    }();
+    return name;
+}
+
+// The baseline of the two rows below: the same menu, its picture object without a file.
+void BM_ProcessDemoWithoutBackgroundPicture(benchmark::State& state)
+{
+    static const std::string packed = packMenu("demo-no-picture", demoWithBackground("", false));
+    runPackedDemo(state, packed);
+}
+BENCHMARK(BM_ProcessDemoWithoutBackgroundPicture)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The 1920x1080 picture in a 580x420 control, drawn at its own size: the top left corner shows.
+void BM_ProcessDemoWithFullHdJpegUnstretched(benchmark::State& state)
+{
+    static const std::string packed = packMenu("demo-jpeg", demoWithBackground(fullHdJpeg(), false));
+    runPackedDemo(state, packed);
+}
+BENCHMARK(BM_ProcessDemoWithFullHdJpegUnstretched)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same picture stretched into the control.
+void BM_ProcessDemoWithFullHdJpegStretched(benchmark::State& state)
+{
+    static const std::string packed = packMenu("demo-jpeg-stretched", demoWithBackground(fullHdJpeg(), true));
+    runPackedDemo(state, packed);
+}
+BENCHMARK(BM_ProcessDemoWithFullHdJpegStretched)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ProcessBareQtWindow(benchmark::State& state)
 {

@@ -1,37 +1,43 @@
-// The bare Qt program the player's start-up is measured against: one fixed-size window
-// with as many plain widgets as the demo menu has objects (labels, push buttons, frames and
-// a timer), shown once; it ends as soon as the event loop runs, like a menu whose start
-// script says "close".
+// The bare Qt program the player's start-up is measured against: one window with a plain Qt
+// widget for each object of the demo menu, in the demo's fonts. It ends from its event loop
+// once the window has painted for the first time.
+//
+// Both programs do the same work: the player, given the start script "close", asks its event
+// loop to end before the window is shown, and that loop's first pass still delivers the
+// window's expose, so the player paints every object once before it ends. Ending here with
+// Qt's quit() queued before the first paint would be cheaper and unfair: quit() closes the
+// windows first, and a closed window never paints.
+#include "DemoLikeWindow.h"
+
 #include <QApplication>
-#include <QFrame>
-#include <QLabel>
-#include <QPushButton>
-#include <QTimer>
+#include <QMetaObject>
 #include <QWidget>
+
+namespace {
+
+class FirstPaintWindow : public QWidget {
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QWidget::paintEvent(event);
+        if (m_painted)
+            return;
+        m_painted = true;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    }
+
+private:
+    bool m_painted { false };
+};
+
+}
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    QWidget window;
-    window.setFixedSize(580, 420);
-    window.setWindowTitle(QStringLiteral("Summer Photos 2026"));
-    for (int i = 0; i < 4; ++i) {
-        auto* frame = new QFrame(&window);
-        frame->setGeometry(10 * i, 10 * i, 100, 50);
-        frame->setFrameShape(QFrame::Box);
-    }
-    for (int i = 0; i < 5; ++i) {
-        auto* label = new QLabel(QStringLiteral("Label number %1").arg(i), &window);
-        label->move(20, 30 * i);
-        label->adjustSize();
-    }
-    for (int i = 0; i < 4; ++i) {
-        auto* button = new QPushButton(QStringLiteral("Button %1").arg(i), &window);
-        button->setGeometry(40, 136 + 56 * i, 260, 42);
-    }
-    QTimer timer;
-    timer.start(1000);
+    FirstPaintWindow window;
+    bench::buildDemoLikeWindow(window);
     window.show();
-    QMetaObject::invokeMethod(&application, &QCoreApplication::quit, Qt::QueuedConnection);
     return application.exec();
 }
