@@ -17,7 +17,7 @@ protected:
         const char* source = std::getenv("AUTORUN_SOURCE_DIR");
         ASSERT_NE(source, nullptr);
         programDir = std::string(source) + "/demo/media/";
-        window.resize(580, 420);
+        window.resize(580, 440);
     }
 };
 
@@ -28,7 +28,7 @@ TEST_F(DemoMediaTest, TheBackgroundFillsTheWindowAndTheReadmeIsRichText)
          "color=15791607\nfile_name=readme.rtf\n");
     pic_create(context(), 1);
     richedit_create(context(), 2);
-    EXPECT_EQ(object<PictureComponent>("background").size(), QSize(580, 420));
+    EXPECT_EQ(object<PictureComponent>("background").size(), QSize(580, 440));
 
     const auto& memo = object<MemoComponent>("readme");
     EXPECT_EQ(memo.menuText().rfind("Two weeks on the coast\r\n", 0), 0u);
