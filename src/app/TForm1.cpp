@@ -26,6 +26,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
@@ -36,6 +37,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace autorun {
 
@@ -373,6 +375,30 @@ void TForm1::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
     FormMouseMove(at.x(), at.y());
+}
+
+// A key that no control takes (memos take their own) clicks the first shown, enabled button
+// whose caption underlines it, with or without Alt, as the menus' buttons always did.
+void TForm1::keyPressEvent(QKeyEvent* event)
+{
+    const QString text = event->text();
+    std::optional<std::string> key;
+    if (text.size() == 1 && text[0].isPrint())
+        key = utf8ToCp1251(text.toStdString());
+    else if ((event->modifiers() & Qt::AltModifier) && event->key() >= Qt::Key_0 && event->key() <= Qt::Key_Z)
+        key = std::string(1, static_cast<char>(event->key()));
+    if (key && key->size() == 1) {
+        for (Component* component : m_components.components()) {
+            auto* button = component->kind() == ComponentKind::Button && !component->isAuxiliary()
+                ? dynamic_cast<TLbSpeedButton*>(component) : nullptr;
+            if (button && button->isVisible() && button->isEnabled() && button->hasAccelerator((*key)[0])) {
+                event->accept();
+                SpeedButton1Click(*button);
+                return;
+            }
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

@@ -1,5 +1,7 @@
 #include "objects/TLbSpeedButton.h"
 
+#include "core/Cp1251.h"
+
 #include "objects/Colors.h"
 #include "objects/ControlMethods.h"
 #include "objects/Cursors.h"
@@ -234,6 +236,22 @@ void TLbSpeedButton::paintEvent(QPaintEvent*)
         painter.setPen(isEnabled() ? colorFromMenu(m_font.color) : colorFromMenu(-16777199)); // grey text
         painter.drawText(textRect, flags | Qt::AlignHCenter | Qt::AlignTop, text);
     }
+}
+
+}
+
+namespace autorun {
+
+bool TLbSpeedButton::hasAccelerator(char key) const
+{
+    for (size_t i = 0; i + 1 < m_caption.size(); ++i) {
+        if (m_caption[i] != '&')
+            continue;
+        if (m_caption[i + 1] != '&')
+            return equalsIgnoreCaseAnsi(std::string_view(&m_caption[i + 1], 1), std::string_view(&key, 1));
+        ++i;
+    }
+    return false;
 }
 
 }

@@ -47,6 +47,9 @@ public:
     void setGlyph(const QImage& image); // a null image removes the glyph
     const std::string& caption() const { return m_caption; }
     void setCaption(std::string caption);
+    // Whether the caption underlines `key` ("&A"; "&&" is a plain "&"), letters compared
+    // without regard to case: pressing it clicks the button.
+    bool hasAccelerator(char key) const;
     bool wordWrap() const { return m_wordWrap; }
     void setWordWrap(bool wordWrap);
     const MenuFont& menuFont() const { return m_font; }

@@ -77,6 +77,20 @@ TEST_F(ScriptRunTest, ObjectEventsPlayTheirSoundAndRunTheirSection)
     EXPECT_TRUE(errorReports().empty());
 }
 
+TEST_F(ScriptRunTest, AnUnderlinedLetterClicksItsButton)
+{
+    menus["menu1"] = "[main]\nobj_count=3\n"
+                     "[obj_1]\ntype=button\nname=about\nw=60\nh=20\ncaption=&About\nrun1=message(\"about\")\n"
+                     "[obj_2]\ntype=button\nname=quit\ny=30\nw=60\nh=20\ncaption=Save && &quit\nrun1=message(\"quit\")\n"
+                     "[obj_3]\ntype=button\nname=hidden\ny=60\nw=60\nh=20\nvisible=0\ncaption=&Hidden\nrun1=message(\"hidden\")\n";
+    TForm1& window = startShown();
+    QTest::keyClick(&window, Qt::Key_A);
+    QTest::keyClick(&window, Qt::Key_Q, Qt::AltModifier);
+    QTest::keyClick(&window, Qt::Key_S); // "&&" is a plain "&": S is no accelerator
+    QTest::keyClick(&window, Qt::Key_H); // hidden buttons take no keys
+    EXPECT_EQ(messages(), (std::vector<std::string> { "about", "quit" }));
+}
+
 TEST_F(ScriptRunTest, ATimerTickRunsItsSectionWithTheLastClickedObjectAsSelf)
 {
     menus["menu1"] = "[main]\nobj_count=2\n"
