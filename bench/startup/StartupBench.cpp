@@ -4,13 +4,24 @@
 // platform plugin) and each iteration measures: the window built from the menu and shown,
 // up to its first paint. The player side runs its real start-up: the package extracted from
 // a packed player, "menu1" unpacked through the scratch file, the objects built, the music
-// opened (on SDL's dummy driver). The bare side builds as many plain Qt widgets.
+// opened (on SDL's dummy driver). The bare side builds a plain Qt widget for each of the
+// demo's objects, in the demo's fonts.
 //
 // Whole process, each iteration starts a program and waits for it to end: the packed demo
-// whose start script is "close" (it ends as soon as its event loop runs, after the window
-// was shown), against a bare Qt program that shows a window with the same number of plain
-// widgets and ends the same way. The demo runs with and without its MIDI background music:
-// opening the music loads the synthesiser's sound font.
+// whose start script is "close", against a bare Qt program with the same widgets and fonts.
+// Both paint their window once and then end: "close" asks the event loop to end, and the
+// loop's first pass delivers the window's expose before it returns, so the player paints
+// every object; the bare program ends from its event loop after its first paint. A bare
+// program that ended before painting (Qt's quit() closes the window first) or drew its text
+// in the one default font would leave out half of what any Qt program showing this window
+// must do: set up the font engines of the demo's sizes and paint. The demo runs with and
+// without its MIDI background music: opening the music loads the synthesiser's sound font.
+//
+// A full-HD JPEG as the background: the silent demo with its background picture showing a
+// generated 1920x1080 JPEG, stretched into the window and not, beside the same menu whose
+// picture object has no file. The difference is the decoding of the JPEG at its full size
+// (the image keeps the whole picture: scripts can resize, stretch and save it) and drawing
+// it once.
 #include "DemoLikeWindow.h"
 #include "app/PlayerEnvironment.h"
 #include "app/TForm1.h"
