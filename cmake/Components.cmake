@@ -30,9 +30,9 @@ function(autorun_library name)
 endfunction()
 
 # A GoogleTest program made of every .cpp in the calling folder, registered with ctest.
-#   autorun_test(NAME LINKS lib...)
+#   autorun_test(NAME [QT] LINKS lib...)   QT: the program makes one QApplication for its tests
 function(autorun_test name)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "" "LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -41,6 +41,10 @@ function(autorun_test name)
   # The environment comes from a static initializer linked into the program (setting it
   # through ctest's ENVIRONMENT property keeps only the first variable of a discovered test).
   target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
+  if(ARG_QT)
+    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/QtApplication.cpp)
+    target_link_libraries(${name} PRIVATE Qt6::Widgets)
+  endif()
   target_compile_definitions(${name} PRIVATE
     AUTORUN_TEST_BUILD_BIN="${CMAKE_BINARY_DIR}/bin" AUTORUN_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   if(CMAKE_CROSSCOMPILING)
