@@ -35,10 +35,19 @@ void chooseSoundFont(const MixerLibrary& mixer)
     }
 }
 
+// One for the process: a device closing must not overlap the next one opening either.
+std::mutex& openingMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
 }
 
 std::shared_ptr<AudioDevice> AudioDevice::acquire()
 {
+    // Made before any device, so that it outlives a player among the static objects too.
+    openingMutex();
     static std::weak_ptr<AudioDevice> current;
     if (auto device = current.lock())
         return device;
@@ -47,9 +56,26 @@ std::shared_ptr<AudioDevice> AudioDevice::acquire()
     return device;
 }
 
-AudioDevice::AudioDevice()
-    : m_mixer(mixerLibrary())
+std::unique_lock<std::mutex> AudioDevice::holdOpening()
 {
+    return std::unique_lock(openingMutex());
+}
+
+bool AudioDevice::open()
+{
+    if (m_settled.load(std::memory_order_acquire))
+        return m_open;
+    const std::lock_guard lock(openingMutex());
+    if (!m_settled.load(std::memory_order_relaxed)) {
+        openNow();
+        m_settled.store(true, std::memory_order_release);
+    }
+    return m_open;
+}
+
+void AudioDevice::openNow()
+{
+    m_mixer = mixerLibrary();
     // Without SDL2 or SDL2_mixer on the machine the players are as silent as without a
     // sound card.
     if (!m_mixer)
@@ -76,6 +102,9 @@ AudioDevice::AudioDevice()
 
 AudioDevice::~AudioDevice()
 {
+    // Nobody else holds the device now; the lock keeps the teardown apart from another
+    // device's opening all the same.
+    const std::lock_guard lock(openingMutex());
     if (m_open) {
         m_mixer->HaltChannel(-1);
         m_mixer->HaltMusic();
@@ -89,7 +118,7 @@ AudioDevice::~AudioDevice()
 
 int AudioDevice::reserveChannel()
 {
-    if (!m_open)
+    if (!open())
         return -1;
     for (size_t channel = 0; channel < m_channelsInUse.size(); ++channel) {
         if (!m_channelsInUse[channel]) {

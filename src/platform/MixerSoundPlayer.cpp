@@ -91,30 +91,33 @@ void MixerSoundPlayer::open()
     if (const char* reason = unreadableReason(native))
         raise(cannotOpen, { m_fileName, reason });
 
+    // SDL_mixer hands a file named as MIDI to the synthesizer whatever it holds, and the
+    // synthesizer loads its soundfont and then accepts even a text file, to play nothing.
+    // What the file holds decides, and that needs no device.
+    SoundContent content = SoundContent::Unknown;
+    if (m_stream == SoundStream::Music) {
+        content = soundContentOf(readSoundHeader(native));
+        if (content == SoundContent::Unknown && hasMidiExtension(m_fileName))
+            raise(cannotOpen, { m_fileName, "Not a MIDI file" });
+        // The device opens on the loader's thread too: the GUI thread waits for neither.
+        if (content == SoundContent::Midi && QCoreApplication::instance() && !m_device->isSilent()) {
+            loadInBackground(native);
+            return;
+        }
+    }
+
     // Without a device nothing can decode; the menu goes on in silence.
-    if (!m_device->isOpen()) {
+    if (!m_device->open()) {
         m_position = Position::AtStart;
         return;
     }
     const MixerLibrary& sdl = m_device->mixer();
     if (m_stream == SoundStream::Channel)
         m_chunk.reset(sdl.LoadWAV(native.c_str()));
-    else {
-        // SDL_mixer hands a file named as MIDI to the synthesizer whatever it holds, and the
-        // synthesizer loads its soundfont and then accepts even a text file, to play nothing.
-        // What the file holds decides.
-        const SoundContent content = soundContentOf(readSoundHeader(native));
-        if (content == SoundContent::Midi && QCoreApplication::instance()) {
-            loadInBackground(native);
-            return;
-        }
-        if (content == SoundContent::Unknown && hasMidiExtension(m_fileName))
-            raise(cannotOpen, { m_fileName, "Not a MIDI file" });
-        if (content == SoundContent::Audio && hasMidiExtension(m_fileName))
-            m_music.reset(sdl.LoadMUS_RW(sdl.RWFromFile(native.c_str(), "rb"), 1));
-        else
-            m_music.reset(sdl.LoadMUS(native.c_str()));
-    }
+    else if (content == SoundContent::Audio && hasMidiExtension(m_fileName))
+        m_music.reset(sdl.LoadMUS_RW(sdl.RWFromFile(native.c_str(), "rb"), 1));
+    else
+        m_music.reset(sdl.LoadMUS(native.c_str()));
     if (!m_music && !m_chunk)
         raise(cannotOpen, { m_fileName, fromNativePath(sdl.GetError()) });
     m_position = Position::AtStart;

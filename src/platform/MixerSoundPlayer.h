@@ -24,10 +24,12 @@ enum class SoundStream {
 // what the player played before, so a new click cuts the previous one off.
 //
 // Music in MIDI loads in the background, so that the menu window need not wait for the
-// synthesizer's soundfont: open() checks that the file is readable and starts with a MIDI
-// header, play() asks for the music, and it starts on the GUI thread's event loop once it
-// has loaded. Should the synthesizer then refuse the file, the music stays silent: the
-// open() that could have reported it has long returned.
+// audio device to open nor for the synthesizer's soundfont: open() only checks that the file
+// is readable and starts with a MIDI header, play() asks for the music, and it starts on the
+// GUI thread's event loop once the device is open and the music has loaded. Should the
+// synthesizer then refuse the file, the music stays silent: the open() that could have
+// reported it has long returned. Sampled music opens the device and decodes at once: its
+// decoder reads only the file's header, and open() reports a file it refuses.
 class MixerSoundPlayer final : public SoundPlayer {
 public:
     explicit MixerSoundPlayer(SoundStream stream);
@@ -42,8 +44,9 @@ public:
     void play() override;
     void stop() override;
 
-    // False when the process has no audio device: the player then plays nothing.
-    bool hasAudio() const { return m_device->isOpen(); }
+    // False when the process has no audio device: the player then plays nothing. Opens the
+    // device unless it is open, waiting for a background opening in flight.
+    bool hasAudio() const { return m_device->open(); }
     // Whether the opened sound is being heard now (a paused one, or one still loading, is not).
     bool isPlaying() const;
     // Whether music is loading in the background.

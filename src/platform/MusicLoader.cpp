@@ -62,28 +62,35 @@ std::optional<MusicPointer> MusicLoader::take()
 
 void MusicLoader::run()
 {
-    loadUntilQuit();
     // SDL keeps its error text per thread and frees it by itself only for threads it made.
-    if (const MixerLibrary* sdl = mixerLibrary())
-        sdl->TLSCleanup();
+    // A loader whose every request was dropped before it began never loaded SDL: it is not
+    // loaded for this at exit.
+    if (loadUntilQuit())
+        if (const MixerLibrary* sdl = mixerLibrary())
+            sdl->TLSCleanup();
 }
 
-void MusicLoader::loadUntilQuit()
+bool MusicLoader::loadUntilQuit()
 {
+    bool usedSdl = false;
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_wake.wait(lock, [this] { return m_quit || m_pending; });
         if (m_quit)
-            return;
+            return usedSdl;
         const std::string path = std::move(*m_pending);
         m_pending.reset();
         const std::uint64_t request = m_current;
         lock.unlock();
 
-        // SDL_mixer's decoders keep their state in the music object, and the soundfont list
-        // was set before the first player existed, so a load may run beside the audio
-        // thread and the GUI thread's own calls.
-        MusicPointer music(m_device->mixer().LoadMUS(path.c_str()));
+        // The first load opens the device here too, off the GUI thread. SDL_mixer's decoders
+        // keep their state in the music object, and the soundfont list is set while the
+        // device opens, so a load may run beside the audio thread and the GUI thread's own
+        // calls. Without a device the music stays silent, as the request's player would.
+        usedSdl = true;
+        MusicPointer music;
+        if (m_device->open())
+            music.reset(m_device->mixer().LoadMUS(path.c_str()));
 
         lock.lock();
         if (request == m_current)

@@ -19,10 +19,11 @@ struct MusicDeleter {
 };
 using MusicPointer = std::unique_ptr<_Mix_Music, MusicDeleter>;
 
-// Loads music files on a thread of its own. A MIDI file makes FluidSynth read a whole
-// General MIDI soundfont, which takes from a tenth of a second to seconds; the GUI thread
-// must not wait for that. Only the newest request counts: music loaded for an older one is
-// freed unheard. The loader only loads; whoever takes the music plays it.
+// Loads music files on a thread of its own, opening the audio device there first if no
+// player has. A MIDI file makes FluidSynth read a whole General MIDI soundfont, which takes
+// from a tenth of a second to seconds; the GUI thread must not wait for that, nor for the
+// device. Only the newest request counts: music loaded for an older one is freed unheard.
+// The loader only loads; whoever takes the music plays it.
 class MusicLoader {
 public:
     explicit MusicLoader(std::shared_ptr<AudioDevice> device);
@@ -46,7 +47,8 @@ private:
     };
 
     void run();
-    void loadUntilQuit();
+    // Whether it called into SDL.
+    bool loadUntilQuit();
 
     // Declared first so the device outlives the worker and whatever it loaded.
     std::shared_ptr<AudioDevice> m_device;

@@ -1,4 +1,5 @@
 #include "core/Exception.h"
+#include "platform/AudioDevice.h"
 #include "platform/Factories.h"
 #include "platform/MixerSoundPlayer.h"
 #include "platform/SoundSignature.h"
@@ -6,13 +7,18 @@
 #include <SDL_mixer.h>
 #include <QDir>
 #include <QTest>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <optional>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace autorun;
 using namespace autorun::platform;
@@ -122,6 +128,49 @@ MixerSoundPlayer& mixer(SoundPlayer& player)
 {
     return dynamic_cast<MixerSoundPlayer&>(player);
 }
+
+// Keeps every thread from opening the audio device, from a thread of its own, until let
+// go or until `limit` has passed: a player that wrongly waits for the device on the GUI
+// thread is held up, not hung for good.
+class OpeningHeld {
+public:
+    explicit OpeningHeld(std::chrono::milliseconds limit = std::chrono::seconds(2))
+        : m_limit(limit)
+        , m_holder([this] { hold(); })
+    {
+        m_held.get_future().wait();
+    }
+    ~OpeningHeld() { letGo(); }
+
+    // Ends the hold and waits until it has ended.
+    void letGo()
+    {
+        m_letGo = true;
+        if (m_holder.joinable())
+            m_holder.join();
+    }
+    // Ends the hold without waiting: whoever waits to open the device races the caller.
+    void release() { m_letGo = true; }
+    // Whether the hold has ended (by time or by being let go).
+    bool isOver() const { return m_over; }
+
+private:
+    void hold()
+    {
+        const auto lock = AudioDevice::holdOpening();
+        m_held.set_value();
+        const auto until = std::chrono::steady_clock::now() + m_limit;
+        while (!m_letGo && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        m_over = true;
+    }
+
+    std::chrono::milliseconds m_limit;
+    std::promise<void> m_held;
+    std::atomic<bool> m_letGo { false };
+    std::atomic<bool> m_over { false };
+    std::thread m_holder;
+};
 
 }
 
@@ -296,6 +345,88 @@ TEST_F(SoundFolder, WithoutAnAudioDeviceThePlayerIsSilentButWorks)
 
     const auto player = createSoundPlayer();
     EXPECT_EQ(mixer(*player).hasAudio(), driver == "dummy");
+}
+
+// These need the device closed at their start: they run before any test leaves a player
+// alive until the program ends.
+TEST_F(SoundFolder, MidiMusicOpensWithoutWaitingForTheAudioDevice)
+{
+    const auto device = AudioDevice::acquire();
+    ASSERT_FALSE(device->isOpen()) << "no player of an earlier test may be alive";
+    const auto music = createMusicPlayer();
+    OpeningHeld held;
+    music->setFileName("music.mid");
+    music->open();
+    music->play();
+    EXPECT_FALSE(held.isOver()) << "open() and play() waited for the audio device";
+    EXPECT_FALSE(device->isOpen());
+    EXPECT_TRUE(mixer(*music).isLoading());
+    held.letGo();
+    EXPECT_TRUE(waitForSound(*music)) << "the music starts once the device is open and it has loaded";
+    EXPECT_TRUE(device->isOpen());
+    EXPECT_EQ(Mix_GetMusicType(nullptr), MUS_MID);
+}
+
+TEST_F(SoundFolder, AClickOpensWhileTheMusicOpensTheDevice)
+{
+    struct Row {
+        const char* name;
+        bool holdOpening; // the loader waits to open the device until the click is under way
+        int clickAfterMilliseconds;
+    };
+    const Row rows[] {
+        { "at once", false, 0 },
+        { "a little later", false, 3 },
+        { "racing for the device", true, 0 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_FALSE(AudioDevice::acquire()->isOpen()) << "each round opens a device of its own";
+        std::optional<OpeningHeld> held;
+        if (row.holdOpening)
+            held.emplace();
+        const auto music = createMusicPlayer();
+        music->setFileName("music.mid");
+        music->open();
+        music->play();
+        std::this_thread::sleep_for(std::chrono::milliseconds(row.clickAfterMilliseconds));
+        if (held)
+            held->release();
+        const auto click = createSoundPlayer();
+        ASSERT_TRUE(mixer(*click).hasAudio());
+        EXPECT_GE(mixer(*click).channel(), 0);
+        click->setFileName("long.wav");
+        click->open();
+        click->play();
+        EXPECT_TRUE(mixer(*click).isPlaying());
+        EXPECT_TRUE(waitForSound(*music));
+        EXPECT_TRUE(mixer(*click).isPlaying());
+        held.reset();
+    }
+}
+
+TEST_F(SoundFolder, APlayerCanGoWhileItsLoaderOpensTheDevice)
+{
+    for (const bool held : { false, true }) {
+        SCOPED_TRACE(held ? "opening held" : "opening free");
+        ASSERT_FALSE(AudioDevice::acquire()->isOpen());
+        std::optional<OpeningHeld> hold;
+        if (held)
+            hold.emplace(std::chrono::milliseconds(20));
+        {
+            // Gone, perhaps before its loader could open the device: it waits for the loader.
+            const auto music = createMusicPlayer();
+            music->setFileName("music.mid");
+            music->open();
+            music->play();
+        }
+        hold.reset();
+    }
+    const auto music = createMusicPlayer();
+    music->setFileName("long.wav");
+    music->open();
+    music->play();
+    EXPECT_TRUE(mixer(*music).isPlaying());
 }
 
 TEST_F(SoundFolder, TheProgramStillEndsOnSigtermOnceSoundIsOn)
