@@ -1,5 +1,7 @@
 #include "MediaFiles.h"
 
+#include "TemporaryBeside.h"
+
 #include "core/Exception.h"
 #include "package/NativeFile.h"
 
@@ -19,66 +21,12 @@ namespace {
     raise("Cannot create file \"%s\". %s", { path, systemReason(error) });
 }
 
-mode_t modeOf(FileKind kind)
+uint64_t commitMediaFile(TemporaryBeside& file, FileKind kind)
 {
-    return kind == FileKind::Program ? 0755 : 0644;
+    (void)::fchmod(file.fd(), kind == FileKind::Program ? 0755 : 0644); // refused on FAT: see the header
+    file.commit();
+    return file.size();
 }
-
-class TemporaryBeside {
-public:
-    explicit TemporaryBeside(const std::string& finalPath)
-        : m_finalPath(finalPath)
-    {
-        const std::filesystem::path target(finalPath);
-        const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
-        m_path = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-        m_fd = ::mkstemp(m_path.data());
-        if (m_fd < 0)
-            raiseCreateError(finalPath, errno);
-    }
-    ~TemporaryBeside()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        if (!m_renamed)
-            ::unlink(m_path.c_str());
-    }
-    TemporaryBeside(const TemporaryBeside&) = delete;
-    TemporaryBeside& operator=(const TemporaryBeside&) = delete;
-
-    void write(std::string_view bytes)
-    {
-        while (!bytes.empty()) {
-            const ssize_t written = ::write(m_fd, bytes.data(), bytes.size());
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written <= 0)
-                raiseCreateError(m_finalPath, written < 0 ? errno : EIO);
-            bytes.remove_prefix(static_cast<size_t>(written));
-            m_size += static_cast<uint64_t>(written);
-        }
-    }
-
-    uint64_t commit(FileKind kind)
-    {
-        (void)::fchmod(m_fd, modeOf(kind)); // refused on FAT: see the header
-        const int closed = ::close(m_fd);
-        m_fd = -1;
-        if (closed != 0)
-            raiseCreateError(m_finalPath, errno);
-        if (::rename(m_path.c_str(), m_finalPath.c_str()) != 0)
-            raiseCreateError(m_finalPath, errno);
-        m_renamed = true;
-        return m_size;
-    }
-
-private:
-    std::string m_finalPath;
-    std::string m_path;
-    int m_fd { -1 };
-    bool m_renamed { false };
-    uint64_t m_size { 0 };
-};
 
 class InputFile {
 public:
@@ -118,7 +66,7 @@ uint64_t writeMediaFile(const std::string& path, std::string_view bytes, FileKin
 {
     TemporaryBeside file(path);
     file.write(bytes);
-    return file.commit(kind);
+    return commitMediaFile(file, kind);
 }
 
 uint64_t copyMediaFile(const std::string& source, const std::string& path, FileKind kind)
@@ -127,7 +75,7 @@ uint64_t copyMediaFile(const std::string& source, const std::string& path, FileK
     TemporaryBeside file(path);
     for (std::string_view bytes = input.read(); !bytes.empty(); bytes = input.read())
         file.write(bytes);
-    return file.commit(kind);
+    return commitMediaFile(file, kind);
 }
 
 ScratchFolder::ScratchFolder(const std::string& parent, std::string_view prefix)
