@@ -6,9 +6,7 @@
 
 namespace autorun {
 
-namespace {
-
-int hexDigit(char c)
+int hexDigitValue(char c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -19,13 +17,15 @@ int hexDigit(char c)
     return -1;
 }
 
+namespace {
+
 std::optional<int32_t> parseHexDigits(std::string_view digits, bool negative)
 {
     if (digits.empty())
         return std::nullopt;
     uint32_t value = 0;
     for (char c : digits) {
-        const int digit = hexDigit(c);
+        const int digit = hexDigitValue(c);
         if (digit < 0 || value > 0x0FFFFFFFu)
             return std::nullopt;
         value = (value << 4) | static_cast<uint32_t>(digit);

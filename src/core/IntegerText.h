@@ -6,6 +6,9 @@
 
 namespace autorun {
 
+// The value of a hexadecimal digit (either letter case); -1 for any other byte.
+int hexDigitValue(char c);
+
 // The menu description's rule for integer keys: "0x"/"0X" taken as "$", leading spaces, a
 // sign, then decimal digits or up to eight significant hexadecimal digits after "$", "x",
 // "X" or "0x"; nothing may follow. Nothing when the text is not such an integer.

@@ -1,5 +1,6 @@
 #include "rtf/RtfReader.h"
 
+#include "core/IntegerText.h"
 #include "rtf/CodePages.h"
 
 #include <QColor>
@@ -64,17 +65,6 @@ struct PictureData {
     int scaleX { 100 };
     int scaleY { 100 };
 };
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 bool isLetter(char c)
 {
@@ -304,7 +294,7 @@ void Reader::textByte(char byte)
         }
         return;
     case Destination::Picture: {
-        const int nibble = hexValue(byte);
+        const int nibble = hexDigitValue(byte);
         if (nibble < 0)
             return;
         if (m_picture.pendingNibble < 0) {
@@ -442,8 +432,8 @@ void Reader::controlSymbol(char symbol)
         m_ignorableNext = true;
         return;
     case '\'': {
-        const int high = m_at < m_input.size() ? hexValue(m_input[m_at]) : -1;
-        const int low = m_at + 1 < m_input.size() ? hexValue(m_input[m_at + 1]) : -1;
+        const int high = m_at < m_input.size() ? hexDigitValue(m_input[m_at]) : -1;
+        const int low = m_at + 1 < m_input.size() ? hexDigitValue(m_input[m_at + 1]) : -1;
         if (high < 0 || low < 0) {
             m_at = std::min(m_input.size(), m_at + (high < 0 ? 0 : 1));
             return;
