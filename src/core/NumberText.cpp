@@ -1,6 +1,7 @@
 #include "core/NumberText.h"
 
 #include "core/Exception.h"
+#include "core/Replace.h"
 
 #include <cerrno>
 #include <charconv>
@@ -63,13 +64,7 @@ std::string formatNumber(long double value)
 
 std::optional<long double> parseNumber(std::string_view text)
 {
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && text[begin] == ' ')
-        ++begin;
-    while (end > begin && text[end - 1] == ' ')
-        --end;
-    text = text.substr(begin, end - begin);
+    text = trimSpaces(text);
 
     std::string normalized;
     size_t pos = 0;
