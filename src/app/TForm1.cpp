@@ -5,6 +5,7 @@
 #include "core/Cp1251.h"
 #include "core/Exception.h"
 #include "core/NativePath.h"
+#include "core/Utf8Text.h"
 #include "ini/TVirtualIniFile.h"
 #include "objects/AuxiliaryComponents.h"
 #include "objects/Colors.h"
@@ -252,7 +253,9 @@ void TForm1::dat_load(std::string_view path)
     HideMenuObjects();
     m_menuIni = std::make_unique<TVirtualIniFile>();
     std::ifstream stream = openMenuFile(toNativePath(path), path);
-    m_menuIni->LoadFromStream(&stream);
+    // Menu files written on Linux are mostly UTF-8: they read as the author sees them.
+    const std::string bytes { std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>() };
+    m_menuIni->LoadFromText(ansiTextOf(bytes));
     ApplyMenu();
 }
 

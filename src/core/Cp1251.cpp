@@ -200,6 +200,20 @@ std::optional<std::string> utf8ToCp1251(std::string_view text, size_t* failedAt)
     return result;
 }
 
+std::string utf8ToCp1251Replacing(std::string_view text, char replacement)
+{
+    std::string result;
+    result.reserve(text.size());
+    for (size_t pos = 0; pos < text.size();) {
+        char32_t cp = 0;
+        const size_t length = decodeUtf8(text, pos, cp);
+        const auto encoded = length ? encode1251(cp) : std::nullopt;
+        result.push_back(encoded ? static_cast<char>(*encoded) : replacement);
+        pos += length ? length : 1;
+    }
+    return result;
+}
+
 bool isValidUtf8(std::string_view text)
 {
     for (size_t pos = 0; pos < text.size();) {

@@ -28,6 +28,10 @@ std::string cp1251ToUtf8(std::string_view text);
 // byte offset of the first offending character.
 std::optional<std::string> utf8ToCp1251(std::string_view text, size_t* failedAt = nullptr);
 
+// The same conversion that never fails: a character the code page lacks, and each byte of
+// a malformed sequence, becomes `replacement`.
+std::string utf8ToCp1251Replacing(std::string_view text, char replacement);
+
 bool isValidUtf8(std::string_view text);
 
 }

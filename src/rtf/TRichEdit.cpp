@@ -2,6 +2,7 @@
 
 #include "core/Exception.h"
 #include "core/NativePath.h"
+#include "core/Utf8Text.h"
 #include "rtf/AnsiText.h"
 #include "rtf/RtfReader.h"
 #include "rtf/RtfWriter.h"
@@ -41,10 +42,12 @@ std::string readWholeFile(std::string_view menuPath)
     return data;
 }
 
-// CR LF, a lone CR and a lone LF each end a paragraph.
+// CR LF, a lone CR and a lone LF each end a paragraph. A UTF-8 file shows every character
+// it holds; the script still reads the text in Windows-1251 (menuText).
 QString paragraphsOf(std::string_view text)
 {
-    QString result = fromAnsi(text);
+    const std::string_view utf8 = withoutByteOrderMark(text);
+    QString result = isUtf8Text(text) ? QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())) : fromAnsi(text);
     result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     result.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return result;

@@ -28,9 +28,9 @@ public:
     ScrollBars scrollBars() const { return m_scrollBars; }
 
     // Replaces the text by the file's: rich text when the file begins with "{\rtf", plain
-    // Windows-1251 text otherwise. A path naming no file clears the text (MissingFile::Clear)
-    // or raises "Cannot open file \"%s\". %s" (MissingFile::Raise); a file that cannot be
-    // read always raises that error.
+    // text otherwise, UTF-8 when isUtf8Text says so and Windows-1251 if not. A path naming
+    // no file clears the text (MissingFile::Clear) or raises "Cannot open file \"%s\". %s"
+    // (MissingFile::Raise); a file that cannot be read always raises that error.
     void loadFromFile(std::string_view menuPath, MissingFile missing = MissingFile::Clear);
     // Writes the text as RTF; raises "Cannot create file \"%s\". %s".
     void saveToFile(std::string_view menuPath) const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommandLine.h"
+#include "core/Utf8Text.h"
 
 #include <string>
 #include <string_view>
@@ -17,9 +18,8 @@ struct MenuEntry {
 // one line naming the file (and the line and column of a character that Windows-1251 lacks).
 MenuEntry readMenu(std::string_view argument, Conversion conversion);
 
-// The Windows-1251 form of a UTF-8 text with its byte-order mark dropped; `text` unchanged
-// when it is not valid UTF-8. Raises naming `fileName`, line and column for a character that
-// the code page cannot hold.
-std::string menuTextOf(std::string_view text, std::string_view fileName);
+// The menu text conversion lives in the engine and the reading in the package library, so
+// the player's preview reads menu files exactly as they are packed.
+using autorun::menuTextOf;
 
 }

@@ -77,6 +77,28 @@ TEST_F(MenuSwitchTest, DatLoadReadsAFileAndLeavesTheScratchFile)
     EXPECT_EQ(text, "[main]\ncaption=first\n");
 }
 
+TEST_F(MenuSwitchTest, DatLoadReadsAUtf8FileInTheCodePage)
+{
+    menus["menu1"] = "[main]\n";
+    const std::string cyrillic = "\xD0\xA0\xD0\xB0\xD0\xB1\xD0\xBE\xD1\x82\xD0\xB0"; // "Работа"
+    const struct {
+        const char* name;
+        std::string bytes;
+    } files[] = {
+        { "plain.ini", "[main]\ncaption=" + cyrillic + "\n" },
+        { "marked.ini", "\xEF\xBB\xBF[main]\ncaption=" + cyrillic + "\n" },
+        { "ansi.ini", "[main]\ncaption=\xD0\xE0\xE1\xEE\xF2\xE0\n" },
+    };
+    TForm1& window = start();
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        writeFile(file.name, file.bytes);
+        window.dat_load(file.name);
+        EXPECT_EQ(window.MenuIni().ReadString("main", "caption", ""), "\xD0\xE0\xE1\xEE\xF2\xE0");
+        EXPECT_EQ(window.windowTitle(), QString::fromUtf8("Работа"));
+    }
+}
+
 TEST_F(MenuSwitchTest, ClosingDeletesTheScratchFileButCloseDoesNot)
 {
     menus["menu1"] = "[main]\n";

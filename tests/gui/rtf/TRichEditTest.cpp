@@ -59,6 +59,10 @@ TEST(TRichEdit, LoadsPlainAndRichTextFiles)
         { "rich text", "{\\rtf1\\ansi\\ansicpg1251 {\\b \\'cf\\'f0\\'e8}\\par two}", QString::fromUtf8("При\ntwo"), true },
         { "braces that are not rich text", "{rtf1 not rich}", "{rtf1 not rich}", false },
         { "lower-case marker only", "{\\RTF1 shouting}", "{\\RTF1 shouting}", false },
+        { "UTF-8 lines", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\r\nline two\r\n", QString::fromUtf8("Привет\nline two\n"), false },
+        { "UTF-8 with a byte-order mark", "\xEF\xBB\xBFplain \xE2\x82\xAC", QString::fromUtf8("plain €"), false },
+        { "UTF-8 beyond the code page", "\xE6\x97\xA5\xE6\x9C\xAC", QString::fromUtf8("日本"), false },
+        { "byte-order mark alone", "\xEF\xBB\xBF", QString(), false },
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
@@ -67,6 +71,14 @@ TEST(TRichEdit, LoadsPlainAndRichTextFiles)
         EXPECT_EQ(memo.toPlainText(), row.text);
         EXPECT_EQ(memo.document()->firstBlock().begin().fragment().charFormat().fontWeight() == QFont::Bold, row.bold);
     }
+}
+
+TEST(TRichEdit, AUtf8FileReadsInTheCodePageForScripts)
+{
+    QTemporaryDir dir;
+    TRichEdit memo;
+    memo.loadFromFile(writeFile(dir, "readme.txt", "\xEF\xBB\xBF\xD0\x94\xD0\xB0 \xE6\x97\xA5\n"));
+    EXPECT_EQ(memo.menuText(), "\xC4\xE0 ?\r\n");
 }
 
 TEST(TRichEdit, MissingFileClearsOrRaises)

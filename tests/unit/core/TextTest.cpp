@@ -1,6 +1,7 @@
 #include "core/Cp1251.h"
 #include "core/Exception.h"
 #include "core/Replace.h"
+#include "core/Utf8Text.h"
 
 #include <gtest/gtest.h>
 
@@ -63,4 +64,43 @@ TEST(Exception, FormatsItsMessage)
 {
     EXPECT_EQ(formatMessage("Cannot open file \"%s\". %s", { "a.txt", "No such file" }), "Cannot open file \"a.txt\". No such file");
     EXPECT_EQ(formatMessage("100%s", {}), "100%s");
+}
+
+TEST(Utf8Text, DecidesByByteOrderMarkOrMultiByteSequences)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool utf8;
+        std::string ansi;
+    };
+    const Case cases[] = {
+        { "Cyrillic in UTF-8", "\xD0\x9C\xD0\xB5\xD0\xBD\xD1\x8E", true, "\xCC\xE5\xED\xFE" },
+        { "byte-order mark and ASCII", "\xEF\xBB\xBF" "abc", true, "abc" },
+        { "plain ASCII", "abc=1\r\n", false, "abc=1\r\n" },
+        { "Windows-1251 letters", "\xCC\xE5\xED\xFE", false, "\xCC\xE5\xED\xFE" },
+        // Two 1251 capitals that happen to form a valid sequence would be taken for UTF-8;
+        // a real text has lower-case letters around them, which break it.
+        { "Windows-1251 word", "\xD0\xEE\xF1\xF1\xE8\xFF", false, "\xD0\xEE\xF1\xF1\xE8\xFF" },
+        { "characters beyond the code page", "a\xE6\x97\xA5" "b\xF0\x9F\x98\x80", true, "a?b?" },
+        { "broken sequence after a byte-order mark", "\xEF\xBB\xBF\xD0x", true, "?x" },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(isUtf8Text(row.bytes), row.utf8);
+        EXPECT_EQ(ansiTextOf(row.bytes), row.ansi);
+    }
+}
+
+TEST(Utf8Text, MenuTextConvertsLikeThePackerAndNamesTheFaultyCharacter)
+{
+    EXPECT_EQ(menuTextOf("\xEF\xBB\xBF[main]\ncaption=\xD0\x94\n", "m.ini"), "[main]\ncaption=\xC4\n");
+    EXPECT_EQ(menuTextOf("caption=\xC4\n", "m.ini"), "caption=\xC4\n");
+    try {
+        menuTextOf("[main]\ncaption=\xD0\x94\xE6\x97\xA5\n", "m.ini");
+        FAIL() << "no error";
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.message(),
+            "m.ini:2:10: the character U+65E5 cannot be written in Windows-1251 (--raw packs the bytes unchanged)");
+    }
 }

@@ -1,0 +1,55 @@
+#include "package/MenuFile.h"
+
+#include "core/Cp1251.h"
+#include "core/Exception.h"
+#include "core/Utf8Text.h"
+#include "package/NativeFile.h"
+
+#include <filesystem>
+
+namespace autorun {
+
+namespace {
+
+constexpr size_t NameCapacity = 128;
+
+// A name from the command line, as menu text: converted like a menu file's text.
+std::string entryNameOf(std::string_view name, std::string_view argument)
+{
+    if (name.empty())
+        raise("menu \"%s\": the menu name is empty", { argument });
+    std::string converted(name);
+    if (isValidUtf8(name)) {
+        auto ansi = utf8ToCp1251(name);
+        if (!ansi)
+            raise("menu name \"%s\" holds a character that Windows-1251 cannot hold", { name });
+        converted = std::move(*ansi);
+    }
+    if (converted.size() > NameCapacity)
+        raise("menu name \"%s\" is longer than 128 characters", { name });
+    return converted;
+}
+
+}
+
+MenuFile readMenuFile(std::string_view argument, MenuConversion conversion)
+{
+    const size_t equals = argument.find('=');
+    const std::string file(equals == std::string_view::npos ? argument : argument.substr(equals + 1));
+    if (file.empty())
+        raise("menu \"%s\": no file given", { argument });
+    const std::string name = equals == std::string_view::npos
+        ? filesystemPath(file).stem().string()
+        : std::string(argument.substr(0, equals));
+
+    MenuFile menu;
+    menu.name = entryNameOf(name, argument);
+    std::error_code error;
+    if (std::filesystem::is_directory(filesystemPath(file), error))
+        raise("Cannot open file \"%s\". %s", { file, "Is a directory" });
+    const std::string bytes = readWholeFile(file);
+    menu.text = conversion == MenuConversion::Raw ? bytes : menuTextOf(bytes, file);
+    return menu;
+}
+
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace autorun {
+
+// How a menu file's bytes become the package's menu text.
+enum class MenuConversion {
+    Utf8ToWindows1251, // a valid UTF-8 file is converted (menuTextOf), any other kept
+    Raw,               // the bytes unchanged
+};
+
+// One menu read from disk: its entry name and its INI text, both Windows-1251.
+struct MenuFile {
+    std::string name;
+    std::string text;
+};
+
+// Reads a menu given as NAME=FILE or FILE (NAME then is the file name without its folder and
+// extension, letter case kept); a UTF-8 NAME is converted like the text. Both the packer
+// and the player's preview read menus this way, so a previewed menu is the packed one.
+// Raises autorun::Exception with one line naming the file (and the line and column of a
+// character that Windows-1251 lacks).
+MenuFile readMenuFile(std::string_view argument, MenuConversion conversion);
+
+}
