@@ -2,6 +2,7 @@
 
 #include "app/FormProperties.h"
 #include "app/TForm1.h"
+#include "platform/SoundPlayer.h"
 #include "core/Cp1251.h"
 #include "core/Replace.h"
 #include "core/NativePath.h"
@@ -120,6 +121,7 @@ void PlayerScriptHost::processPendingEvents() { QCoreApplication::processEvents(
 platform::Dialogs& PlayerScriptHost::dialogs() { return m_window.dialogs(); }
 platform::Shell& PlayerScriptHost::shell() { return m_window.shell(); }
 platform::SoundPlayer& PlayerScriptHost::clickPlayer() { return m_window.clickPlayer(); }
+void PlayerScriptHost::stopMusic() { m_window.musicPlayer().stop(); }
 
 // ---- ObjectMethodContext ----
 

@@ -43,6 +43,7 @@ public:
     platform::Dialogs& dialogs() override;
     platform::Shell& shell() override;
     platform::SoundPlayer& clickPlayer() override;
+    void stopMusic() override;
 
     // ---- ExpansionContext ----
     std::string currentDate() const override;

@@ -98,6 +98,7 @@ const TForm1::MainKey TForm1::mainKeys[] = {
     { "alpha_blend", &TForm1::applyAlphaBlend },
     { "music", &TForm1::applyMusic },
     { "music_repeat", &TForm1::applyMusicRepeat },
+    { "music_loop", &TForm1::applyMusicLoop },
     { "cursor", &TForm1::applyCursor },
     { "obj_count", &TForm1::applyObjectCount },
     { "h", &TForm1::applyHeight },
@@ -578,6 +579,13 @@ void TForm1::applyMusic(std::string_view key)
 void TForm1::applyMusicRepeat(std::string_view key)
 {
     musicPlayer().setAutoRewind(m_menuIni->ReadBool("main", key, false));
+}
+
+// Not a key of the Windows menus, whose music plays once per load: every menu sets it anew,
+// so a menu without it plays its music once as they do.
+void TForm1::applyMusicLoop(std::string_view key)
+{
+    musicPlayer().setLooping(m_menuIni->ReadBool("main", key, false));
 }
 
 void TForm1::applyCursor(std::string_view key)

@@ -156,6 +156,7 @@ private:
     void applyAlphaBlend(std::string_view key);
     void applyMusic(std::string_view key);
     void applyMusicRepeat(std::string_view key);
+    void applyMusicLoop(std::string_view key);
     void applyCursor(std::string_view key);
     void applyObjectCount(std::string_view key);
     void applyHeight(std::string_view key);

@@ -21,11 +21,19 @@ void TMediaPlayer::setAutoRewind(bool autoRewind)
         m_player->setAutoRewind(autoRewind);
 }
 
+void TMediaPlayer::setLooping(bool looping)
+{
+    m_looping = looping;
+    if (m_player)
+        m_player->setLooping(looping);
+}
+
 void TMediaPlayer::open()
 {
     if (!m_player) {
         m_player = m_createPlayer();
         m_player->setAutoRewind(m_autoRewind);
+        m_player->setLooping(m_looping);
     }
     m_player->setFileName(m_fileName);
     m_player->open();

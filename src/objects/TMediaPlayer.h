@@ -29,6 +29,7 @@ private:
     void setFileName(std::string_view fileName) override;
     const std::string& fileName() const override { return m_fileName; }
     void setAutoRewind(bool autoRewind) override;
+    void setLooping(bool looping) override;
     void open() override;
     void play() override;
     void stop() override;
@@ -37,6 +38,7 @@ private:
     std::unique_ptr<platform::SoundPlayer> m_player;
     std::string m_fileName;
     bool m_autoRewind { false };
+    bool m_looping { false };
 };
 
 // An auxiliary component whose class has no behaviour here: the prototype speed button

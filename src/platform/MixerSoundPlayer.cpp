@@ -174,9 +174,9 @@ void MixerSoundPlayer::start()
 {
     if (m_music) {
         m_device->setMusicOwner(this);
-        m_device->mixer().PlayMusic(m_music.get(), 0);
+        m_device->mixer().PlayMusic(m_music.get(), m_looping ? -1 : 0);
     } else if (m_chunk)
-        m_device->mixer().PlayChannel(m_channel, m_chunk.get(), 0);
+        m_device->mixer().PlayChannel(m_channel, m_chunk.get(), m_looping ? -1 : 0);
     m_position = Position::Started;
 }
 

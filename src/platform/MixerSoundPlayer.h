@@ -38,6 +38,7 @@ public:
     void setFileName(std::string_view fileName) override;
     const std::string& fileName() const override { return m_fileName; }
     void setAutoRewind(bool autoRewind) override { m_autoRewind = autoRewind; }
+    void setLooping(bool looping) override { m_looping = looping; }
     // Raises "Cannot open file \"%s\". %s" when the file is missing or cannot be decoded; a
     // MIDI file is only checked for its header here.
     void open() override;
@@ -79,6 +80,7 @@ private:
     int m_channel { -1 };
     std::string m_fileName;
     bool m_autoRewind { false };
+    bool m_looping { false };
     Position m_position { Position::Closed };
     MusicPointer m_music;
     std::unique_ptr<Mix_Chunk, ChunkDeleter> m_chunk;

@@ -60,11 +60,13 @@ public:
     void setFileName(std::string_view fileName) override { m_fileName = fileName; }
     const std::string& fileName() const override { return m_fileName; }
     void setAutoRewind(bool autoRewind) override { this->autoRewind = autoRewind; }
+    void setLooping(bool looping) override { this->looping = looping; }
     void open() override { opened.push_back(m_fileName); }
     void play() override { played.push_back(m_fileName); }
     void stop() override { ++stops; }
 
     bool autoRewind { false };
+    bool looping { false };
     std::vector<std::string> opened;
     std::vector<std::string> played;
     int stops { 0 };

@@ -15,6 +15,9 @@ public:
     virtual const std::string& fileName() const = 0;
     // When asked to play while positioned at the end, start again from the beginning.
     virtual void setAutoRewind(bool autoRewind) = 0;
+    // Play the piece again and again until stopped; takes effect at the next play from the
+    // start. Only the background music uses it, so other players may ignore it.
+    virtual void setLooping(bool /*looping*/) { }
     // Raises autorun::Exception with the decoder's reason when the file cannot be opened.
     // Without an audio device the player opens and plays silently.
     virtual void open() = 0;

@@ -238,6 +238,9 @@ constexpr std::array steps {
         } },
     // 30: an empty target opens the current directory in the file manager.
     Step { Match::Equals, "open_prog_dir", nullptr, [](Line& l) { l.host.shell().open(""); return Next::Continue; } },
+    // Not a command of the Windows menus: last, so a line that any command above takes (a
+    // file of that name, an assignment, an object of that name) keeps its meaning.
+    Step { Match::Equals, "music_stop", nullptr, [](Line& l) { l.host.stopMusic(); return Next::Done; } },
 };
 
 }

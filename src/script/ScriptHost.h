@@ -55,6 +55,9 @@ public:
     virtual platform::Shell& shell() = 0;
     // The click-sound player `m_klik`, which `beep("...")` reuses.
     virtual platform::SoundPlayer& clickPlayer() = 0;
+    // Pauses the background music (`MediaPlayer1`), for `music_stop`; a host without music
+    // has nothing to stop.
+    virtual void stopMusic() { }
 };
 
 }

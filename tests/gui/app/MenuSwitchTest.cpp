@@ -64,6 +64,26 @@ TEST_F(MenuSwitchTest, MusicPlaysOncePerLoadAndGoesOnWithoutANewFile)
     EXPECT_FALSE(musicPlayer().autoRewind);
 }
 
+TEST_F(MenuSwitchTest, MusicLoopIsSetByEachMenuAndMusicStopPausesTheMusic)
+{
+    writeFile("one.mid");
+    writeFile("two.mid");
+    menus["menu1"] = "[main]\nmusic=one.mid\nmusic_loop=1\nobj_count=1\n"
+                     "[obj_1]\ntype=button\nname=quiet\nrun1=music_stop\n";
+    menus["other"] = "[main]\nmusic=two.mid\n";
+    useEngine = true;
+    TForm1& window = start();
+    EXPECT_EQ(musicPlayer().played, (std::vector<std::string> { directory + "/one.mid" }));
+    EXPECT_TRUE(musicPlayer().looping);
+    EXPECT_FALSE(musicPlayer().autoRewind);
+    EXPECT_EQ(musicPlayer().stops, 0);
+    window.SpeedButton1Click(*object<TLbSpeedButton>("quiet"));
+    EXPECT_EQ(musicPlayer().stops, 1);
+    EXPECT_TRUE(errorReports().empty());
+    window.menu_load("other");
+    EXPECT_FALSE(musicPlayer().looping);
+}
+
 TEST_F(MenuSwitchTest, DatLoadReadsAFileAndLeavesTheScratchFile)
 {
     menus["menu1"] = "[main]\ncaption=first\n";

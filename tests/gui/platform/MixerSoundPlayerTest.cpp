@@ -299,6 +299,47 @@ TEST_F(SoundFolder, PlayingAtTheEndStartsAgainOnlyWithAutoRewind)
     }
 }
 
+// Counts the bytes the mixer has put out: the audio clock, which runs at the dummy driver's
+// pace however busy the machine is.
+std::atomic<long long> mixedBytes { 0 };
+
+void countMixedBytes(void*, Uint8*, int length)
+{
+    mixedBytes += length;
+}
+
+TEST_F(SoundFolder, LoopingMusicPlaysOnPastItsEndUntilStopped)
+{
+    const auto player = createMusicPlayer();
+    takeOverTheMusicStream(*player);
+    ASSERT_TRUE(mixer(*player).hasAudio()) << "the dummy audio driver should open";
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    ASSERT_EQ(Mix_QuerySpec(&frequency, &format, &channels), 1);
+    const long long bytesPerSecond = static_cast<long long>(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+
+    player->setLooping(true);
+    player->setFileName("short.wav"); // 0.3 seconds
+    player->open();
+    player->play();
+    mixedBytes = 0;
+    Mix_SetPostMix(countMixedBytes, nullptr);
+    // A second of sound has gone out: a piece played once would have ended three times over.
+    const bool mixedASecond = QTest::qWaitFor([&] { return mixedBytes > bytesPerSecond; }, 30000);
+    Mix_SetPostMix(nullptr, nullptr);
+    ASSERT_TRUE(mixedASecond);
+    EXPECT_TRUE(mixer(*player).isPlaying());
+
+    player->stop();
+    EXPECT_FALSE(mixer(*player).isPlaying());
+    // Another piece without the flag plays once, as before.
+    player->setLooping(false);
+    player->open();
+    player->play();
+    EXPECT_TRUE(waitFor([&] { return !mixer(*player).isPlaying(); }));
+}
+
 TEST_F(SoundFolder, StopPausesAndPlayGoesOn)
 {
     const auto music = createMusicPlayer();

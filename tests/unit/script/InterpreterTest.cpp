@@ -62,6 +62,11 @@ const CommandCase commandCases[] = {
     { "create_dir(\"x=y\")", {}, "create_dir(\"x=y\")" },
     { "script(\"nobody\")" },
     { "gibberish" },
+    { "music_stop", { "music stop" } },
+    { "music_stop=1", {}, "music_stop=1" },
+    { "Music_stop" },
+    { "music_stop()" },
+    { "if (music_stop)", { "music stop" } },
     { "" },
 };
 
@@ -112,6 +117,21 @@ TEST_F(InterpreterTest, AnObjectNamedHideTakesTheMethodStep)
     host.objects = { "hide" };
     engine.script("hide");
     EXPECT_EQ(host.trace, (std::vector<std::string> { "method hide" }));
+}
+
+TEST_F(InterpreterTest, MusicStopLeavesAFileOrAnObjectOfThatNameTheirMeaning)
+{
+    host.objects = { "music_stop" };
+    engine.script("music_stop");
+    EXPECT_EQ(host.trace, (std::vector<std::string> { "method music_stop" }));
+
+    const TemporaryDirectory folder;
+    writeFile("music_stop", "x");
+    TestHost fileHost;
+    ScriptEngine fileEngine(fileHost);
+    fileEngine.script("music_stop");
+    EXPECT_TRUE(fileHost.trace.empty());
+    EXPECT_EQ(fileHost.recordingShell.calls.size(), 1u);
 }
 
 TEST_F(InterpreterTest, CloseGoesOnWithTheRestOfTheRun)

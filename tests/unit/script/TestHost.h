@@ -65,6 +65,7 @@ public:
     platform::Dialogs& dialogs() override { return recordingDialogs; }
     platform::Shell& shell() override { return recordingShell; }
     platform::SoundPlayer& clickPlayer() override { return recordingPlayer; }
+    void stopMusic() override { trace.push_back("music stop"); }
 
     TVirtualIniFile ini;
     std::function<std::string(std::string_view)> expand;
