@@ -212,6 +212,8 @@ void TForm1::runEntryPoint(const std::function<void()>& step)
 void TForm1::reportError(std::string_view text)
 {
     try {
+        if (m_errorListener)
+            m_errorListener(text);
         m_dialogs->showErrorReport(text);
     } catch (...) {
         // The box itself failed (out of memory): nothing is left to tell the user with.
@@ -225,6 +227,7 @@ void TForm1::FormCreate()
         setRunFlag(true);
         m_programDir = fromNativePath(m_environment.currentDirectory) + nativeSeparator();
         m_menuIni = std::make_unique<TVirtualIniFile>();
+        m_menuName = "menu1";
         m_environment.unpackMenu(m_sd->director(), "menu1");
         loadScratchFile(false);
         ApplyMenu();
@@ -244,6 +247,7 @@ void TForm1::loadScratchFile(bool mustExist)
 void TForm1::menu_load(std::string_view menuName)
 {
     HideMenuObjects();
+    m_menuName = menuName;
     m_environment.unpackMenu(m_sd->director(), menuName);
     loadScratchFile(true);
     ApplyMenu();
@@ -252,6 +256,7 @@ void TForm1::menu_load(std::string_view menuName)
 void TForm1::dat_load(std::string_view path)
 {
     HideMenuObjects();
+    m_menuName = path;
     m_menuIni = std::make_unique<TVirtualIniFile>();
     std::ifstream stream = openMenuFile(toNativePath(path), path);
     // Menu files written on Linux are mostly UTF-8: they read as the author sees them.

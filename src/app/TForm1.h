@@ -45,6 +45,11 @@ public:
     ~TForm1() override;
 
     void setScriptRunner(ScriptRunner runner) { m_scriptRunner = std::move(runner); }
+    // Hears each error's text just before the error box shows it, unchanged (the trace).
+    void setErrorListener(std::function<void(std::string_view text)> listener) { m_errorListener = std::move(listener); }
+    // The menu in use: "menu1" from start-up, then the name given to `load_menu` or the path
+    // given to `load`.
+    const std::string& menuName() const { return m_menuName; }
 
     // The start-up sequence: "menu1" unpacked and applied, then the "main" script. An error
     // ends it where it happened and is shown; the window keeps what was applied.
@@ -176,6 +181,8 @@ private:
     std::unique_ptr<TVirtualIniFile> m_menuIni;
     std::unique_ptr<PlayerScriptHost> m_scriptHost;
     ScriptRunner m_scriptRunner;
+    std::function<void(std::string_view)> m_errorListener;
+    std::string m_menuName;
     MenuFont m_windowFont;
     std::string m_hint;
     std::string m_formName { "Form1" };

@@ -9,6 +9,7 @@
 #include "script/LineArguments.h"
 #include "script/ScriptEngine.h"
 #include "script/ScriptHost.h"
+#include "script/ScriptObserver.h"
 #include "script/VariableCommands.h"
 
 #include <array>
@@ -251,6 +252,8 @@ void interpretLine(ScriptEngine& engine, std::string_view line)
         return;
     ScriptHost& host = engine.host();
     Line current { engine, host, host.constant(line, engine.CurrentObjectName()), std::string(line) };
+    if (ScriptObserver* observer = engine.observer())
+        observer->lineExpanded(current.text);
     for (const Step& step : steps) {
         if (matches(step, current) && step.action(current) == Next::Done)
             break;

@@ -7,6 +7,9 @@
 #include "platform/Dialogs.h"
 #include "script/CommandInterpreter.h"
 #include "script/ScriptHost.h"
+#include "script/ScriptObserver.h"
+
+#include <exception>
 
 #include <optional>
 #include <vector>
@@ -46,6 +49,28 @@ public:
 
 private:
     int& m_depth;
+};
+
+// Tells the observer which line of a run an error that leaves the run came from.
+class FailureWitness {
+public:
+    FailureWitness(ScriptObserver* observer, const std::string& section, const size_t& number)
+        : m_observer(observer), m_section(section), m_number(number), m_uncaught(std::uncaught_exceptions())
+    {
+    }
+    ~FailureWitness()
+    {
+        if (m_observer && std::uncaught_exceptions() > m_uncaught)
+            m_observer->lineFailed(m_section, m_number);
+    }
+    FailureWitness(const FailureWitness&) = delete;
+    FailureWitness& operator=(const FailureWitness&) = delete;
+
+private:
+    ScriptObserver* m_observer;
+    const std::string& m_section;
+    const size_t& m_number;
+    int m_uncaught;
 };
 
 bool isEndMarker(std::string_view text)
@@ -89,11 +114,15 @@ void ScriptEngine::ScriptDoing(std::string_view section)
     }
 
     m_runFlag = true;
-    for (size_t number = 1;;) {
+    size_t number = 1;
+    const FailureWitness witness(m_observer, sectionName, number);
+    for (;;) {
         const auto text = readLine(m_host, sectionName, number);
         if (!text)
             return;
         const std::string_view line = *text;
+        if (m_observer)
+            m_observer->lineRead(sectionName, number, line, m_runFlag ? LineRun::Runs : LineRun::Skipped);
         if (isEndMarker(line)) {
             m_runFlag = true;
             ++number;

@@ -8,6 +8,7 @@
 namespace autorun {
 
 class ScriptHost;
+class ScriptObserver;
 
 // The script runner and interpreter with the state that nested runs share: `RunFlag`,
 // `CurrentObjectName` and the variables. One engine lives as long as the main window.
@@ -41,12 +42,17 @@ public:
     int depth() const { return m_depth; }
     ScriptHost& host() { return m_host; }
 
+    // The trace's view of the runs; null (the default) for none. Not owned.
+    void setObserver(ScriptObserver* observer) { m_observer = observer; }
+    ScriptObserver* observer() const { return m_observer; }
+
 private:
     ScriptHost& m_host;
     bool m_runFlag { true };
     std::string m_currentObjectName;
     VariableStore m_variables;
     int m_depth { 0 };
+    ScriptObserver* m_observer { nullptr };
 };
 
 }

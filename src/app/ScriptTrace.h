@@ -1,0 +1,54 @@
+#pragma once
+
+#include "script/ScriptObserver.h"
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace autorun {
+
+// What the trace writes: every script line, or only where the errors came from.
+enum class TraceLines {
+    All,
+    ErrorsOnly,
+};
+
+// The player's trace for menu authors, in UTF-8 lines on `out` (stderr):
+//
+//   trace: menu1 [obj_2] run1: x=calc("6*7")     a line as read
+//   trace: menu1 [obj_2] run1 => x=42            the same line after the expansion
+//   trace: menu1 [obj_2] run2 skipped: ...       a line passed over inside a false `if`
+//   error: menu1 [obj_3] run1 (from menu1 [obj_2] run3): Cannot open file ...
+//
+// The error line carries the error box's exact text and the line it came from, the runs
+// around that line after "from"; an error outside any script names only the menu.
+class ScriptTrace final : public ScriptObserver {
+public:
+    // `menuName` gives the menu in use (its package name, or the file that `load` read).
+    ScriptTrace(std::ostream& out, std::function<std::string()> menuName, TraceLines lines);
+
+    void lineRead(std::string_view section, size_t number, std::string_view line, LineRun run) noexcept override;
+    void lineExpanded(std::string_view line) noexcept override;
+    void lineFailed(std::string_view section, size_t number) noexcept override;
+
+    // The error box is about to show `text` (menu bytes): writes the error line and forgets
+    // the places of that error.
+    void errorReported(std::string_view text) noexcept;
+    // A note of the player's own, such as a menu name that the folder lacks.
+    void warning(std::string_view text) noexcept;
+
+private:
+    std::string place(std::string_view section, size_t number) const;
+    void write(const std::string& line) noexcept;
+
+    std::ostream& m_out;
+    std::function<std::string()> m_menuName;
+    TraceLines m_lines;
+    std::string m_lastRead; // the place of the line last read
+    std::vector<std::string> m_failedAt; // innermost first
+};
+
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace autorun {
+
+// Whether a line read by the runner is acted on or passed over while `RunFlag` is false.
+enum class LineRun {
+    Runs,
+    Skipped,
+};
+
+// Watches the script engine at work, for the player's trace. The engine calls it only when
+// one is attached, so a player without a trace pays one pointer test per line. Texts are
+// menu bytes (Windows-1251). No call may raise.
+class ScriptObserver {
+public:
+    virtual ~ScriptObserver() = default;
+
+    // A line as read from the store, before anything is done with it: end markers, jumps
+    // and skipped lines included.
+    virtual void lineRead(std::string_view section, size_t number, std::string_view line, LineRun run) noexcept = 0;
+    // The line last read, as the interpreter tests it after the expansion.
+    virtual void lineExpanded(std::string_view line) noexcept = 0;
+    // A line raised an error that ends its run: called for the failing line, then for the
+    // line of each run around it as the error travels out.
+    virtual void lineFailed(std::string_view section, size_t number) noexcept = 0;
+};
+
+}
