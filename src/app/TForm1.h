@@ -83,6 +83,8 @@ public:
     // Runs `step` as an entry point: any error ends it and goes to the error box. Entry
     // points nest (a tick inside a waiting message box).
     void runEntryPoint(const std::function<void()>& step);
+    // Whether an entry point is running: a script, or a box it waits in, is on the stack.
+    bool isRunning() const { return m_entryDepth > 0; }
 
     TVirtualIniFile& MenuIni() { return *m_menuIni; }
     ComponentRegistry& components() { return m_components; }

@@ -1,10 +1,19 @@
 #include "app/PlayerEnvironment.h"
+#include "app/PlayerOptions.h"
+#include "app/PlayerSession.h"
 #include "app/TForm1.h"
 #include "app/TForm2.h"
+#include "core/Exception.h"
+#include "package/ContainerLength.h"
 
 #include <QApplication>
+#include <QStringList>
 
 #include <algorithm>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #ifdef __linux__
 #include <sys/resource.h>
@@ -28,15 +37,75 @@ void allowDeepPainting()
 #endif
 }
 
+// The player as it always was: menu1 of the package, no command line.
+int playPackage(QApplication& application, autorun::PlayerEnvironment environment)
+{
+    autorun::TForm1 form1(std::move(environment));
+    form1.FormCreate();
+    autorun::TForm2 form2(&form1);
+    form1.show();
+    return application.exec();
+}
+
+// What Qt left of the command line after taking its own options, in UTF-8.
+std::vector<std::string> commandLine()
+{
+    std::vector<std::string> arguments;
+    const QStringList all = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < all.size(); ++i)
+        arguments.push_back(all[i].toStdString());
+    return arguments;
+}
+
+bool asksForHelp(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--help" || argument == "-h")
+            return true;
+    }
+    return false;
+}
+
 }
 
 int main(int argc, char* argv[])
 {
     allowDeepPainting();
+    // Help needs no display: answered before the GUI starts.
+    if (asksForHelp(argc, argv)) {
+        const QCoreApplication core(argc, argv);
+        if (!autorun::carriesMenuPackage(QCoreApplication::applicationFilePath().toStdString())) {
+            std::cout << autorun::playerUsage();
+            return 0;
+        }
+    }
     QApplication application(argc, argv);
-    autorun::TForm1 form1(autorun::PlayerEnvironment::fromProcess());
-    form1.FormCreate();
-    autorun::TForm2 form2(&form1);
-    form1.show();
+    autorun::PlayerEnvironment environment = autorun::PlayerEnvironment::fromProcess();
+    // The medium's launcher hands a packed player whatever it was started with.
+    if (autorun::carriesMenuPackage(environment.executablePath))
+        return playPackage(application, std::move(environment));
+
+    autorun::PlayerOptions options;
+    try {
+        options = autorun::parsePlayerOptions(commandLine());
+    } catch (const autorun::Exception& error) {
+        std::cerr << "autorun-player: " << error.message() << std::endl;
+        return 2;
+    }
+    if (options.help) {
+        std::cout << autorun::playerUsage();
+        return 0;
+    }
+    if (!options.preview() && !options.trace && !options.watch)
+        return playPackage(application, std::move(environment));
+
+    autorun::PlayerSession session(std::move(options), std::move(environment), std::cerr);
+    try {
+        session.start();
+    } catch (const autorun::Exception& error) {
+        std::cerr << "autorun-player: " << error.message() << std::endl;
+        return 2;
+    }
     return application.exec();
 }

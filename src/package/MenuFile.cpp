@@ -30,18 +30,13 @@ std::string entryNameOf(std::string_view name, std::string_view argument)
     return converted;
 }
 
+std::string stemOf(const std::string& file)
+{
+    return filesystemPath(file).stem().string();
 }
 
-MenuFile readMenuFile(std::string_view argument, MenuConversion conversion)
+MenuFile readNamedMenu(const std::string& name, const std::string& file, MenuConversion conversion, std::string_view argument)
 {
-    const size_t equals = argument.find('=');
-    const std::string file(equals == std::string_view::npos ? argument : argument.substr(equals + 1));
-    if (file.empty())
-        raise("menu \"%s\": no file given", { argument });
-    const std::string name = equals == std::string_view::npos
-        ? filesystemPath(file).stem().string()
-        : std::string(argument.substr(0, equals));
-
     MenuFile menu;
     menu.name = entryNameOf(name, argument);
     std::error_code error;
@@ -50,6 +45,23 @@ MenuFile readMenuFile(std::string_view argument, MenuConversion conversion)
     const std::string bytes = readWholeFile(file);
     menu.text = conversion == MenuConversion::Raw ? bytes : menuTextOf(bytes, file);
     return menu;
+}
+
+}
+
+MenuFile readMenuFile(std::string_view argument, MenuConversion conversion)
+{
+    const size_t equals = argument.find('=');
+    const std::string file(equals == std::string_view::npos ? argument : argument.substr(equals + 1));
+    if (file.empty())
+        raise("menu \"%s\": no file given", { argument });
+    const std::string name = equals == std::string_view::npos ? stemOf(file) : std::string(argument.substr(0, equals));
+    return readNamedMenu(name, file, conversion, argument);
+}
+
+MenuFile readMenuFileNamedAfterIt(const std::string& file, MenuConversion conversion)
+{
+    return readNamedMenu(stemOf(file), file, conversion, file);
 }
 
 }

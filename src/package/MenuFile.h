@@ -24,4 +24,7 @@ struct MenuFile {
 // character that Windows-1251 lacks).
 MenuFile readMenuFile(std::string_view argument, MenuConversion conversion);
 
+// The same for a file that is named after itself, whatever characters its path holds.
+MenuFile readMenuFileNamedAfterIt(const std::string& file, MenuConversion conversion);
+
 }

@@ -26,24 +26,6 @@ void appendUint32(std::string& bytes, uint32_t value)
 
 }
 
-std::optional<uint64_t> containerLength(std::string_view package)
-{
-    if (package.size() < 4)
-        return std::nullopt;
-    const auto count = static_cast<int32_t>(readUint32(package, 0));
-    if (count < 0)
-        return std::nullopt;
-    uint64_t length = 4 + HeaderSize * static_cast<uint64_t>(count);
-    if (length > package.size())
-        return std::nullopt;
-    for (int32_t i = 0; i < count; ++i) {
-        length += readUint32(package, 4 + HeaderSize * i + SizeOffset);
-        if (length > package.size())
-            return std::nullopt;
-    }
-    return length;
-}
-
 std::string_view withoutPackage(std::string_view executable)
 {
     if (executable.size() < 4)

@@ -7,14 +7,13 @@
 #include <vector>
 
 #include "MenuSource.h"
+#include "package/ContainerLength.h"
 
 namespace autorun::pack {
 
-// The number of bytes that a container at the start of `package` occupies (count, headers
-// and data blocks), or nothing when its count is negative or its headers or blocks run past
-// the end. Unlike the player, which reads damaged containers as far as they go, the packer
-// acts only on containers that are whole.
-std::optional<uint64_t> containerLength(std::string_view package);
+// The packer acts only on containers that are whole (the player's preview tells a package
+// from a plain player the same way).
+using autorun::containerLength;
 
 // The player's own bytes: `executable` without a package that sits at its end, a package
 // being a valid trailer before which lies a container that ends exactly at the trailer.

@@ -1,0 +1,222 @@
+#include "app/PlayerSession.h"
+
+#include "app/ScriptTrace.h"
+#include "app/TForm1.h"
+#include "app/TForm2.h"
+#include "core/Exception.h"
+#include "package/ScratchFile.h"
+#include "script/ScriptEngine.h"
+
+#include <QFileSystemWatcher>
+#include <QStringList>
+
+#include <algorithm>
+#include <ostream>
+#include <set>
+
+namespace autorun {
+
+namespace {
+
+// Editors write a file in several steps (truncate, write, rename): the restart waits until
+// the folder has been quiet this long.
+constexpr int settleMilliseconds = 300;
+
+bool isMenuFile(const std::filesystem::path& path)
+{
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
+    return extension == ".ini";
+}
+
+}
+
+PlayerSession::PlayerSession(PlayerOptions options, PlayerEnvironment environment, std::ostream& out)
+    : m_options(std::move(options)), m_environment(std::move(environment)), m_out(out)
+{
+    m_settle.setSingleShot(true);
+    m_settle.setInterval(settleMilliseconds);
+    connect(&m_settle, &QTimer::timeout, this, [this] { restartIfChanged(); });
+}
+
+PlayerSession::~PlayerSession()
+{
+    m_form2.reset();
+    m_form.reset();
+}
+
+void PlayerSession::start()
+{
+    if (m_options.watch && !m_options.preview())
+        raise("--watch needs a folder or menu files to watch; see --help");
+    if (m_options.preview()) {
+        makePathsAbsolute();
+        m_menus = readPreviewMenus(m_options);
+        m_environment = previewEnvironment();
+    }
+    // A preview names where each error came from; --trace adds every line.
+    if (m_options.trace || m_options.preview()) {
+        m_trace = std::make_unique<ScriptTrace>(m_out, [this] { return m_form ? m_form->menuName() : std::string(); },
+            m_options.trace ? TraceLines::All : TraceLines::ErrorsOnly);
+    }
+    if (m_options.watch) {
+        m_watcher = new QFileSystemWatcher(this);
+        connect(m_watcher, &QFileSystemWatcher::fileChanged, this, [this] { m_settle.start(); });
+        connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] { m_settle.start(); });
+    }
+    createWindow();
+}
+
+// Scripts move the current directory (opening a file enters its folder): the menus are read
+// again, and the window starts again, from where the command line meant.
+void PlayerSession::makePathsAbsolute()
+{
+    const auto absolute = [](const std::string& path) {
+        std::string text = std::filesystem::absolute(path).lexically_normal().string();
+        if (text.size() > 1 && text.ends_with('/'))
+            text.pop_back();
+        return text;
+    };
+    if (!m_options.menuDirectory.empty())
+        m_options.menuDirectory = absolute(m_options.menuDirectory);
+    for (std::string& argument : m_options.menuArguments) {
+        const size_t equals = argument.find('=');
+        if (equals == std::string::npos)
+            argument = absolute(argument);
+        else if (equals + 1 < argument.size())
+            argument = argument.substr(0, equals + 1) + absolute(argument.substr(equals + 1));
+    }
+}
+
+PlayerEnvironment PlayerSession::previewEnvironment()
+{
+    PlayerEnvironment environment = m_environment;
+    // The folder is what the disc's root would be: the current directory at start-up.
+    if (!m_options.menuDirectory.empty())
+        environment.currentDirectory = m_options.menuDirectory;
+    environment.unpackMenu = [this](TStreamDirector&, std::string_view menuName) { unpackPreviewMenu(menuName); };
+    return environment;
+}
+
+void PlayerSession::unpackPreviewMenu(std::string_view menuName)
+{
+    const MenuFile* menu = m_menus.find(menuName);
+    if (!menu && m_trace) {
+        m_trace->warning("no menu \"" + std::string(menuName)
+            + "\" among the previewed menus: the window shows an empty menu, as a packed player does");
+    }
+    writePrivateFile(m_environment.scratchFile, menu ? std::string_view(menu->text) : std::string_view());
+}
+
+void PlayerSession::createWindow()
+{
+    m_form2.reset();
+    m_form.reset();
+    std::error_code error;
+    std::filesystem::current_path(m_environment.currentDirectory, error);
+    if (error)
+        raise("%s: the folder cannot be entered: %s", { m_environment.currentDirectory, error.message() });
+    m_form = std::make_unique<TForm1>(m_environment);
+    if (m_trace) {
+        m_form->engine().setObserver(m_trace.get());
+        m_form->setErrorListener([this](std::string_view text) { m_trace->errorReported(text); });
+    }
+    watchFiles();
+    m_form->FormCreate();
+    m_form2 = std::make_unique<TForm2>(m_form.get());
+    m_form->show();
+}
+
+void PlayerSession::watchFiles()
+{
+    if (!m_watcher)
+        return;
+    std::set<std::string> files(m_menus.files.begin(), m_menus.files.end());
+    std::set<std::string> folders;
+    for (const std::string& file : m_menus.files)
+        folders.insert(std::filesystem::absolute(file).parent_path().string());
+    if (!m_options.menuDirectory.empty()) {
+        const std::string& folder = m_options.menuDirectory;
+        folders.insert(folder);
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+            std::error_code typeError;
+            if (entry.is_regular_file(typeError))
+                files.insert(entry.path().string());
+        }
+    }
+    m_watchedFiles.assign(files.begin(), files.end());
+    m_snapshot = takeSnapshot();
+
+    // An editor that saves by renaming leaves the watch on the old file: watch afresh.
+    if (!m_watcher->files().isEmpty())
+        m_watcher->removePaths(m_watcher->files());
+    if (!m_watcher->directories().isEmpty())
+        m_watcher->removePaths(m_watcher->directories());
+    QStringList paths;
+    for (const std::string& path : m_watchedFiles)
+        paths << QString::fromStdString(path);
+    for (const std::string& path : folders)
+        paths << QString::fromStdString(path);
+    m_watcher->addPaths(paths);
+}
+
+PlayerSession::Snapshot PlayerSession::takeSnapshot() const
+{
+    Snapshot snapshot;
+    for (const std::string& path : m_watchedFiles) {
+        FileState state;
+        std::error_code error;
+        state.exists = std::filesystem::is_regular_file(path, error);
+        if (state.exists) {
+            state.size = std::filesystem::file_size(path, error);
+            state.time = std::filesystem::last_write_time(path, error);
+        }
+        snapshot[path] = state;
+    }
+    return snapshot;
+}
+
+bool PlayerSession::filesChanged() const
+{
+    if (takeSnapshot() != m_snapshot)
+        return true;
+    // A new menu file in the folder is a new menu of the package.
+    if (!m_options.menuDirectory.empty()) {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(m_options.menuDirectory, error)) {
+            std::error_code typeError;
+            if (entry.is_regular_file(typeError) && isMenuFile(entry.path()) && !m_snapshot.contains(entry.path().string()))
+                return true;
+        }
+    }
+    return false;
+}
+
+void PlayerSession::restartIfChanged()
+{
+    // A script waits in a box or copies a file: the window cannot go now.
+    if (m_form && m_form->isRunning()) {
+        m_settle.start();
+        return;
+    }
+    if (!filesChanged()) {
+        watchFiles();
+        return;
+    }
+    try {
+        m_menus = readPreviewMenus(m_options);
+    } catch (const Exception& error) {
+        m_out << "autorun-player: " << error.message() << "; the menus stay as they were" << std::endl;
+        watchFiles();
+        return;
+    }
+    m_out << "autorun-player: a file changed: the menus start again at menu1" << std::endl;
+    try {
+        createWindow();
+    } catch (const Exception& error) {
+        m_out << "autorun-player: " << error.message() << std::endl;
+    }
+}
+
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "app/PlayerEnvironment.h"
+#include "app/PlayerOptions.h"
+#include "app/PreviewMenus.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <filesystem>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QFileSystemWatcher;
+
+namespace autorun {
+
+class ScriptTrace;
+class TForm1;
+class TForm2;
+
+// A player without a package, run from its command line: the preview of menu files in place
+// of a package, the trace, and the restart of a watched preview. Messages go to `out`.
+//
+// A preview plays as a packed player would: the folder is the program folder (and the current
+// directory), `load_menu` unpacks the previewed menu of that name, and start-up begins at
+// menu1. With --watch a changed menu file (or a changed file that the folder held at the
+// last start) ends the window and starts a new one at menu1 with fresh variables, as a new
+// start of the disc would; a file the running menu creates does not count, so a script that
+// writes into its folder does not restart itself.
+class PlayerSession : public QObject {
+    Q_OBJECT
+public:
+    PlayerSession(PlayerOptions options, PlayerEnvironment environment, std::ostream& out);
+    ~PlayerSession() override;
+
+    // Reads the menus and shows the window. Raises autorun::Exception, naming the folder or
+    // file, when the menus cannot be read or lack menu1.
+    void start();
+
+    // The window being shown; null before start().
+    TForm1* window() { return m_form.get(); }
+
+private:
+    struct FileState {
+        bool exists { false };
+        std::uintmax_t size { 0 };
+        std::filesystem::file_time_type time {};
+        bool operator==(const FileState&) const = default;
+    };
+    using Snapshot = std::map<std::string, FileState>;
+
+    void makePathsAbsolute();
+    PlayerEnvironment previewEnvironment();
+    void unpackPreviewMenu(std::string_view menuName);
+    void createWindow();
+    void watchFiles();
+    Snapshot takeSnapshot() const;
+    bool filesChanged() const;
+    void restartIfChanged();
+
+    PlayerOptions m_options;
+    PlayerEnvironment m_environment;
+    std::ostream& m_out;
+    PreviewMenus m_menus;
+    std::unique_ptr<ScriptTrace> m_trace;
+    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<TForm2> m_form2;
+    QFileSystemWatcher* m_watcher { nullptr };
+    QTimer m_settle;
+    std::vector<std::string> m_watchedFiles;
+    Snapshot m_snapshot;
+};
+
+}

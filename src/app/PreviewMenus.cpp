@@ -1,0 +1,66 @@
+#include "app/PreviewMenus.h"
+
+#include "app/PlayerOptions.h"
+#include "core/Cp1251.h"
+#include "core/Exception.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace autorun {
+
+namespace {
+
+// The folder's menu files, sorted by name so that the order does not depend on the file system.
+std::vector<std::string> menuFilesOf(const std::string& folder)
+{
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error))
+        raise("%s: no such folder", { folder });
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string extension = entry.path().extension().string();
+        std::error_code typeError;
+        if (entry.is_regular_file(typeError) && equalsIgnoreCaseAscii(extension, ".ini"))
+            files.push_back(entry.path().string());
+    }
+    if (error)
+        raise("%s: the folder cannot be read: %s", { folder, error.message() });
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+}
+
+const MenuFile* PreviewMenus::find(std::string_view name) const
+{
+    for (const MenuFile& menu : menus) {
+        if (equalsIgnoreCaseAnsi(menu.name, name))
+            return &menu;
+    }
+    return nullptr;
+}
+
+PreviewMenus readPreviewMenus(const PlayerOptions& options)
+{
+    PreviewMenus result;
+    for (const std::string& argument : options.menuArguments) {
+        result.menus.push_back(readMenuFile(argument, MenuConversion::Utf8ToWindows1251));
+        const size_t equals = argument.find('=');
+        result.files.push_back(equals == std::string::npos ? argument : argument.substr(equals + 1));
+    }
+    if (!options.menuDirectory.empty()) {
+        for (const std::string& file : menuFilesOf(options.menuDirectory)) {
+            result.menus.push_back(readMenuFileNamedAfterIt(file, MenuConversion::Utf8ToWindows1251));
+            result.files.push_back(file);
+        }
+    }
+    if (!result.find("menu1")) {
+        if (!options.menuDirectory.empty())
+            raise("%s: no menu1.ini in the folder: the player starts at the menu named menu1", { options.menuDirectory });
+        raise("no menu named menu1 among the --menu arguments: the player starts at menu1");
+    }
+    return result;
+}
+
+}
