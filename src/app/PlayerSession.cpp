@@ -119,7 +119,8 @@ void PlayerSession::createWindow()
     m_form = std::make_unique<TForm1>(m_environment);
     if (m_trace) {
         m_form->engine().setObserver(m_trace.get());
-        m_form->setErrorListener([this](std::string_view text) { m_trace->errorReported(text); });
+        m_form->setErrorListener(
+            [this](std::string_view text, std::string_view section) { m_trace->errorReported(text, section); });
     }
     watchFiles();
     m_form->FormCreate();

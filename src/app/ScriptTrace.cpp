@@ -57,14 +57,18 @@ void ScriptTrace::lineFailed(std::string_view section, size_t number) noexcept
     }
 }
 
-void ScriptTrace::errorReported(std::string_view text) noexcept
+void ScriptTrace::errorReported(std::string_view text, std::string_view applyingSection) noexcept
 {
     try {
         std::string line = "error: ";
         if (m_failedAt.empty()) {
             line += m_menuName ? m_menuName() : std::string();
+            if (!applyingSection.empty())
+                line.append(" [").append(applyingSection).append("]");
         } else {
             line += m_failedAt.front();
+            if (!applyingSection.empty())
+                line.append(" building [").append(applyingSection).append("]");
             for (size_t i = 1; i < m_failedAt.size(); ++i)
                 line.append(i == 1 ? " (from " : ", from ").append(m_failedAt[i]);
             if (m_failedAt.size() > 1)

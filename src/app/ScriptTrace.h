@@ -22,9 +22,12 @@ enum class TraceLines {
 //   trace: menu1 [obj_2] run1 => x=42            the same line after the expansion
 //   trace: menu1 [obj_2] run2 skipped: ...       a line passed over inside a false `if`
 //   error: menu1 [obj_3] run1 (from menu1 [obj_2] run3): Cannot open file ...
+//   error: menu1 [obj_4]: Unknown picture file extension (.xyz)
 //
 // The error line carries the error box's exact text and the line it came from, the runs
-// around that line after "from"; an error outside any script names only the menu.
+// around that line after "from"; an error while a menu is built names the object's section
+// ("building [obj_4]" after a script line that switched menus); any other error names only
+// the menu.
 class ScriptTrace final : public ScriptObserver {
 public:
     // `menuName` gives the menu in use (its package name, or the file that `load` read).
@@ -35,8 +38,9 @@ public:
     void lineFailed(std::string_view section, size_t number) noexcept override;
 
     // The error box is about to show `text` (menu bytes): writes the error line and forgets
-    // the places of that error.
-    void errorReported(std::string_view text) noexcept;
+    // the places of that error. `applyingSection` is the section of the menu being built
+    // when the error left it, or empty.
+    void errorReported(std::string_view text, std::string_view applyingSection = {}) noexcept;
     // A note of the player's own, such as a menu name that the folder lacks.
     void warning(std::string_view text) noexcept;
 

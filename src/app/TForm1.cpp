@@ -39,6 +39,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <utility>
 
 namespace autorun {
 
@@ -212,8 +213,9 @@ void TForm1::runEntryPoint(const std::function<void()>& step)
 void TForm1::reportError(std::string_view text)
 {
     try {
+        const std::string section = std::exchange(m_applyingSection, {});
         if (m_errorListener)
-            m_errorListener(text);
+            m_errorListener(text, section);
         m_dialogs->showErrorReport(text);
     } catch (...) {
         // The box itself failed (out of memory): nothing is left to tell the user with.
@@ -267,12 +269,15 @@ void TForm1::dat_load(std::string_view path)
 
 void TForm1::ApplyMenu()
 {
+    // Kept when an error leaves, for the trace to name the section.
+    m_applyingSection = "main";
     for (const MainKey& key : mainKeys)
         (this->*key.apply)(key.key);
 
     const CreatorContext context = creatorContext();
     for (int32_t k = 1; k <= m_objectCount; ++k) {
-        const std::string type = m_menuIni->ReadString(objectSection(k), "type", "");
+        m_applyingSection = objectSection(k);
+        const std::string type = m_menuIni->ReadString(m_applyingSection, "type", "");
         for (const ObjectType& kind : objectTypes) {
             if (type == kind.type)
                 kind.create(context, k);
@@ -282,11 +287,13 @@ void TForm1::ApplyMenu()
         fitToObjects();
     updateTransparency();
 
+    m_applyingSection = "main";
     platform::SoundPlayer& music = musicPlayer();
     if (isExistingFile(toNativePath(music.fileName()))) {
         music.open();
         music.play();
     }
+    m_applyingSection.clear();
 }
 
 void TForm1::HideMenuObjects()

@@ -45,8 +45,10 @@ public:
     ~TForm1() override;
 
     void setScriptRunner(ScriptRunner runner) { m_scriptRunner = std::move(runner); }
-    // Hears each error's text just before the error box shows it, unchanged (the trace).
-    void setErrorListener(std::function<void(std::string_view text)> listener) { m_errorListener = std::move(listener); }
+    // Hears each error's text just before the error box shows it, unchanged (the trace), with
+    // the section ApplyMenu was building when the error left it ("main", "obj_K"; else empty).
+    using ErrorListener = std::function<void(std::string_view text, std::string_view applyingSection)>;
+    void setErrorListener(ErrorListener listener) { m_errorListener = std::move(listener); }
     // The menu in use: "menu1" from start-up, then the name given to `load_menu` or the path
     // given to `load`.
     const std::string& menuName() const { return m_menuName; }
@@ -183,8 +185,9 @@ private:
     std::unique_ptr<TVirtualIniFile> m_menuIni;
     std::unique_ptr<PlayerScriptHost> m_scriptHost;
     ScriptRunner m_scriptRunner;
-    std::function<void(std::string_view)> m_errorListener;
+    ErrorListener m_errorListener;
     std::string m_menuName;
+    std::string m_applyingSection;
     MenuFont m_windowFont;
     std::string m_hint;
     std::string m_formName { "Form1" };

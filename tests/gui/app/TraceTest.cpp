@@ -18,7 +18,8 @@ protected:
         form = std::make_unique<TForm1>(environment());
         trace = std::make_unique<ScriptTrace>(out, [this] { return form->menuName(); }, TraceLines::All);
         form->engine().setObserver(trace.get());
-        form->setErrorListener([this](std::string_view text) { trace->errorReported(text); });
+        form->setErrorListener(
+            [this](std::string_view text, std::string_view section) { trace->errorReported(text, section); });
         form->FormCreate();
         return *form;
     }
@@ -86,13 +87,24 @@ TEST_F(TraceTest, AnErrorOutsideAScriptNamesTheMenuAndErrorsOnlyWritesNoLines)
     form = std::make_unique<TForm1>(environment());
     trace = std::make_unique<ScriptTrace>(out, [this] { return form->menuName(); }, TraceLines::ErrorsOnly);
     form->engine().setObserver(trace.get());
-    form->setErrorListener([this](std::string_view text) { trace->errorReported(text); });
+    form->setErrorListener(
+            [this](std::string_view text, std::string_view section) { trace->errorReported(text, section); });
     form->FormCreate();
     ASSERT_EQ(errorReports().size(), 1u);
-    EXPECT_EQ(out.str(), "error: broken.ini [main] run2: " + errorReports()[0] + "\n");
+    EXPECT_EQ(out.str(), "error: broken.ini [main] run2 building [obj_1]: " + errorReports()[0] + "\n");
     out.str("");
     form->runEntryPoint([] { raise("Out of paper"); });
     EXPECT_EQ(out.str(), "error: broken.ini: Out of paper\n");
+    out.str("");
+    // At start-up no script has run yet: the section names the place.
+    form.reset();
+    menus["menu1"] = "[main]\nobj_count=2\n[obj_1]\ntype=label\nname=a\n[obj_2]\ntype=picture\nname=p\nfile_name=p.xyz\n";
+    form = std::make_unique<TForm1>(environment());
+    form->setErrorListener(
+        [this](std::string_view text, std::string_view section) { trace->errorReported(text, section); });
+    form->FormCreate();
+    ASSERT_EQ(errorReports().size(), 1u);
+    EXPECT_EQ(out.str(), "error: menu1 [obj_2]: " + errorReports()[0] + "\n");
 }
 
 }
