@@ -2,6 +2,7 @@
 
 #include "core/Cp1251.h"
 #include "core/Exception.h"
+#include "package/NativeFile.h"
 
 #include <filesystem>
 #include <string_view>
@@ -9,14 +10,6 @@
 namespace autorun {
 
 namespace {
-
-constexpr std::string_view menuExtension = ".ini";
-
-bool isMenuFileName(std::string_view path)
-{
-    return path.size() > menuExtension.size()
-        && equalsIgnoreCaseAscii(path.substr(path.size() - menuExtension.size()), menuExtension);
-}
 
 // "--name=value" or "--name value".
 bool takeValue(const std::vector<std::string>& arguments, size_t& index, std::string_view name, std::string& value)
@@ -43,6 +36,13 @@ void setMenuDirectory(PlayerOptions& options, std::string directory)
 
 }
 
+bool isMenuFileName(std::string_view path)
+{
+    constexpr std::string_view extension = ".ini";
+    return path.size() > extension.size()
+        && equalsIgnoreCaseAscii(path.substr(path.size() - extension.size()), extension);
+}
+
 PlayerOptions parsePlayerOptions(const std::vector<std::string>& arguments)
 {
     PlayerOptions options;
@@ -63,11 +63,11 @@ PlayerOptions parsePlayerOptions(const std::vector<std::string>& arguments)
             raise("unknown option \"%s\"; see --help", { argument });
         else if (isMenuFileName(argument)) {
             // A menu file stands for its whole folder, started at menu1 as a packed player is.
-            const std::string folder = std::filesystem::path(argument).parent_path().string();
+            const std::string folder = nativePathOf(filesystemPath(argument).parent_path());
             setMenuDirectory(options, folder.empty() ? "." : folder);
         } else {
             std::error_code error;
-            if (!std::filesystem::is_directory(argument, error))
+            if (!std::filesystem::is_directory(filesystemPath(argument), error))
                 raise("\"%s\" is neither a menu file (NAME.ini) nor a folder of menus; see --help", { argument });
             setMenuDirectory(options, argument);
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace autorun {
@@ -21,6 +22,9 @@ struct PlayerOptions {
 // Reads the arguments after the program's name. Raises autorun::Exception with a one-line
 // message for an unknown option, a missing value or an argument that is no menu file.
 PlayerOptions parsePlayerOptions(const std::vector<std::string>& arguments);
+
+// Whether a path names a menu file: NAME.ini, the extension in any letter case.
+bool isMenuFileName(std::string_view path);
 
 // What --help prints.
 std::string playerUsage();

@@ -4,13 +4,13 @@
 #include "app/TForm1.h"
 #include "app/TForm2.h"
 #include "core/Exception.h"
+#include "package/NativeFile.h"
 #include "package/ScratchFile.h"
 #include "script/ScriptEngine.h"
 
 #include <QFileSystemWatcher>
 #include <QStringList>
 
-#include <algorithm>
 #include <ostream>
 #include <set>
 
@@ -21,13 +21,6 @@ namespace {
 // Editors write a file in several steps (truncate, write, rename): the restart waits until
 // the folder has been quiet this long.
 constexpr int settleMilliseconds = 300;
-
-bool isMenuFile(const std::filesystem::path& path)
-{
-    std::string extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
-    return extension == ".ini";
-}
 
 }
 
@@ -72,10 +65,10 @@ void PlayerSession::start()
 void PlayerSession::makePathsAbsolute()
 {
     const auto absolute = [](const std::string& path) {
-        std::string text = std::filesystem::absolute(path).lexically_normal().string();
-        if (text.size() > 1 && text.ends_with('/'))
-            text.pop_back();
-        return text;
+        std::filesystem::path full = std::filesystem::absolute(filesystemPath(path)).lexically_normal();
+        if (!full.has_filename())
+            full = full.parent_path(); // "disc/" is "disc"
+        return nativePathOf(full);
     };
     if (!m_options.menuDirectory.empty())
         m_options.menuDirectory = absolute(m_options.menuDirectory);
@@ -113,7 +106,7 @@ void PlayerSession::createWindow()
     m_form2.reset();
     m_form.reset();
     std::error_code error;
-    std::filesystem::current_path(m_environment.currentDirectory, error);
+    std::filesystem::current_path(filesystemPath(m_environment.currentDirectory), error);
     if (error)
         raise("%s: the folder cannot be entered: %s", { m_environment.currentDirectory, error.message() });
     m_form = std::make_unique<TForm1>(m_environment);
@@ -135,15 +128,15 @@ void PlayerSession::watchFiles()
     std::set<std::string> files(m_menus.files.begin(), m_menus.files.end());
     std::set<std::string> folders;
     for (const std::string& file : m_menus.files)
-        folders.insert(std::filesystem::absolute(file).parent_path().string());
+        folders.insert(nativePathOf(std::filesystem::absolute(filesystemPath(file)).parent_path()));
     if (!m_options.menuDirectory.empty()) {
         const std::string& folder = m_options.menuDirectory;
         folders.insert(folder);
         std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        for (const auto& entry : std::filesystem::directory_iterator(filesystemPath(folder), error)) {
             std::error_code typeError;
             if (entry.is_regular_file(typeError))
-                files.insert(entry.path().string());
+                files.insert(nativePathOf(entry.path()));
         }
     }
     m_watchedFiles.assign(files.begin(), files.end());
@@ -168,10 +161,11 @@ PlayerSession::Snapshot PlayerSession::takeSnapshot() const
     for (const std::string& path : m_watchedFiles) {
         FileState state;
         std::error_code error;
-        state.exists = std::filesystem::is_regular_file(path, error);
+        const std::filesystem::path file = filesystemPath(path);
+        state.exists = std::filesystem::is_regular_file(file, error);
         if (state.exists) {
-            state.size = std::filesystem::file_size(path, error);
-            state.time = std::filesystem::last_write_time(path, error);
+            state.size = std::filesystem::file_size(file, error);
+            state.time = std::filesystem::last_write_time(file, error);
         }
         snapshot[path] = state;
     }
@@ -185,9 +179,10 @@ bool PlayerSession::filesChanged() const
     // A new menu file in the folder is a new menu of the package.
     if (!m_options.menuDirectory.empty()) {
         std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(m_options.menuDirectory, error)) {
+        for (const auto& entry : std::filesystem::directory_iterator(filesystemPath(m_options.menuDirectory), error)) {
             std::error_code typeError;
-            if (entry.is_regular_file(typeError) && isMenuFile(entry.path()) && !m_snapshot.contains(entry.path().string()))
+            const std::string path = nativePathOf(entry.path());
+            if (entry.is_regular_file(typeError) && isMenuFileName(path) && !m_snapshot.contains(path))
                 return true;
         }
     }

@@ -3,6 +3,7 @@
 #include "app/PlayerOptions.h"
 #include "core/Cp1251.h"
 #include "core/Exception.h"
+#include "package/NativeFile.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -15,14 +16,13 @@ namespace {
 std::vector<std::string> menuFilesOf(const std::string& folder)
 {
     std::error_code error;
-    if (!std::filesystem::is_directory(folder, error))
+    if (!std::filesystem::is_directory(filesystemPath(folder), error))
         raise("%s: no such folder", { folder });
     std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const std::string extension = entry.path().extension().string();
+    for (const auto& entry : std::filesystem::directory_iterator(filesystemPath(folder), error)) {
         std::error_code typeError;
-        if (entry.is_regular_file(typeError) && equalsIgnoreCaseAscii(extension, ".ini"))
-            files.push_back(entry.path().string());
+        if (entry.is_regular_file(typeError) && isMenuFileName(nativePathOf(entry.path())))
+            files.push_back(nativePathOf(entry.path()));
     }
     if (error)
         raise("%s: the folder cannot be read: %s", { folder, error.message() });

@@ -32,7 +32,7 @@ std::string entryNameOf(std::string_view name, std::string_view argument)
 
 std::string stemOf(const std::string& file)
 {
-    return filesystemPath(file).stem().string();
+    return nativePathOf(filesystemPath(file).stem());
 }
 
 MenuFile readNamedMenu(const std::string& name, const std::string& file, MenuConversion conversion, std::string_view argument)

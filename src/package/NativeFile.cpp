@@ -16,6 +16,12 @@ std::filesystem::path filesystemPath(const std::string& nativePath)
     return std::filesystem::path(std::u8string(nativePath.begin(), nativePath.end()));
 }
 
+std::string nativePathOf(const std::filesystem::path& path)
+{
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
 std::string systemReason(int error)
 {
     return std::strerror(error);

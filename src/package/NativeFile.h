@@ -8,6 +8,8 @@
 namespace autorun {
 
 std::filesystem::path filesystemPath(const std::string& nativePath);
+// The reverse: a file-system path as a native (UTF-8) string.
+std::string nativePathOf(const std::filesystem::path& path);
 
 // The system's text for an errno value, as the second argument of the file error messages.
 std::string systemReason(int error);
