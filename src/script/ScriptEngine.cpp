@@ -10,7 +10,6 @@
 #include "script/ScriptObserver.h"
 
 #include <exception>
-
 #include <optional>
 #include <vector>
 
