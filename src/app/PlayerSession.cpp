@@ -29,7 +29,7 @@ PlayerSession::PlayerSession(PlayerOptions options, PlayerEnvironment environmen
 {
     m_settle.setSingleShot(true);
     m_settle.setInterval(settleMilliseconds);
-    connect(&m_settle, &QTimer::timeout, this, [this] { restartIfChanged(); });
+    connect(&m_settle, &QTimer::timeout, this, [this] { checkWatchedFiles(); });
 }
 
 PlayerSession::~PlayerSession()
@@ -189,7 +189,7 @@ bool PlayerSession::filesChanged() const
     return false;
 }
 
-void PlayerSession::restartIfChanged()
+void PlayerSession::checkWatchedFiles()
 {
     // A script waits in a box or copies a file: the window cannot go now.
     if (m_form && m_form->isRunning()) {

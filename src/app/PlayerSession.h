@@ -44,6 +44,11 @@ public:
     // The window being shown; null before start().
     TForm1* window() { return m_form.get(); }
 
+    // Looks at the watched files now and starts the menus again if one changed; the watch
+    // calls it once the folder has been quiet for a moment. While a script runs (it waits in
+    // a box, say) the window cannot go: the look is made again later.
+    void checkWatchedFiles();
+
 private:
     struct FileState {
         bool exists { false };
@@ -60,7 +65,6 @@ private:
     void watchFiles();
     Snapshot takeSnapshot() const;
     bool filesChanged() const;
-    void restartIfChanged();
 
     PlayerOptions m_options;
     PlayerEnvironment m_environment;
