@@ -115,13 +115,15 @@ void PlayerSession::createWindow()
         m_form->setErrorListener(
             [this](std::string_view text, std::string_view section) { m_trace->errorReported(text, section); });
     }
-    watchFiles();
+    collectWatchedFiles();
     m_form->FormCreate();
     m_form2 = std::make_unique<TForm2>(m_form.get());
     m_form->show();
 }
 
-void PlayerSession::watchFiles()
+// The files that count are fixed at each start: what the running menu creates later never
+// restarts it, even when it writes the same file again.
+void PlayerSession::collectWatchedFiles()
 {
     if (!m_watcher)
         return;
@@ -140,9 +142,16 @@ void PlayerSession::watchFiles()
         }
     }
     m_watchedFiles.assign(files.begin(), files.end());
+    m_watchedFolders.assign(folders.begin(), folders.end());
     m_snapshot = takeSnapshot();
+    renewWatches();
+}
 
-    // An editor that saves by renaming leaves the watch on the old file: watch afresh.
+// An editor that saves by renaming leaves the watch on the old file: watch afresh.
+void PlayerSession::renewWatches()
+{
+    if (!m_watcher)
+        return;
     if (!m_watcher->files().isEmpty())
         m_watcher->removePaths(m_watcher->files());
     if (!m_watcher->directories().isEmpty())
@@ -150,7 +159,7 @@ void PlayerSession::watchFiles()
     QStringList paths;
     for (const std::string& path : m_watchedFiles)
         paths << QString::fromStdString(path);
-    for (const std::string& path : folders)
+    for (const std::string& path : m_watchedFolders)
         paths << QString::fromStdString(path);
     m_watcher->addPaths(paths);
 }
@@ -197,14 +206,15 @@ void PlayerSession::checkWatchedFiles()
         return;
     }
     if (!filesChanged()) {
-        watchFiles();
+        renewWatches();
         return;
     }
     try {
         m_menus = readPreviewMenus(m_options);
     } catch (const Exception& error) {
         m_out << "autorun-player: " << error.message() << "; the menus stay as they were" << std::endl;
-        watchFiles();
+        // The broken state is the new baseline: the next save is looked at afresh.
+        collectWatchedFiles();
         return;
     }
     m_out << "autorun-player: a file changed: the menus start again at menu1" << std::endl;

@@ -62,7 +62,8 @@ private:
     PlayerEnvironment previewEnvironment();
     void unpackPreviewMenu(std::string_view menuName);
     void createWindow();
-    void watchFiles();
+    void collectWatchedFiles();
+    void renewWatches();
     Snapshot takeSnapshot() const;
     bool filesChanged() const;
 
@@ -76,6 +77,7 @@ private:
     QFileSystemWatcher* m_watcher { nullptr };
     QTimer m_settle;
     std::vector<std::string> m_watchedFiles;
+    std::vector<std::string> m_watchedFolders;
     Snapshot m_snapshot;
 };
 

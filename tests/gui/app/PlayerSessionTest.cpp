@@ -122,6 +122,7 @@ TEST_F(PlayerSessionTest, WhatCountsAsAChange)
     };
     const Case cases[] = {
         { "a file the running menu creates", [&] { write("log.txt", "written by a script"); }, false },
+        { "the same file written again", [&] { write("log.txt", "written by a script again"); }, false },
         { "a folder the running menu creates", [&] { fs::create_directories(folder / "made"); }, false },
         { "a file the folder held before", [&] { write("logo.txt", "a new logo"); }, true },
         { "a new menu file", [&] { write("about.INI", "[main]\n"); }, true },
