@@ -1,5 +1,6 @@
 #include "ElfDynamic.h"
 
+#include "InputFile.h"
 #include "package/NativeFile.h"
 
 #include <algorithm>
@@ -131,7 +132,7 @@ std::optional<ElfDynamic> readDynamic(const Bytes& bytes, uint8_t elfClass)
 
 std::optional<ElfDynamic> readElfDynamic(const std::string& path)
 {
-    const std::string data = readWholeFile(path);
+    const std::string data = readInputFile(path);
     const Bytes bytes(data);
     const auto ident = bytes.at<std::array<unsigned char, EI_NIDENT>>(0);
     if (!ident || std::memcmp(ident->data(), ELFMAG, SELFMAG) != 0 || (*ident)[EI_DATA] != ELFDATA2LSB)

@@ -8,6 +8,7 @@
 #include "PackedPlayer.h"
 
 #include "core/Exception.h"
+#include "InputFile.h"
 #include "package/NativeFile.h"
 
 #include <array>
@@ -54,7 +55,7 @@ public:
     void writePlayer(const std::string& player, const std::vector<MenuEntry>& menus)
     {
         const std::string plain = (fs::path(m_work) / "autorun-player").string();
-        writeMediaFile(plain, withoutPackage(readWholeFile(player)), FileKind::Program);
+        writeMediaFile(plain, withoutPackage(readInputFile(player)), FileKind::Program);
         // A build with debug information is twice the size; the medium has no use for it.
         if (hasExternalProgram("strip"))
             runExternalProgram("strip", { "--strip-debug", plain });
