@@ -82,8 +82,11 @@ std::optional<ElfDynamic> readDynamic(const Bytes& bytes, uint8_t elfClass)
         segments.push_back(*segment);
     }
     const typename Elf::ProgramHeader* dynamic = nullptr;
-    for (const auto& segment : segments)
+    for (const auto& segment : segments) {
         dynamic = segment.p_type == PT_DYNAMIC ? &segment : dynamic;
+        if (segment.p_type == PT_INTERP)
+            result.interpreter = bytes.stringAt(segment.p_offset, segment.p_offset + segment.p_filesz);
+    }
     if (!dynamic)
         return result; // statically linked: needs nothing
 
