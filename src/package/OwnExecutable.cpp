@@ -1,5 +1,6 @@
 #include "package/OwnExecutable.h"
 
+#include <charconv>
 #include <cstdint>
 #include <fstream>
 
@@ -33,11 +34,14 @@ std::string mappingOf(uintptr_t address)
         const size_t space = line.find(' ');
         if (dash == std::string::npos || space == std::string::npos || dash > space)
             continue;
-        const std::string range = line.substr(0, space);
-        const uintptr_t start = std::stoull(range.substr(0, dash), nullptr, 16);
-        const uintptr_t end = std::stoull(range.substr(dash + 1), nullptr, 16);
+        uintptr_t start = 0;
+        uintptr_t end = 0;
+        const char* text = line.data();
+        if (std::from_chars(text, text + dash, start, 16).ec != std::errc {}
+            || std::from_chars(text + dash + 1, text + space, end, 16).ec != std::errc {})
+            continue;
         if (address >= start && address < end)
-            return range;
+            return line.substr(0, space);
     }
     return {};
 }
