@@ -1,3 +1,4 @@
+#include "app/LoaderStart.h"
 #include "app/PlayerEnvironment.h"
 #include "app/PlayerOptions.h"
 #include "app/PlayerSession.h"
@@ -5,6 +6,7 @@
 #include "app/TForm2.h"
 #include "core/Exception.h"
 #include "package/ContainerLength.h"
+#include "package/OwnExecutable.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -75,11 +77,15 @@ int main(int argc, char* argv[])
     // Help needs no display: answered before the GUI starts.
     if (asksForHelp(argc, argv)) {
         const QCoreApplication core(argc, argv);
-        if (!autorun::carriesMenuPackage(QCoreApplication::applicationFilePath().toStdString())) {
+        std::string own = autorun::ownExecutablePath();
+        if (own.empty())
+            own = QCoreApplication::applicationFilePath().toStdString();
+        if (!autorun::carriesMenuPackage(own)) {
             std::cout << autorun::playerUsage();
             return 0;
         }
     }
+    autorun::findPluginsBesidePlayer();
     QApplication application(argc, argv);
     autorun::PlayerEnvironment environment = autorun::PlayerEnvironment::fromProcess();
     // The medium's launcher hands a packed player whatever it was started with.

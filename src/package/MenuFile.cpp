@@ -35,33 +35,34 @@ std::string stemOf(const std::string& file)
     return nativePathOf(filesystemPath(file).stem());
 }
 
-MenuFile readNamedMenu(const std::string& name, const std::string& file, MenuConversion conversion, std::string_view argument)
+MenuFile readNamedMenu(const std::string& name, const std::string& file, MenuConversion conversion,
+    std::string_view argument, MenuFileReader read)
 {
     MenuFile menu;
     menu.name = entryNameOf(name, argument);
     std::error_code error;
     if (std::filesystem::is_directory(filesystemPath(file), error))
         raise("Cannot open file \"%s\". %s", { file, "Is a directory" });
-    const std::string bytes = readWholeFile(file);
+    const std::string bytes = read ? read(file) : readWholeFile(file);
     menu.text = conversion == MenuConversion::Raw ? bytes : menuTextOf(bytes, file);
     return menu;
 }
 
 }
 
-MenuFile readMenuFile(std::string_view argument, MenuConversion conversion)
+MenuFile readMenuFile(std::string_view argument, MenuConversion conversion, MenuFileReader read)
 {
     const size_t equals = argument.find('=');
     const std::string file(equals == std::string_view::npos ? argument : argument.substr(equals + 1));
     if (file.empty())
         raise("menu \"%s\": no file given", { argument });
     const std::string name = equals == std::string_view::npos ? stemOf(file) : std::string(argument.substr(0, equals));
-    return readNamedMenu(name, file, conversion, argument);
+    return readNamedMenu(name, file, conversion, argument, read);
 }
 
-MenuFile readMenuFileNamedAfterIt(const std::string& file, MenuConversion conversion)
+MenuFile readMenuFileNamedAfterIt(const std::string& file, MenuConversion conversion, MenuFileReader read)
 {
-    return readNamedMenu(stemOf(file), file, conversion, file);
+    return readNamedMenu(stemOf(file), file, conversion, file, read);
 }
 
 }

@@ -11,6 +11,9 @@ enum class MenuConversion {
     Raw,               // the bytes unchanged
 };
 
+// Reads a whole file given as a native path; raises "Cannot open file \"%s\". %s".
+using MenuFileReader = std::string (*)(const std::string& nativePath);
+
 // One menu read from disk: its entry name and its INI text, both Windows-1251.
 struct MenuFile {
     std::string name;
@@ -22,9 +25,10 @@ struct MenuFile {
 // and the player's preview read menus this way, so a previewed menu is the packed one.
 // Raises autorun::Exception with one line naming the file (and the line and column of a
 // character that Windows-1251 lacks).
-MenuFile readMenuFile(std::string_view argument, MenuConversion conversion);
+// The file's bytes come through `read` (the packer's refuses devices and FIFOs).
+MenuFile readMenuFile(std::string_view argument, MenuConversion conversion, MenuFileReader read = nullptr);
 
 // The same for a file that is named after itself, whatever characters its path holds.
-MenuFile readMenuFileNamedAfterIt(const std::string& file, MenuConversion conversion);
+MenuFile readMenuFileNamedAfterIt(const std::string& file, MenuConversion conversion, MenuFileReader read = nullptr);
 
 }
