@@ -2,7 +2,9 @@
 
 #include "pictures/DecodeBudget.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
@@ -43,14 +45,68 @@ bool dibFits(const Reader& in, qsizetype at, qsizetype end)
     return headerSize >= 16 && at + 12 <= end && in.has(at, 12) && fits(magnitude(in.le32(at + 4)), magnitude(in.le32(at + 8)));
 }
 
+// The logical screen, and every frame where it lies: a frame reaching past the screen
+// makes the decoder grow the picture to hold it.
 bool gifFits(const Reader& in)
 {
-    return !in.has(0, 10) || fits(in.le16(6), in.le16(8));
+    if (!in.has(0, 13))
+        return true;
+    if (!fits(in.le16(6), in.le16(8)))
+        return false;
+    auto colourTable = [](uint32_t flags) { return flags & 0x80 ? qsizetype { 3 } << ((flags & 7) + 1) : qsizetype { 0 }; };
+    auto skipSubBlocks = [&in](qsizetype at) {
+        while (in.has(at, 1) && in.byte(at) != 0)
+            at += 1 + static_cast<qsizetype>(in.byte(at));
+        return at + 1;
+    };
+    qsizetype at = 13 + colourTable(in.byte(10));
+    while (in.has(at, 1)) {
+        const uint32_t block = in.byte(at);
+        if (block == 0x21) {
+            at = skipSubBlocks(at + 2);
+        } else if (block == 0x2C && in.has(at, 10)) {
+            if (!fits(in.le16(at + 1) + in.le16(at + 5), in.le16(at + 3) + in.le16(at + 7)))
+                return false;
+            at = skipSubBlocks(at + 10 + colourTable(in.byte(at + 9)) + 1);
+        } else {
+            break;
+        }
+    }
+    return true;
 }
 
 bool pngFits(const Reader& in)
 {
     return !in.has(0, 24) || fits(in.be32(16), in.be32(20));
+}
+
+constexpr uint32_t tag(const char (&name)[5])
+{
+    return static_cast<uint32_t>(name[0]) << 24 | static_cast<uint32_t>(name[1]) << 16 | static_cast<uint32_t>(name[2]) << 8
+        | static_cast<uint32_t>(name[3]);
+}
+
+// A FRAM chunk: mode, a name up to its NUL, then four change flags and the fields they
+// announce (delay, timeout, clipping), then sync ids of four bytes each. The decoder counts
+// the sync ids from what is left, and a chunk shorter than its flags say leaves less than
+// nothing: a count of four thousand million.
+bool framHolds(const Reader& in, qsizetype at, qsizetype length)
+{
+    const qsizetype end = at + length;
+    if (length <= 1)
+        return true;
+    qsizetype field = at + 1;
+    while (field < end && in.byte(field) != 0)
+        ++field;
+    ++field;
+    if (field >= end)
+        return true;
+    if (field + 4 > end)
+        return false;
+    const bool delay = in.byte(field) != 0, timeout = in.byte(field + 1) != 0, clipping = in.byte(field + 2) != 0,
+               syncIds = in.byte(field + 3) != 0;
+    field += 4 + (delay ? 4 : 0) + (timeout ? 4 : 0) + (clipping ? 17 : 0);
+    return field <= end && (!syncIds || (end - field) % 4 == 0);
 }
 
 // MHDR gives the frame, IHDR, JHDR and BASI each embedded image.
@@ -60,11 +116,11 @@ bool mngFits(const Reader& in)
     while (in.has(at, 8)) {
         const uint64_t length = in.be32(at);
         const uint32_t type = in.be32(at + 4);
-        constexpr auto tag = [](const char (&name)[5]) {
-            return static_cast<uint32_t>(name[0]) << 24 | static_cast<uint32_t>(name[1]) << 16 | static_cast<uint32_t>(name[2]) << 8 | static_cast<uint32_t>(name[3]);
-        };
+        const bool whole = in.has(at + 8, static_cast<qsizetype>(std::min<uint64_t>(length, INT32_MAX)));
         if ((type == tag("MHDR") || type == tag("IHDR") || type == tag("JHDR") || type == tag("BASI")) && in.has(at + 8, 8)
             && !fits(in.be32(at + 8), in.be32(at + 12)))
+            return false;
+        if (type == tag("FRAM") && whole && !framHolds(in, at + 8, static_cast<qsizetype>(length)))
             return false;
         if (type == tag("MEND"))
             break;

@@ -68,12 +68,13 @@ bool writeAll(int fd, const void* data, size_t size)
 
 [[noreturn]] void runChild(int fd, uint64_t addressSpace, const std::function<QImage()>& draw)
 {
-    // No core dump of a child that a limit stopped; the player's own handlers are not its.
+    // No core dump of a child that a limit stopped or that crashed; a crash ends the child
+    // alone, and no handler of the player's acts in it.
     limit(RLIMIT_CORE, 0, 0);
     if (addressSpace > 0)
         limit(RLIMIT_AS, addressSpace + decodeBudget::helperMemoryBytes, addressSpace + decodeBudget::helperMemoryBytes);
     limit(RLIMIT_CPU, decodeBudget::helperCpuSeconds, decodeBudget::helperCpuSeconds + 1);
-    for (int signal : { SIGTERM, SIGINT, SIGHUP, SIGPIPE, SIGXCPU })
+    for (int signal : { SIGTERM, SIGINT, SIGHUP, SIGPIPE, SIGXCPU, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT })
         ::signal(signal, SIG_DFL);
     bool sent = false;
     try {

@@ -168,7 +168,8 @@ Picture decode(const QByteArray& data, const FormatInfo& info)
         picture.image = decodeEmf(data);
         break;
     }
-    if (picture.image.isNull())
+    // Whatever the headers said, a picture that came out past the budget is not kept.
+    if (picture.image.isNull() || !decodeBudget::fits(static_cast<uint64_t>(picture.image.width()), static_cast<uint64_t>(picture.image.height())))
         throw Exception(std::string(info.damagedMessage));
     return picture;
 }

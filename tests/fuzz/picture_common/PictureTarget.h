@@ -17,7 +17,19 @@
 #include <string>
 #include <string_view>
 
+#include <pthread.h>
 #include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define AUTORUN_FUZZ_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define AUTORUN_FUZZ_SANITIZED 1
+#endif
+#endif
+#ifdef AUTORUN_FUZZ_SANITIZED
+#include <sanitizer/common_interface_defs.h>
+#endif
 
 namespace autorun::fuzz {
 
@@ -35,19 +47,26 @@ inline void ensureApplication()
     (void)application;
 }
 
-inline std::string pictureFolder()
+// Kept until the very end (never destroyed), so that the exit handler can remove it.
+inline const std::string& pictureFolder()
 {
-    static const std::string folder = [] {
+    static const std::string* folder = [] {
         const char* temp = std::getenv("TMPDIR");
-        std::string pattern = std::string(temp && *temp ? temp : "/tmp") + "/autorun-fuzz-picture-XXXXXX";
-        if (!::mkdtemp(pattern.data())) {
+        auto* pattern = new std::string(std::string(temp && *temp ? temp : "/tmp") + "/autorun-fuzz-picture-XXXXXX");
+        if (!::mkdtemp(pattern->data())) {
             std::perror("mkdtemp");
             std::abort();
         }
         std::atexit([] { ::rmdir(pictureFolder().c_str()); });
+        // A metafile is drawn in a child process, which dies by design when it runs past its
+        // limits; that is the loader's business, not a finding, so the child does not report
+        // to the fuzzer (its sanitizer reports still reach the log).
+#ifdef AUTORUN_FUZZ_SANITIZED
+        ::pthread_atfork(nullptr, nullptr, [] { __sanitizer_set_death_callback(nullptr); });
+#endif
         return pattern;
     }();
-    return folder;
+    return *folder;
 }
 
 inline void checkWithinBudget(const Picture& picture)

@@ -65,6 +65,26 @@ std::string pcxClaiming(uint32_t width, uint32_t height)
     return pcx.bytes;
 }
 
+// A 10 x 10 screen whose one frame of 1 x 1 lies `left` pixels to the right.
+std::string gifWithFrameAt(uint32_t left)
+{
+    std::string gif = hostile::gifOfOnePixelFrames(10, 10, 1);
+    const size_t descriptor = gif.find('\x2C', 13 + 6 + 19);
+    gif[descriptor + 1] = static_cast<char>(left & 0xFF);
+    gif[descriptor + 2] = static_cast<char>(left >> 8);
+    return gif;
+}
+
+// An MNG whose FRAM announces a timeout, clipping and sync ids it does not hold.
+std::string mngWithShortFram()
+{
+    std::string mng = hostile::mngClaiming(4, 3);
+    hostile::Writer fram;
+    hostile::chunk(fram, "FRAM", std::string("\x01name\x00\x00\x01\x01\x01", 10));
+    mng.insert(8 + 12 + 28, fram.bytes);
+    return mng;
+}
+
 // Each header claims a picture past the budget; the file fails as a damaged one of its
 // format, as a picture and as a button glyph.
 TEST(DecodeBudget, HeadersPastTheBudgetFailAsDamagedFiles)
@@ -77,7 +97,9 @@ TEST(DecodeBudget, HeadersPastTheBudgetFailAsDamagedFiles)
     };
     const Case cases[] = {
         { "screen.gif", hostile::gifOfOnePixelFrames(40000, 40000, 2), "GIF image is not valid" },
+        { "frame.gif", gifWithFrameAt(36000), "GIF image is not valid" },
         { "ihdr.mng", hostile::mngClaiming(10289164, 48), "MNG image is not valid" },
+        { "fram.mng", mngWithShortFram(), "MNG image is not valid" },
         { "ihdr.png", pngClaiming(100000, 100000), "PNG image is not valid" },
         { "tall.png", pngClaiming(1, 40000), "PNG image is not valid" },
         { "huge.bmp", bmpClaiming(20000, -20000), "Bitmap image is not valid" },
