@@ -36,12 +36,19 @@ std::string readWholeFile(std::string_view menuPath)
     return std::move(file.bytes);
 }
 
-// CR LF, a lone CR and a lone LF each end a paragraph. A UTF-8 file shows every character
-// it holds; the script still reads the text in Windows-1251 (menuText).
-QString paragraphsOf(std::string_view text)
+// A plain text file: a UTF-8 one shows every character it holds (the script still reads the
+// text in Windows-1251, menuText); any other is Windows-1251.
+QString fileTextOf(std::string_view bytes)
 {
-    const std::string_view utf8 = withoutByteOrderMark(text);
-    QString result = isUtf8Text(text) ? QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())) : fromAnsi(text);
+    if (!isUtf8Text(bytes))
+        return fromAnsi(bytes);
+    const std::string_view utf8 = withoutByteOrderMark(bytes);
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+// CR LF, a lone CR and a lone LF each end a paragraph.
+QString paragraphsOf(QString result)
+{
     result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     result.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return result;
@@ -127,7 +134,7 @@ void TRichEdit::loadFromFile(std::string_view menuPath, MissingFile missing)
             delete previous;
     } else {
         document()->setUndoRedoEnabled(false);
-        setPlainText(paragraphsOf(data));
+        setPlainText(paragraphsOf(fileTextOf(data)));
         document()->setUndoRedoEnabled(true);
     }
     moveCursor(QTextCursor::Start);
@@ -156,7 +163,8 @@ std::string TRichEdit::menuText() const
 
 void TRichEdit::setMenuText(std::string_view text)
 {
-    setPlainText(paragraphsOf(text));
+    // Menu text is always Windows-1251, whatever it looks like.
+    setPlainText(paragraphsOf(fromAnsi(text)));
 }
 
 int TRichEdit::displayedLineCount() const

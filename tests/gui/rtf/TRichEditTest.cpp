@@ -144,6 +144,15 @@ TEST(TRichEdit, MenuTextUsesCarriageReturns)
     EXPECT_EQ(memo.menuText(), "one\r\ntwo\r\nthree\xC6");
 }
 
+TEST(TRichEdit, TextFromAScriptIsWindows1251EvenWhenItLooksLikeUtf8)
+{
+    TRichEdit memo;
+    // "\xD0\x9F" is "П" in UTF-8, but a script's text is menu text: two letters.
+    memo.setMenuText("\xD0\x9F");
+    EXPECT_EQ(memo.toPlainText(), QString::fromUtf8("Рџ"));
+    EXPECT_EQ(memo.menuText(), "\xD0\x9F");
+}
+
 TEST(TRichEdit, ScrollBarsShowOnlyWhenNeeded)
 {
     auto memo = shownMemo({ 120, 60 });
