@@ -127,15 +127,14 @@ std::shared_ptr<QMovie> movieOf(const QByteArray& data, const char* qtFormat)
     return movie;
 }
 
-// Why the decoder's library cannot be loaded; empty for Qt's own readers and when it loads.
+// Why the decoder's library cannot be loaded; empty for the readers built in and when it loads.
 const std::string& decoderProblem(Decoder decoder)
 {
     static const std::string none;
     switch (decoder) {
     case Decoder::Qt:
-        return none;
     case Decoder::Pcx:
-        return pcxDecoderProblem();
+        return none;
     case Decoder::Wmf:
         return wmfDecoderProblem();
     case Decoder::Emf:

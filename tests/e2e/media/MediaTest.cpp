@@ -235,7 +235,7 @@ TEST_F(Media, TheFolderHoldsTheLauncherAndTheBundle)
         { "lib/libSDL2-2.0.so.0", true },
         { "lib/libSDL2_mixer-2.0.so.0", true },
         { "lib/libfluidsynth.so.3", true },
-        { "lib/libSDL2_image-2.0.so.0", true },
+        { "lib/libSDL2_image-2.0.so.0", false }, // PCX is read by the player itself
         { "lib/libwmf-0.2.so.7", true },
         { "lib/libwmflite-0.2.so.7", true },
         { "lib/libemf2svg.so.1", true },
