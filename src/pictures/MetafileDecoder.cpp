@@ -1,5 +1,7 @@
 #include "pictures/MetafileDecoder.h"
 
+#include "pictures/MetafileSize.h"
+
 #include "platform/LazyLibraries.h"
 #include "platform/SharedLibrary.h"
 
@@ -216,7 +218,7 @@ const std::string& emfDecoderProblem()
     return problem.empty() ? svgPluginProblem() : problem;
 }
 
-QImage renderSvg(const QByteArray& svg)
+QImage renderSvg(const QByteArray& svg, QSize size)
 {
     if (svg.isEmpty())
         return {};
@@ -228,7 +230,10 @@ QImage renderSvg(const QByteArray& svg)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "svg");
     reader.setAutoDetectImageFormat(false);
-    const QSize size = reader.size();
+    if (size.isEmpty())
+        size = reader.size();
+    else
+        reader.setScaledSize(size);
     if (size.isEmpty() || size.width() > maximumSide || size.height() > maximumSide)
         return {};
     return reader.read();
@@ -238,14 +243,14 @@ QImage decodeWmf(const QByteArray& data)
 {
     if (!isWellFormedWmf(data) || !wmfDecoderProblem().empty())
         return {};
-    return renderSvg(wmfToSvg(data));
+    return renderSvg(wmfToSvg(data), placeableWmfSize(data));
 }
 
 QImage decodeEmf(const QByteArray& data)
 {
     if (!isWellFormedEmf(data) || !emfDecoderProblem().empty())
         return {};
-    return renderSvg(emfToSvg(data));
+    return renderSvg(emfToSvg(data), emfFrameSize(data));
 }
 
 }

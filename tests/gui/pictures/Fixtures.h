@@ -67,21 +67,15 @@ inline QByteArray tinyPcx()
     return pcx.data;
 }
 
-// A placeable WMF, 100x100 at 96 units an inch: a red rectangle with no outline over the
-// whole picture.
-inline QByteArray tinyWmf()
+// A placeable WMF around the given records (without the end record): its box 0,0 to
+// right,bottom in units of which `inch` make an inch.
+inline QByteArray placeableWmf(const QByteArray& body, int right, int bottom, int inch)
 {
     Bytes records;
-    records.u32(5).u16(0x020B).u16(0).u16(0);                      // SetWindowOrg
-    records.u32(5).u16(0x020C).u16(100).u16(100);                  // SetWindowExt
-    records.u32(7).u16(0x02FC).u16(0).u32(0x000000FF).u16(0);      // CreateBrushIndirect: solid red
-    records.u32(4).u16(0x012D).u16(0);                             // SelectObject 0
-    records.u32(8).u16(0x02FA).u16(5).u16(0).u16(0).u32(0);        // CreatePenIndirect: null pen
-    records.u32(4).u16(0x012D).u16(1);                             // SelectObject 1
-    records.u32(7).u16(0x041B).u16(100).u16(100).u16(0).u16(0);    // Rectangle (bottom, right, top, left)
-    records.u32(3).u16(0x0000);                                    // EOF
+    records.data = body;
+    records.u32(3).u16(0x0000); // EOF
     Bytes file;
-    const int placeable[10] = { static_cast<int>(0xCDD7), static_cast<int>(0x9AC6), 0, 0, 0, 100, 100, 96, 0, 0 };
+    const int placeable[10] = { static_cast<int>(0xCDD7), static_cast<int>(0x9AC6), 0, 0, 0, right, bottom, inch, 0, 0 };
     int checksum = 0;
     for (int word : placeable) {
         file.u16(word);
@@ -94,25 +88,55 @@ inline QByteArray tinyWmf()
     return file.data;
 }
 
-// An EMF of 100x100 device pixels: a green ellipse with no outline filling its bounds.
-inline QByteArray tinyEmf()
+// A placeable WMF, 100x100 at 96 units an inch: a red rectangle with no outline over the
+// whole picture.
+inline QByteArray tinyWmf()
+{
+    Bytes records;
+    records.u32(5).u16(0x020B).u16(0).u16(0);                      // SetWindowOrg
+    records.u32(5).u16(0x020C).u16(100).u16(100);                  // SetWindowExt
+    records.u32(7).u16(0x02FC).u16(0).u32(0x000000FF).u16(0);      // CreateBrushIndirect: solid red
+    records.u32(4).u16(0x012D).u16(0);                             // SelectObject 0
+    records.u32(8).u16(0x02FA).u16(5).u16(0).u16(0).u32(0);        // CreatePenIndirect: null pen
+    records.u32(4).u16(0x012D).u16(1);                             // SelectObject 1
+    records.u32(7).u16(0x041B).u16(100).u16(100).u16(0).u16(0);    // Rectangle (bottom, right, top, left)
+    return placeableWmf(records.data, 100, 100, 96);
+}
+
+// An EMF of the given records (without the end record), recorded on a device of `pixels`
+// square, its frame `frame` hundredths of a millimetre square.
+inline QByteArray emfOf(const QByteArray& records, int pixels, int frame)
 {
     Bytes body;
-    body.u32(39).u32(24).u32(1).u32(0).u32(0x0000FF00).u32(0);     // CreateBrushIndirect 1: solid green
-    body.u32(37).u32(12).u32(1);                                    // SelectObject 1
-    body.u32(37).u32(12).u32(0x80000008);                           // SelectObject NULL_PEN
-    body.u32(42).u32(24).u32(0).u32(0).u32(100).u32(100);           // Ellipse
+    body.data = records;
     body.u32(14).u32(20).u32(0).u32(16).u32(20);                    // EOF
     Bytes header;
     const uint32_t total = 88 + static_cast<uint32_t>(body.data.size());
     header.u32(1).u32(88);
-    header.u32(0).u32(0).u32(99).u32(99);                           // bounds, pixels
-    header.u32(0).u32(0).u32(2646).u32(2646);                       // frame, 0.01 mm
+    header.u32(0).u32(0).u32(static_cast<uint32_t>(pixels - 1)).u32(static_cast<uint32_t>(pixels - 1)); // bounds, pixels
+    header.u32(0).u32(0).u32(static_cast<uint32_t>(frame)).u32(static_cast<uint32_t>(frame)); // frame, 0.01 mm
     header.u32(0x464D4520).u32(0x10000).u32(total).u32(6);          // signature, version, bytes, records
     header.u16(2).u16(0).u32(0).u32(0).u32(0);                      // handles, reserved, description, palette
     header.u32(1024).u32(768).u32(271).u32(203);                    // device pixels and millimetres
     header.data.append(body.data);
     return header.data;
+}
+
+// A green ellipse with no outline filling a box of `pixels` square.
+inline QByteArray greenEllipse(int pixels)
+{
+    Bytes body;
+    body.u32(39).u32(24).u32(1).u32(0).u32(0x0000FF00).u32(0);     // CreateBrushIndirect 1: solid green
+    body.u32(37).u32(12).u32(1);                                    // SelectObject 1
+    body.u32(37).u32(12).u32(0x80000008);                           // SelectObject NULL_PEN
+    body.u32(42).u32(24).u32(0).u32(0).u32(static_cast<uint32_t>(pixels)).u32(static_cast<uint32_t>(pixels)); // Ellipse
+    return body.data;
+}
+
+// An EMF of 100x100 device pixels: a green ellipse with no outline filling its bounds.
+inline QByteArray tinyEmf()
+{
+    return emfOf(greenEllipse(100), 100, 2646);
 }
 
 // Two 2x2 frames, red then blue, 50 ms each, looping.
