@@ -3,6 +3,7 @@
 #include "core/Cp1251.h"
 #include "core/Exception.h"
 #include "core/NativePath.h"
+#include "pictures/IconEntry.h"
 #include "pictures/MetafileDecoder.h"
 #include "pictures/PcxDecoder.h"
 
@@ -110,6 +111,11 @@ QImage readWithQt(const QByteArray& data, const char* qtFormat)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, qtFormat);
     reader.setAutoDetectImageFormat(false);
+    // A photo shows its pixels as stored, whatever orientation its EXIF data names: menus
+    // are laid out by the size their maker showed, which is that of the stored pixels.
+    reader.setAutoTransform(false);
+    if (std::strcmp(qtFormat, "ico") == 0 && !reader.jumpToImage(preferredIconEntry(data)))
+        return {};
     return reader.read();
 }
 
