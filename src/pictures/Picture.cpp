@@ -3,6 +3,7 @@
 #include "core/Cp1251.h"
 #include "core/Exception.h"
 #include "core/NativePath.h"
+#include "pictures/BitmapRepair.h"
 #include "pictures/IconEntry.h"
 #include "pictures/MetafileDecoder.h"
 #include "pictures/PcxDecoder.h"
@@ -160,7 +161,7 @@ Picture decode(const QByteArray& data, const FormatInfo& info)
     picture.data = data;
     switch (info.decoder) {
     case Decoder::Qt:
-        picture.image = readWithQt(data, info.qtFormat);
+        picture.image = readWithQt(info.format == PictureFormat::Bitmap ? completedBitmap(data) : data, info.qtFormat);
         if (!picture.image.isNull() && (info.format == PictureFormat::Gif || info.format == PictureFormat::Mng))
             picture.movie = movieOf(data, info.qtFormat);
         break;
