@@ -1,6 +1,7 @@
 #include "pictures/MetafileDecoder.h"
 
 #include "pictures/MetafileSize.h"
+#include "pictures/MetafileText.h"
 
 #include "platform/LazyLibraries.h"
 #include "platform/SharedLibrary.h"
@@ -8,6 +9,7 @@
 #include <QBuffer>
 #include <QImageReader>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -164,6 +166,10 @@ QByteArray wmfToSvg(const QByteArray& data)
     wmfD_Rect bounds {};
     if (wmf.mem_open(api, reinterpret_cast<unsigned char*>(input.data()), static_cast<long>(input.size())) == wmf_E_None
         && wmf.scan(api, 0, &bounds) == wmf_E_None) {
+        // Text whose letters libwmf's fonts lack measures no width: a picture of such text
+        // alone would have an empty box, which the SVG device refuses.
+        bounds.BR.x = std::max(bounds.BR.x, bounds.TL.x + 1);
+        bounds.BR.y = std::max(bounds.BR.y, bounds.TL.y + 1);
         wmf_svg_t* device = WMF_SVG_GetData(api);
         device->out = wmf.stream_create(api, nullptr);
         device->Description = const_cast<char*>("picture");
@@ -243,7 +249,7 @@ QImage decodeWmf(const QByteArray& data)
 {
     if (!isWellFormedWmf(data) || !wmfDecoderProblem().empty())
         return {};
-    return renderSvg(wmfToSvg(data), placeableWmfSize(data));
+    return renderSvg(svgWithEscapedText(wmfToSvg(wmfWithUtf8Text(data))), placeableWmfSize(data));
 }
 
 QImage decodeEmf(const QByteArray& data)

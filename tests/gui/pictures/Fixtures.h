@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -83,7 +84,14 @@ inline QByteArray placeableWmf(const QByteArray& body, int right, int bottom, in
     }
     file.u16(checksum);
     const int words = (18 + records.data.size()) / 2;
-    file.u16(1).u16(9).u16(0x0300).u32(static_cast<uint32_t>(words)).u16(2).u32(8).u16(0);
+    uint32_t largest = 0;
+    for (qsizetype at = 0; at + 4 <= records.data.size();) {
+        const uint32_t size = static_cast<unsigned char>(records.data[at]) | (static_cast<unsigned char>(records.data[at + 1]) << 8)
+            | (static_cast<unsigned char>(records.data[at + 2]) << 16);
+        largest = std::max(largest, size);
+        at += static_cast<qsizetype>(size) * 2;
+    }
+    file.u16(1).u16(9).u16(0x0300).u32(static_cast<uint32_t>(words)).u16(2).u32(largest).u16(0);
     file.data.append(records.data);
     return file.data;
 }
@@ -101,6 +109,26 @@ inline QByteArray tinyWmf()
     records.u32(4).u16(0x012D).u16(1);                             // SelectObject 1
     records.u32(7).u16(0x041B).u16(100).u16(100).u16(0).u16(0);    // Rectangle (bottom, right, top, left)
     return placeableWmf(records.data, 100, 100, 96);
+}
+
+// WMF records that create a font of `charset` and face `face`, select it and write `text`
+// at (10, 50), 20 units high; `slot` is the object slot the font takes.
+inline QByteArray wmfText(int charset, const std::string& face, const QByteArray& text, int slot = 0)
+{
+    Bytes records;
+    QByteArray name = QByteArray::fromStdString(face);
+    name.resize(32, '\0');
+    records.u32(3 + 9 + 16).u16(0x02FB).u16(-20).u16(0).u16(0).u16(0).u16(700);
+    records.u8(0).u8(0).u8(0).u8(charset).u8(0).u8(0).u8(0).u8(0);
+    records.data.append(name);
+    records.u32(4).u16(0x012D).u16(slot);
+    QByteArray padded = text;
+    if (padded.size() % 2)
+        padded.append('\0');
+    records.u32(static_cast<uint32_t>(3 + 1 + padded.size() / 2 + 2)).u16(0x0521).u16(static_cast<int>(text.size()));
+    records.data.append(padded);
+    records.u16(50).u16(10);
+    return records.data;
 }
 
 // An EMF of the given records (without the end record), recorded on a device of `pixels`
