@@ -120,6 +120,16 @@ QImage readWithQt(const QByteArray& data, const char* qtFormat)
     return reader.read();
 }
 
+bool hasSecondFrame(const QByteArray& data, const char* qtFormat)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, qtFormat);
+    reader.setAutoDetectImageFormat(false);
+    return !reader.read().isNull() && reader.canRead() && !reader.read().isNull();
+}
+
 std::shared_ptr<QMovie> movieOf(const QByteArray& data, const char* qtFormat)
 {
     auto movie = std::make_shared<QMovie>();
@@ -129,7 +139,8 @@ std::shared_ptr<QMovie> movieOf(const QByteArray& data, const char* qtFormat)
     movie->setDevice(buffer);
     movie->setFormat(qtFormat);
     movie->setCacheMode(QMovie::CacheAll);
-    if (!movie->isValid() || movie->frameCount() <= 1)
+    // An MNG may leave its frame count unspecified (0); then the frames are counted.
+    if (!movie->isValid() || movie->frameCount() == 1 || (movie->frameCount() == 0 && !hasSecondFrame(data, qtFormat)))
         return nullptr;
     return movie;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
@@ -181,6 +182,59 @@ inline QByteArray twoFrameGif()
         0x00, 0x02, 0x02, 0x84, 0x51, 0x00, 0x3b,
     };
     return QByteArray(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+inline uint32_t crc32Of(const QByteArray& bytes)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (char byte : bytes) {
+        crc ^= static_cast<unsigned char>(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
+// A PNG-style chunk: big-endian length, type, data, CRC.
+inline QByteArray pngChunk(const char* type, const QByteArray& data)
+{
+    QByteArray out;
+    const auto big = [&](uint32_t value) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.append(static_cast<char>((value >> shift) & 0xFF));
+    };
+    big(static_cast<uint32_t>(data.size()));
+    const QByteArray body = QByteArray(type, 4) + data;
+    out += body;
+    big(crc32Of(body));
+    return out;
+}
+
+// An MNG of square frames, each a PNG of one colour (alpha included), `frames` the frame
+// count its header declares (0: unspecified), at 100 ticks a second with one tick a frame.
+inline QByteArray mngOf(const std::vector<QColor>& colours, int side, uint32_t frames)
+{
+    QByteArray mng("\x8AMNG\r\n\x1A\n", 8);
+    QByteArray header;
+    const auto big = [&](QByteArray& out, uint32_t value) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.append(static_cast<char>((value >> shift) & 0xFF));
+    };
+    // width, height, ticks a second, layers, frames, play time, simplicity
+    for (uint32_t value : { static_cast<uint32_t>(side), static_cast<uint32_t>(side), 10u, 0u, frames, 0u, 1u })
+        big(header, value);
+    mng += pngChunk("MHDR", header);
+    for (const QColor& colour : colours) {
+        QImage frame(side, side, QImage::Format_ARGB32);
+        frame.fill(colour);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        frame.save(&buffer, "PNG");
+        mng += png.mid(8); // the chunks, without the PNG signature
+    }
+    mng += pngChunk("MEND", {});
+    return mng;
 }
 
 inline bool near(QColor actual, QColor expected, int tolerance = 24)
