@@ -4,9 +4,13 @@
 #include "pictures/MetafileText.h"
 
 #include "platform/LazyLibraries.h"
+#include "platform/MetafileFonts.h"
 #include "platform/SharedLibrary.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QImageReader>
 
 #include <algorithm>
@@ -149,12 +153,29 @@ bool isWellFormedEmf(const QByteArray& data)
     return false;
 }
 
+// The fonts a medium's bundle carries beside the player, when it has them.
+const QByteArray& bundledFontFolder()
+{
+    static const QByteArray folder = [] {
+        const QString path = QCoreApplication::applicationDirPath() + "/" + QString::fromUtf8(platform::WmfBundledFontFolder.data(), platform::WmfBundledFontFolder.size());
+        return QDir(path).exists() ? QFile::encodeName(path) : QByteArray();
+    }();
+    return folder;
+}
+
 QByteArray wmfToSvg(const QByteArray& data)
 {
     const WmfCalls& wmf = wmfLibrary();
     wmfAPI_Options options {};
     options.function = wmf.svg_function;
-    const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
+    unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
+    // libwmf searches these before the folder it was built with.
+    QByteArray fontFolder = bundledFontFolder();
+    char* fontFolders[] = { fontFolder.data(), nullptr };
+    if (!fontFolder.isEmpty()) {
+        options.fontdirs = fontFolders;
+        flags |= WMF_OPT_FONTDIRS;
+    }
     wmfAPI* api = nullptr;
     if (wmf.api_create(&api, flags, &options) != wmf_E_None) {
         if (api)
