@@ -138,7 +138,8 @@ QByteArray completedBitmap(const QByteArray& data)
             return data;
         return completedBitmap(fromOs2(data, pixelsAt));
     }
-    if (headerSize < infoHeaderSize || data.size() < fileHeaderSize + infoHeaderSize)
+    if (headerSize < infoHeaderSize || headerSize > 1024 || data.size() < fileHeaderSize + static_cast<qsizetype>(headerSize)
+        || pixelsAt < fileHeaderSize + headerSize)
         return data;
     const int64_t width = static_cast<int32_t>(read(data, 18, 4));
     const int64_t height = static_cast<int32_t>(read(data, 22, 4));
