@@ -8,6 +8,7 @@
 #include "gui/pictures/Fixtures.h"
 
 #include <QBuffer>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -108,8 +109,10 @@ TEST(PackageGuard, EveryPackageThePlayerOpensIsInstalledBySetup)
     write("tune.mid", tinyMidi());
     menu += "[obj_" + std::to_string(++object) + "]\ntype=memo\nname=readme\nw=200\nh=100\nfile_name=readme.rtf\n";
     menu += "[obj_" + std::to_string(++object) + "]\ntype=button\nname=go\nw=80\nh=24\ncaption=Go\npic=p.png\n";
-    // The music's loader opens the synthesizer and its soundfont while the window is up.
-    menu += "[obj_" + std::to_string(++object) + "]\ntype=timer\nname=done\ninterval=3000\nenabled=1\nrun1=close\n";
+    // The music's loader opens the synthesizer and its soundfont while the window is up; the
+    // test says when it has seen everything by creating the file "stop".
+    menu += "[obj_" + std::to_string(++object) + "]\ntype=timer\nname=done\ninterval=50\nenabled=1\n"
+            "run1=if (fileexists(\"stop\")=true)\nrun2=close\nrun3=$end_if$\n";
     write("menu1.ini", QByteArray::fromStdString(menu));
 
     QProcess packer;
@@ -126,16 +129,22 @@ TEST(PackageGuard, EveryPackageThePlayerOpensIsInstalledBySetup)
     traced.setProcessEnvironment(environment);
     traced.setWorkingDirectory(dir.path());
     traced.start("strace", { "-f", "-qq", "-e", "trace=open,openat,execve", "-o", QString::fromStdString(log), dir.filePath("autorun") });
-    const bool ended = traced.waitForFinished(60000);
+    std::vector<std::string> files;
+    const auto opened = [&](const std::string& ending) {
+        return std::any_of(files.begin(), files.end(), [&](const std::string& file) { return file.ends_with(ending); });
+    };
+    const auto sawEveryPart = [&] { return opened(".t1") && opened("/libqsvg.so") && opened(".sf2"); };
+    QDeadlineTimer deadline(60000);
+    do
+        files = openedFiles(log);
+    while (!sawEveryPart() && !deadline.hasExpired() && !traced.waitForFinished(100));
+    write("stop", "");
+    const bool ended = traced.waitForFinished(30000);
     if (!ended)
         traced.kill();
     ASSERT_TRUE(ended) << "the player did not close";
     ASSERT_EQ(traced.exitCode(), 0) << traced.readAllStandardError().toStdString();
-
-    const std::vector<std::string> files = openedFiles(log);
-    const auto opened = [&](const std::string& ending) {
-        return std::any_of(files.begin(), files.end(), [&](const std::string& file) { return file.ends_with(ending); });
-    };
+    files = openedFiles(log);
     // The run reached every part that opens files of its own.
     EXPECT_TRUE(opened("/libwmf-0.2.so.7") || opened("/libwmf-0.2.so.7.1.4"));
     EXPECT_TRUE(opened(".t1")) << "no metafile font";
