@@ -3,12 +3,12 @@
 #include "pictures/MetafileSize.h"
 #include "pictures/MetafileText.h"
 
+#include "package/OwnExecutable.h"
 #include "platform/LazyLibraries.h"
 #include "platform/MetafileFonts.h"
 #include "platform/SharedLibrary.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -153,12 +153,19 @@ bool isWellFormedEmf(const QByteArray& data)
     return false;
 }
 
-// The fonts a medium's bundle carries beside the player, when it has them.
+// The fonts a medium's bundle carries beside the player, when it has them. The player's
+// own file, not the process's: a medium without execute bits starts the player through
+// the dynamic loader.
 const QByteArray& bundledFontFolder()
 {
     static const QByteArray folder = [] {
-        const QString path = QCoreApplication::applicationDirPath() + "/" + QString::fromUtf8(platform::WmfBundledFontFolder.data(), platform::WmfBundledFontFolder.size());
-        return QDir(path).exists() ? QFile::encodeName(path) : QByteArray();
+        const std::string player = ownExecutablePath();
+        const size_t slash = player.rfind('/');
+        if (slash == std::string::npos)
+            return QByteArray();
+        const QByteArray path = QByteArray::fromStdString(player.substr(0, slash + 1))
+            + QByteArray(platform::WmfBundledFontFolder.data(), static_cast<qsizetype>(platform::WmfBundledFontFolder.size()));
+        return QDir(QFile::decodeName(path)).exists() ? path : QByteArray();
     }();
     return folder;
 }

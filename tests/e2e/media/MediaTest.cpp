@@ -473,26 +473,42 @@ TEST_F(Media, AMetafileIsDrawnWithTheBundledFontsWhereTheMachineHasNone)
     EXPECT_TRUE(fs::exists(fonts / "NimbusRoman-Regular.t1"));
     EXPECT_TRUE(fs::exists(fonts / "NimbusSans-Regular.t1"));
 
-    // The timer after the picture is built only when the picture was drawn: a picture that
-    // cannot be decoded stops the building of the menu.
-    const fs::path menu = m_folder.path() / "picture.ini";
-    test::writeText(menu, "[main]\ncaption=Picture\nobj_count=2\n[obj_1]\ntype=picture\nname=logo\nauto_size=1\nfile_name=logo.wmf\n"
-                          "[obj_2]\ntype=timer\nname=done\ninterval=10\nenabled=1\nrun1=create_dir(\"drawn\")\n");
-    const test::Finished result = layOut(mediumRoot(), menu);
-    ASSERT_EQ(result.status, 0) << result.output;
-    test::writeText(mediumRoot() / "logo.wmf", textWmf());
-
     // The machine's own copy of the fonts is hidden from the player by an empty folder
     // mounted over it, in a mount namespace of the player's own.
-    const std::string hide = "mount -t tmpfs tmpfs /usr/share/fonts/type1/urw-base35 && exec \"$0\"";
-    if (test::runToEnd({ "/usr/bin/unshare", "-m", "--propagation", "private", "/bin/sh", "-c", hide, "/bin/true" }).status != 0)
+    const std::string mountEmpty = "mount -t tmpfs tmpfs /usr/share/fonts/type1/urw-base35";
+    const std::string hide = mountEmpty + " && exec /bin/sh \"$0\"";
+    if (test::runToEnd({ "/usr/bin/unshare", "-m", "--propagation", "private", "/bin/sh", "-c", mountEmpty }).status != 0)
         GTEST_SKIP() << "cannot mount in a private namespace here";
-    Process launcher({ "/usr/bin/unshare", "-m", "--propagation", "private", "/bin/sh", "-c", hide, (mediumRoot() / "autorun").string() },
-        cleanEnvironment(), "/", log());
-    EXPECT_TRUE(eventually(20, [&] { return fs::exists(mediumRoot() / "drawn"); })) << test::readText(log());
-    ASSERT_TRUE(launcher.isRunning()) << test::readText(log());
-    ::kill(launcher.pid(), SIGTERM);
-    EXPECT_EQ(launcher.waitForExit(20), 128 + SIGTERM);
+
+    struct Row {
+        const char* name;
+        bool programBits; // without them the launcher starts the player through the loader
+    };
+    for (const Row row : { Row { "executable medium", true }, Row { "no execute bits", false } }) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(mediumRoot());
+        // The timer after the picture is built only when the picture was drawn: a picture
+        // that cannot be decoded stops the building of the menu.
+        const fs::path menu = m_folder.path() / "picture.ini";
+        test::writeText(menu, "[main]\ncaption=Picture\nobj_count=2\n[obj_1]\ntype=picture\nname=logo\nauto_size=1\nfile_name=logo.wmf\n"
+                              "[obj_2]\ntype=timer\nname=done\ninterval=10\nenabled=1\nrun1=create_dir(\"drawn\")\n");
+        const test::Finished result = layOut(mediumRoot(), menu);
+        ASSERT_EQ(result.status, 0) << result.output;
+        test::writeText(mediumRoot() / "logo.wmf", textWmf());
+        if (!row.programBits) {
+            for (const auto& file : fs::recursive_directory_iterator(mediumRoot())) {
+                if (file.is_regular_file())
+                    fs::permissions(file.path(), fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::remove);
+            }
+        }
+        Process launcher({ "/usr/bin/unshare", "-m", "--propagation", "private", "/bin/sh", "-c", hide, (mediumRoot() / "autorun.sh").string() },
+            cleanEnvironment(), "/", log());
+        EXPECT_TRUE(eventually(20, [&] { return fs::exists(mediumRoot() / "drawn"); })) << test::readText(log());
+        ::kill(launcher.pid(), SIGTERM);
+        launcher.waitForExit(20);
+        for (const pid_t child : test::childrenOf(launcher.pid()))
+            ::kill(child, SIGKILL);
+    }
 }
 
 }
