@@ -126,6 +126,8 @@ TEST(PackageGuard, EveryPackageThePlayerOpensIsInstalledBySetup)
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     environment.insert("SDL_AUDIODRIVER", "dummy");
     environment.insert("TMPDIR", dir.path());
+    // LeakSanitizer stops the program with ptrace at its end, which it cannot under strace.
+    environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
     traced.setProcessEnvironment(environment);
     traced.setWorkingDirectory(dir.path());
     traced.start("strace", { "-f", "-qq", "-e", "trace=open,openat,execve", "-o", QString::fromStdString(log), dir.filePath("autorun") });
