@@ -1,5 +1,6 @@
 #include "pictures/MetafileDecoder.h"
 
+#include "pictures/IsolatedDecode.h"
 #include "pictures/MetafileSize.h"
 #include "pictures/MetafileText.h"
 
@@ -277,14 +278,14 @@ QImage decodeWmf(const QByteArray& data)
 {
     if (!isWellFormedWmf(data) || !wmfDecoderProblem().empty())
         return {};
-    return renderSvg(svgWithEscapedText(wmfToSvg(wmfWithUtf8Text(data))), placeableWmfSize(data));
+    return drawIsolated([&data] { return renderSvg(svgWithEscapedText(wmfToSvg(wmfWithUtf8Text(data))), placeableWmfSize(data)); });
 }
 
 QImage decodeEmf(const QByteArray& data)
 {
     if (!isWellFormedEmf(data) || !emfDecoderProblem().empty())
         return {};
-    return renderSvg(emfToSvg(data), emfFrameSize(data));
+    return drawIsolated([&data] { return renderSvg(emfToSvg(data), emfFrameSize(data)); });
 }
 
 }

@@ -1,9 +1,12 @@
 #include "pictures/Picture.h"
 
+#include "core/BoundedRead.h"
 #include "core/Cp1251.h"
 #include "core/Exception.h"
 #include "core/NativePath.h"
 #include "pictures/BitmapRepair.h"
+#include "pictures/DecodeBudget.h"
+#include "pictures/HeaderLimits.h"
 #include "pictures/IconEntry.h"
 #include "pictures/MetafileDecoder.h"
 #include "pictures/PcxDecoder.h"
@@ -86,23 +89,13 @@ bool fileExists(std::string_view menuPath)
     return QFileInfo(nativeName(menuPath)).isFile();
 }
 
-QByteArray readFile(std::string_view menuPath)
+// A file past the budget's size is damaged as far as its format goes.
+QByteArray readFile(std::string_view menuPath, const FormatInfo& info)
 {
-    const std::string native = toNativePath(menuPath);
-    std::FILE* file = std::fopen(native.c_str(), "rb");
-    if (!file)
-        raise("Cannot open file \"%s\". %s", { menuPath, std::strerror(errno) });
-    QByteArray data;
-    std::array<char, 65536> chunk;
-    size_t count = 0;
-    while ((count = std::fread(chunk.data(), 1, chunk.size(), file)) > 0)
-        data.append(chunk.data(), static_cast<qsizetype>(count));
-    const bool failed = std::ferror(file);
-    const int error = errno;
-    std::fclose(file);
-    if (failed)
-        raise("Cannot open file \"%s\". %s", { menuPath, std::strerror(error) });
-    return data;
+    BoundedFile file = readFileBounded(menuPath, decodeBudget::maximumFileBytes);
+    if (file.tooLarge)
+        throw Exception(std::string(info.damagedMessage));
+    return QByteArray(file.bytes.data(), static_cast<qsizetype>(file.bytes.size()));
 }
 
 QImage readWithQt(const QByteArray& data, const char* qtFormat)
@@ -130,7 +123,7 @@ bool hasSecondFrame(const QByteArray& data, const char* qtFormat)
     return !reader.read().isNull() && reader.canRead() && !reader.read().isNull();
 }
 
-std::shared_ptr<QMovie> movieOf(const QByteArray& data, const char* qtFormat)
+std::shared_ptr<QMovie> movieOf(const QByteArray& data, const char* qtFormat, const QImage& firstFrame)
 {
     auto movie = std::make_shared<QMovie>();
     auto* buffer = new QBuffer(movie.get());
@@ -138,10 +131,16 @@ std::shared_ptr<QMovie> movieOf(const QByteArray& data, const char* qtFormat)
     buffer->open(QIODevice::ReadOnly);
     movie->setDevice(buffer);
     movie->setFormat(qtFormat);
-    movie->setCacheMode(QMovie::CacheAll);
     // An MNG may leave its frame count unspecified (0); then the frames are counted.
     if (!movie->isValid() || movie->frameCount() == 1 || (movie->frameCount() == 0 && !hasSecondFrame(data, qtFormat)))
         return nullptr;
+    // Every frame of the animation kept as a full image of its size, unless together they
+    // would pass the budget (or their number is not told): then each frame is decoded as it
+    // comes.
+    const uint64_t frameBytes = static_cast<uint64_t>(firstFrame.sizeInBytes());
+    const bool cached = movie->frameCount() > 0
+        && frameBytes * static_cast<uint64_t>(movie->frameCount()) <= decodeBudget::maximumFrameCacheBytes;
+    movie->setCacheMode(cached ? QMovie::CacheAll : QMovie::CacheNone);
     return movie;
 }
 
@@ -167,6 +166,8 @@ Picture decode(const QByteArray& data, const FormatInfo& info)
     // error says what it lacks.
     if (const std::string& problem = decoderProblem(info.decoder); !problem.empty())
         raise("%s. %s", { info.damagedMessage, problem });
+    if (!headersWithinBudget(info.format, data))
+        throw Exception(std::string(info.damagedMessage));
     Picture picture;
     picture.format = info.format;
     picture.data = data;
@@ -174,7 +175,7 @@ Picture decode(const QByteArray& data, const FormatInfo& info)
     case Decoder::Qt:
         picture.image = readWithQt(info.format == PictureFormat::Bitmap ? completedBitmap(data) : data, info.qtFormat);
         if (!picture.image.isNull() && (info.format == PictureFormat::Gif || info.format == PictureFormat::Mng))
-            picture.movie = movieOf(data, info.qtFormat);
+            picture.movie = movieOf(data, info.qtFormat, picture.image);
         break;
     case Decoder::Pcx:
         picture.image = decodePcx(data);
@@ -186,7 +187,8 @@ Picture decode(const QByteArray& data, const FormatInfo& info)
         picture.image = decodeEmf(data);
         break;
     }
-    if (picture.image.isNull())
+    // Whatever the headers said, a picture that came out past the budget is not kept.
+    if (picture.image.isNull() || !decodeBudget::fits(static_cast<uint64_t>(picture.image.width()), static_cast<uint64_t>(picture.image.height())))
         throw Exception(std::string(info.damagedMessage));
     return picture;
 }
@@ -215,7 +217,7 @@ Picture loadPicture(std::string_view menuPath)
     const FormatInfo* info = formatForExtension(withoutDot);
     if (!info)
         raise("Unknown picture file extension (.%s)", { withoutDot });
-    return decode(readFile(menuPath), *info);
+    return decode(readFile(menuPath, *info), *info);
 }
 
 std::optional<Picture> loadPictureIfExists(std::string_view menuPath)
@@ -233,7 +235,7 @@ std::optional<QImage> loadGlyph(std::string_view menuPath)
     const FormatInfo* info = extension.empty() ? nullptr : glyphFormatForExtension(std::string_view(extension).substr(1));
     if (!info)
         return QImage();
-    return decode(readFile(menuPath), *info).image;
+    return decode(readFile(menuPath, *info), *info).image;
 }
 
 void savePicture(const Picture& picture, std::string_view menuPath)
