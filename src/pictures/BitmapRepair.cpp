@@ -145,7 +145,8 @@ QByteArray completedBitmap(const QByteArray& data)
     const int64_t height = static_cast<int32_t>(read(data, 22, 4));
     const int bits = static_cast<int>(read(data, 28, 2));
     const uint32_t compression = read(data, 30, 4);
-    if (width <= 0 || height == 0 || bits == 0)
+    constexpr int64_t largestSide = 1 << 24;
+    if (width <= 0 || height == 0 || bits == 0 || bits > 32 || width > largestSide || std::llabs(height) > largestSide)
         return data;
     const int64_t pixelBytes = rowBytes(width, bits) * std::llabs(height);
     if (pixelBytes > largestPixelBytes)
