@@ -151,30 +151,40 @@ std::string LineExpander::constant(const ExpansionContext& context, std::string_
     refreshComponents(context);
     refreshVariables(variables);
 
+    // Every built-in call and logic word holds a "(": a line without one leaves each of
+    // their steps as it is. Only the character steps can bring one in.
+    const auto mayHoldCalls = [&] { return line.find('(') != std::string::npos; };
+
     expandFixedKeys(context, line);                                                    // steps 1-21
     expandReadOuts(context, line);                                                     // 22
-    expandQuotedCalls(line, "varexists(\"", [&](std::string_view name) {               // 23
-        return std::string(booleanText(variableExists(variables, name)));
-    });
+    if (mayHoldCalls()) {
+        expandQuotedCalls(line, "varexists(\"", [&](std::string_view name) {           // 23
+            return std::string(booleanText(variableExists(variables, name)));
+        });
+    }
     expandCharacters(variables, line);                                                 // 24
     expandVariables(variables, line);                                                  // 25
-    expandQuotedCalls(line, "calc(\"", [](std::string_view expression) {               // 26
-        return Calc(expression);
-    });
-    expandQuotedCalls(line, "direxists(\"", [&](std::string_view path) {               // 27
-        return std::string(booleanText(context.directoryExists(path)));
-    });
-    expandQuotedCalls(line, "fileexists(\"", [&](std::string_view path) {              // 28
-        return std::string(booleanText(context.fileExists(path)));
-    });
-    expandLogicWord(line, ")or(", LogicWord::Or);                                      // 29
-    expandLogicWord(line, ")||(", LogicWord::Or);                                      // 30
-    expandLogicWord(line, ")and(", LogicWord::And);                                    // 31
-    expandNegation(line, "!(");                                                        // 32
-    expandNegation(line, "not(");                                                      // 33
+    if (mayHoldCalls()) {
+        expandQuotedCalls(line, "calc(\"", [](std::string_view expression) {           // 26
+            return Calc(expression);
+        });
+        expandQuotedCalls(line, "direxists(\"", [&](std::string_view path) {           // 27
+            return std::string(booleanText(context.directoryExists(path)));
+        });
+        expandQuotedCalls(line, "fileexists(\"", [&](std::string_view path) {          // 28
+            return std::string(booleanText(context.fileExists(path)));
+        });
+        expandLogicWord(line, ")or(", LogicWord::Or);                                  // 29
+        expandLogicWord(line, ")||(", LogicWord::Or);                                  // 30
+        expandLogicWord(line, ")and(", LogicWord::And);                                // 31
+        expandNegation(line, "!(");                                                    // 32
+        expandNegation(line, "not(");                                                  // 33
+    }
     expandCharacters(variables, line);                                                 // 34
-    expandStringCalls(line, "copy(\"", StringCall::Copy);                              // 35
-    expandStringCalls(line, "cut(\"", StringCall::Cut);                                // 36
+    if (mayHoldCalls()) {
+        expandStringCalls(line, "copy(\"", StringCall::Copy);                          // 35
+        expandStringCalls(line, "cut(\"", StringCall::Cut);                            // 36
+    }
     return line;
 }
 
@@ -233,8 +243,32 @@ bool LineExpander::variableExists(const VariableView& variables, std::string_vie
 
 void LineExpander::expandFixedKeys(const ExpansionContext& context, std::string& line) const
 {
-    for (const FixedKey& fixed : fixedKeys)
-        replaceInLineWith(line, fixed.key, fixed.how, [&] { return fixedValue(context, fixed.value); });
+    // One pass over the line finds the fixed keys it holds. A value put in may bring keys of
+    // later steps (a caption holding "#13"), so after a replacement the rest are looked up
+    // again in the new line.
+    static_assert(fixedKeys.size() <= 32);
+    static const KeyIndex index = [] {
+        KeyIndex keys;
+        for (size_t step = 0; step < fixedKeys.size(); ++step)
+            keys.add(fixedKeys[step].key, static_cast<uint32_t>(step));
+        return keys;
+    }();
+    const auto keysIn = [&](size_t first) {
+        uint32_t found = 0;
+        index.forEachMatch(line, [&](size_t, size_t, std::span<const uint32_t> ids) {
+            for (const uint32_t step : ids)
+                found |= step >= first ? uint32_t { 1 } << step : 0;
+        });
+        return found;
+    };
+    uint32_t present = keysIn(0);
+    for (size_t step = 0; present >> step != 0; ++step) {
+        if ((present & (uint32_t { 1 } << step)) == 0)
+            continue;
+        const FixedKey& fixed = fixedKeys[step];
+        if (replaceInLineWith(line, fixed.key, fixed.how, [&] { return fixedValue(context, fixed.value); }))
+            present = keysIn(step + 1);
+    }
 }
 
 std::vector<uint32_t> LineExpander::componentsIn(std::string_view line, uint32_t first) const

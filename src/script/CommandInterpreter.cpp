@@ -6,6 +6,7 @@
 #include "platform/SoundPlayer.h"
 #include "script/Conditions.h"
 #include "script/FileCommands.h"
+#include "script/FileNameRules.h"
 #include "script/LineArguments.h"
 #include "script/ScriptEngine.h"
 #include "script/ScriptHost.h"
@@ -80,7 +81,7 @@ Next showMessage(const Line& line, size_t prefixLength, MessageKind kind)
 
 bool opensFile(const Line& line)
 {
-    return FileExists(line.text) || startsWith(line.text, "http");
+    return startsWith(line.text, "http") || (mayNameFile(line.text) && FileExists(line.text));
 }
 
 Next openFile(Line& line)
