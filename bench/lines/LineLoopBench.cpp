@@ -31,7 +31,7 @@ namespace {
 
 constexpr int rounds = 50000;
 constexpr int linesPerRound = 4;
-constexpr int repetitions = 3;
+constexpr int repetitions = 7;
 
 // CPU time, not wall time: the machine is shared, and a loop that waits for nothing
 // costs exactly its CPU time.

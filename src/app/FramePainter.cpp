@@ -6,29 +6,18 @@
 
 namespace autorun {
 
-FramePainter::FramePainter(QWidget& window) : m_window(window)
-{
-    window.installEventFilter(this);
-}
+FramePainter::FramePainter(QWidget& window) : m_window(window) { }
 
 void FramePainter::paintChanges()
 {
     if (m_sinceLastPaint.isValid() && m_sinceLastPaint.elapsed() < framePeriodMs)
         return;
     // A control's update() posts one update request to its window; delivering it now paints
-    // the marked regions and flushes them. With nothing marked there is no request, and the
-    // frame stays open for the next line that changes something.
-    m_painted = false;
+    // the marked regions and flushes them. With nothing marked there is no request and
+    // nothing is painted. Looking for the request costs a walk of the posted events, so it
+    // too happens at most once per frame.
     QCoreApplication::sendPostedEvents(&m_window, QEvent::UpdateRequest);
-    if (m_painted)
-        m_sinceLastPaint.start();
-}
-
-bool FramePainter::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == &m_window && event->type() == QEvent::UpdateRequest)
-        m_painted = true;
-    return false;
+    m_sinceLastPaint.start();
 }
 
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QElapsedTimer>
-#include <QObject>
 
 class QWidget;
 
@@ -13,7 +12,7 @@ namespace autorun {
 // one of thousands of lines would make the loop crawl, so it paints at once at most once
 // per display frame and leaves the marks in between to the event loop (or the next line's
 // paint). A line that changed nothing paints nothing and sends nothing to the display.
-class FramePainter : public QObject {
+class FramePainter {
 public:
     // A display frame: changes are painted at once no more often.
     static constexpr qint64 framePeriodMs = 16;
@@ -22,13 +21,9 @@ public:
 
     void paintChanges();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     QWidget& m_window;
     QElapsedTimer m_sinceLastPaint;
-    bool m_painted { false };
 };
 
 }

@@ -327,7 +327,7 @@ std::vector<LineExpander::CharacterKey> LineExpander::charactersIn(const Variabl
 
 void LineExpander::expandCharacters(const VariableView& variables, std::string& line) const
 {
-    if (m_variableBrackets.empty())
+    if (m_variableBrackets.empty() || line.find('[') == std::string::npos)
         return;
     std::vector<CharacterKey> pending = charactersIn(variables, line, { 0, 0 });
     size_t next = 0;

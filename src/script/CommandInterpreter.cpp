@@ -48,7 +48,7 @@ bool matches(const Step& step, const Line& line)
     case Match::Equals:
         return line.text == step.word;
     case Match::BeginsWith:
-        return startsWith(line.text, step.word);
+        return line.text.starts_with(step.word);
     case Match::Custom:
         return step.test(line);
     }
