@@ -271,9 +271,9 @@ void LineExpander::expandFixedKeys(const ExpansionContext& context, std::string&
     }
 }
 
-std::vector<uint32_t> LineExpander::componentsIn(std::string_view line, uint32_t first) const
+void LineExpander::componentsIn(std::string_view line, uint32_t first, std::vector<uint32_t>& found) const
 {
-    std::vector<uint32_t> found;
+    found.clear();
     m_componentDots.forEachMatch(line, [&](size_t, size_t, std::span<const uint32_t> ids) {
         for (const uint32_t id : ids) {
             if (id >= first)
@@ -281,7 +281,6 @@ std::vector<uint32_t> LineExpander::componentsIn(std::string_view line, uint32_t
         }
     });
     sortUnique(found);
-    return found;
 }
 
 void LineExpander::expandReadOuts(const ExpansionContext& context, std::string& line)
@@ -289,7 +288,8 @@ void LineExpander::expandReadOuts(const ExpansionContext& context, std::string& 
     // Components are visited in component order and each one's suffixes in its kind's order;
     // a value put in by one key is seen by every later key. So after a component changed the
     // line, the components still to come are looked up again in the new line.
-    std::vector<uint32_t> pending = componentsIn(line, 0);
+    std::vector<uint32_t>& pending = m_pending;
+    componentsIn(line, 0, pending);
     size_t next = 0;
     while (next < pending.size()) {
         const uint32_t component = pending[next++];
@@ -302,7 +302,7 @@ void LineExpander::expandReadOuts(const ExpansionContext& context, std::string& 
                 [&] { return context.componentValue(component, suffix); });
         }
         if (changed) {
-            pending = componentsIn(line, component + 1);
+            componentsIn(line, component + 1, pending);
             next = 0;
         }
     }
@@ -345,9 +345,9 @@ void LineExpander::expandCharacters(const VariableView& variables, std::string& 
     }
 }
 
-std::vector<uint32_t> LineExpander::variablesIn(std::string_view line, uint32_t first) const
+void LineExpander::variablesIn(std::string_view line, uint32_t first, std::vector<uint32_t>& found) const
 {
-    std::vector<uint32_t> found;
+    found.clear();
     m_variableNames.forEachMatch(line, [&](size_t, size_t, std::span<const uint32_t> ids) {
         for (const uint32_t id : ids) {
             if (id >= first)
@@ -355,17 +355,17 @@ std::vector<uint32_t> LineExpander::variablesIn(std::string_view line, uint32_t 
         }
     });
     sortUnique(found);
-    return found;
 }
 
 void LineExpander::expandVariables(const VariableView& variables, std::string& line) const
 {
-    std::vector<uint32_t> pending = variablesIn(line, 0);
+    std::vector<uint32_t>& pending = m_pending;
+    variablesIn(line, 0, pending);
     size_t next = 0;
     while (next < pending.size()) {
         const uint32_t variable = pending[next++];
         if (replaceInLine(line, variables.name(variable), variables.value(variable), Replacement::KeepLeading)) {
-            pending = variablesIn(line, variable + 1);
+            variablesIn(line, variable + 1, pending);
             next = 0;
         }
     }

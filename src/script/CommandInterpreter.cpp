@@ -81,7 +81,7 @@ Next showMessage(const Line& line, size_t prefixLength, MessageKind kind)
 
 bool opensFile(const Line& line)
 {
-    return startsWith(line.text, "http") || (mayNameFile(line.text) && FileExists(line.text));
+    return line.text.starts_with("http") || (mayNameFile(line.text) && FileExists(line.text));
 }
 
 Next openFile(Line& line)

@@ -2,11 +2,21 @@
 
 #include "core/Replace.h"
 
+#include <array>
+
 namespace autorun {
 
 namespace {
 
-constexpr std::string_view reservedCharacters = "<>\"|?*";
+// Control characters and < > " | ? *, which no file name holds.
+constexpr auto forbidden = [] {
+    std::array<bool, 256> table {};
+    for (size_t c = 0; c < 0x20; ++c)
+        table[c] = true;
+    for (const char c : std::string_view("<>\"|?*"))
+        table[static_cast<unsigned char>(c)] = true;
+    return table;
+}();
 
 bool isAsciiLetter(char c)
 {
@@ -25,7 +35,7 @@ bool mayNameFile(std::string_view path)
         return false;
     for (size_t i = 0; i < path.size(); ++i) {
         const char c = path[i];
-        if (static_cast<unsigned char>(c) < 0x20 || reservedCharacters.find(c) != std::string_view::npos)
+        if (forbidden[static_cast<unsigned char>(c)])
             return false;
         if (c == ':' && !(i == 1 && isAsciiLetter(path[0])))
             return false;
