@@ -20,6 +20,7 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool started() const { return m_pid > 0; }
+    pid_t pid() const { return m_pid; }
     // CPU time of every thread alive now, in seconds; nanosecond resolution.
     double cpuSeconds() const;
     // Waits for the end; false when the deadline passed (the child is then killed).
