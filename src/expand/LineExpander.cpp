@@ -117,6 +117,30 @@ std::string fixedValue(const ExpansionContext& context, FixedValue which)
     return {};
 }
 
+// The steps after the variables that look for an opener, in their order.
+enum class CallStep { Calc, DirExists, FileExists, Or, OrBars, And, Negation, NotWord, Copy, Cut };
+
+constexpr std::array<std::string_view, 10> callOpeners {
+    "calc(\"", "direxists(\"", "fileexists(\"", ")or(", ")||(", ")and(", "!(", "not(", "copy(\"", "cut(\"",
+};
+
+// The steps from `first` on whose opener the line holds, one bit each.
+uint32_t openersIn(std::string_view line, size_t first)
+{
+    static const KeyIndex index = [] {
+        KeyIndex keys;
+        for (size_t step = 0; step < callOpeners.size(); ++step)
+            keys.add(callOpeners[step], static_cast<uint32_t>(step));
+        return keys;
+    }();
+    uint32_t found = 0;
+    index.forEachMatch(line, [&](size_t, size_t, std::span<const uint32_t> ids) {
+        for (const uint32_t step : ids)
+            found |= step >= first ? uint32_t { 1 } << step : 0;
+    });
+    return found;
+}
+
 std::string_view booleanText(bool value)
 {
     return value ? "true" : "false";
@@ -151,40 +175,51 @@ std::string LineExpander::constant(const ExpansionContext& context, std::string_
     refreshComponents(context);
     refreshVariables(variables);
 
-    // Every built-in call and logic word holds a "(": a line without one leaves each of
-    // their steps as it is. Only the character steps can bring one in.
-    const auto mayHoldCalls = [&] { return line.find('(') != std::string::npos; };
-
     expandFixedKeys(context, line);                                                    // steps 1-21
     expandReadOuts(context, line);                                                     // 22
-    if (mayHoldCalls()) {
+    // Every built-in call holds "(": a line without one leaves the call's step as it is.
+    if (line.find('(') != std::string::npos) {
         expandQuotedCalls(line, "varexists(\"", [&](std::string_view name) {           // 23
             return std::string(booleanText(variableExists(variables, name)));
         });
     }
     expandCharacters(variables, line);                                                 // 24
     expandVariables(variables, line);                                                  // 25
-    if (mayHoldCalls()) {
-        expandQuotedCalls(line, "calc(\"", [](std::string_view expression) {           // 26
-            return Calc(expression);
-        });
-        expandQuotedCalls(line, "direxists(\"", [&](std::string_view path) {           // 27
+
+    // The later steps look for their openers in one pass; a step that ran may have put in
+    // text that completes an opener of a step after it, so the rest are looked up again.
+    uint32_t calls = openersIn(line, 0);
+    const auto step = [&](CallStep which, auto&& expand) {
+        const auto index = static_cast<size_t>(which);
+        if ((calls & (uint32_t { 1 } << index)) == 0)
+            return;
+        expand(callOpeners[index]);
+        calls = openersIn(line, index + 1);
+    };
+    step(CallStep::Calc, [&](std::string_view opener) {                                // 26
+        expandQuotedCalls(line, opener, [](std::string_view expression) { return Calc(expression); });
+    });
+    step(CallStep::DirExists, [&](std::string_view opener) {                           // 27
+        expandQuotedCalls(line, opener, [&](std::string_view path) {
             return std::string(booleanText(context.directoryExists(path)));
         });
-        expandQuotedCalls(line, "fileexists(\"", [&](std::string_view path) {          // 28
+    });
+    step(CallStep::FileExists, [&](std::string_view opener) {                          // 28
+        expandQuotedCalls(line, opener, [&](std::string_view path) {
             return std::string(booleanText(context.fileExists(path)));
         });
-        expandLogicWord(line, ")or(", LogicWord::Or);                                  // 29
-        expandLogicWord(line, ")||(", LogicWord::Or);                                  // 30
-        expandLogicWord(line, ")and(", LogicWord::And);                                // 31
-        expandNegation(line, "!(");                                                    // 32
-        expandNegation(line, "not(");                                                  // 33
+    });
+    step(CallStep::Or, [&](std::string_view word) { expandLogicWord(line, word, LogicWord::Or); });      // 29
+    step(CallStep::OrBars, [&](std::string_view word) { expandLogicWord(line, word, LogicWord::Or); });  // 30
+    step(CallStep::And, [&](std::string_view word) { expandLogicWord(line, word, LogicWord::And); });    // 31
+    step(CallStep::Negation, [&](std::string_view opener) { expandNegation(line, opener); });           // 32
+    step(CallStep::NotWord, [&](std::string_view opener) { expandNegation(line, opener); });            // 33
+    if (line.find('[') != std::string::npos) {                                         // 34
+        expandCharacters(variables, line);
+        calls = openersIn(line, static_cast<size_t>(CallStep::Copy));
     }
-    expandCharacters(variables, line);                                                 // 34
-    if (mayHoldCalls()) {
-        expandStringCalls(line, "copy(\"", StringCall::Copy);                          // 35
-        expandStringCalls(line, "cut(\"", StringCall::Cut);                            // 36
-    }
+    step(CallStep::Copy, [&](std::string_view opener) { expandStringCalls(line, opener, StringCall::Copy); }); // 35
+    step(CallStep::Cut, [&](std::string_view opener) { expandStringCalls(line, opener, StringCall::Cut); });   // 36
     return line;
 }
 
