@@ -124,21 +124,33 @@ constexpr std::array<std::string_view, 10> callOpeners {
     "calc(\"", "direxists(\"", "fileexists(\"", ")or(", ")||(", ")and(", "!(", "not(", "copy(\"", "cut(\"",
 };
 
-// The steps from `first` on whose opener the line holds, one bit each.
-uint32_t openersIn(std::string_view line, size_t first)
+// An index of a table of at most 32 keys, each key's id its place in the table.
+template<typename Table, typename KeyOf>
+KeyIndex indexOf(const Table& table, KeyOf keyOf)
 {
-    static const KeyIndex index = [] {
-        KeyIndex keys;
-        for (size_t step = 0; step < callOpeners.size(); ++step)
-            keys.add(callOpeners[step], static_cast<uint32_t>(step));
-        return keys;
-    }();
+    static_assert(std::tuple_size_v<Table> <= 32);
+    KeyIndex keys;
+    for (size_t step = 0; step < table.size(); ++step)
+        keys.add(keyOf(table[step]), static_cast<uint32_t>(step));
+    return keys;
+}
+
+// The ids from `first` on of the keys the line holds, one bit each.
+uint32_t keysFrom(const KeyIndex& index, std::string_view line, size_t first)
+{
     uint32_t found = 0;
     index.forEachMatch(line, [&](size_t, size_t, std::span<const uint32_t> ids) {
         for (const uint32_t step : ids)
             found |= step >= first ? uint32_t { 1 } << step : 0;
     });
     return found;
+}
+
+// The steps from `first` on whose opener the line holds.
+uint32_t openersIn(std::string_view line, size_t first)
+{
+    static const KeyIndex index = indexOf(callOpeners, [](std::string_view opener) { return opener; });
+    return keysFrom(index, line, first);
 }
 
 std::string_view booleanText(bool value)
@@ -281,28 +293,14 @@ void LineExpander::expandFixedKeys(const ExpansionContext& context, std::string&
     // One pass over the line finds the fixed keys it holds. A value put in may bring keys of
     // later steps (a caption holding "#13"), so after a replacement the rest are looked up
     // again in the new line.
-    static_assert(fixedKeys.size() <= 32);
-    static const KeyIndex index = [] {
-        KeyIndex keys;
-        for (size_t step = 0; step < fixedKeys.size(); ++step)
-            keys.add(fixedKeys[step].key, static_cast<uint32_t>(step));
-        return keys;
-    }();
-    const auto keysIn = [&](size_t first) {
-        uint32_t found = 0;
-        index.forEachMatch(line, [&](size_t, size_t, std::span<const uint32_t> ids) {
-            for (const uint32_t step : ids)
-                found |= step >= first ? uint32_t { 1 } << step : 0;
-        });
-        return found;
-    };
-    uint32_t present = keysIn(0);
+    static const KeyIndex index = indexOf(fixedKeys, [](const FixedKey& fixed) { return fixed.key; });
+    uint32_t present = keysFrom(index, line, 0);
     for (size_t step = 0; present >> step != 0; ++step) {
         if ((present & (uint32_t { 1 } << step)) == 0)
             continue;
         const FixedKey& fixed = fixedKeys[step];
         if (replaceInLineWith(line, fixed.key, fixed.how, [&] { return fixedValue(context, fixed.value); }))
-            present = keysIn(step + 1);
+            present = keysFrom(index, line, step + 1);
     }
 }
 
