@@ -17,6 +17,7 @@
 #include "objects/TMediaPlayer.h"
 #include "objects/TShape.h"
 #include "objects/TTimer.h"
+#include "package/ScratchFolder.h"
 #include "platform/Dialogs.h"
 #include "platform/Factories.h"
 #include "platform/Shell.h"
@@ -308,6 +309,8 @@ void TForm1::FormClose()
 {
     std::error_code error;
     std::filesystem::remove(m_environment.scratchFile, error);
+    if (m_environment.scratchFolder)
+        m_environment.scratchFolder->remove();
     if (m_environment.quitApplication)
         m_environment.quitApplication();
 }
