@@ -22,6 +22,7 @@
 #include "platform/Factories.h"
 #include "platform/Shell.h"
 #include "platform/SoundPlayer.h"
+#include "platform/WindowTitle.h"
 
 #include <QBitmap>
 #include <QCloseEvent>
@@ -527,6 +528,23 @@ void TForm1::setFormName(std::string_view name)
     if (!equalsIgnoreCaseAscii(name, m_formName) && equalsIgnoreCaseAscii(name, "Form2"))
         autorun::raise("A component named %s already exists", { name });
     m_formName = name;
+}
+
+bool TForm1::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    // An empty caption, or none after a failed start-up, is an empty title bar; the native
+    // window is made again when the frame style changes.
+    switch (event->type()) {
+    case QEvent::WindowTitleChange:
+    case QEvent::WinIdChange:
+    case QEvent::Show:
+        platform::showEmptyTitleAsEmpty(*this);
+        break;
+    default:
+        break;
+    }
+    return handled;
 }
 
 void TForm1::showEvent(QShowEvent* event)

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -365,6 +366,133 @@ TEST_F(PlayerProcessTest, ExecuteStartsAProgramFoundOnPath)
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(marker), {}), "started\n");
     process.terminate();
     EXPECT_TRUE(process.waitForFinished(10000));
+}
+
+// An X server of the test's own, on the first free display.
+class XServer {
+public:
+    XServer()
+    {
+        if (QStandardPaths::findExecutable("Xvfb").isEmpty())
+            return;
+        m_server.start("Xvfb", { "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "800x600x24" });
+        if (!m_server.waitForStarted(10000))
+            return;
+        while (!m_server.canReadLine() && m_server.waitForReadyRead(10000)) { }
+        const QByteArray number = m_server.readLine().trimmed();
+        if (!number.isEmpty())
+            m_display = ":" + QString::fromLatin1(number);
+    }
+    ~XServer()
+    {
+        m_server.terminate();
+        if (!m_server.waitForFinished(5000))
+            m_server.kill();
+    }
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    const QString& display() const { return m_display; }
+
+    // Runs an X client to its end; its standard output.
+    QString run(const QString& program, const QStringList& arguments) const
+    {
+        QProcess client;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", m_display);
+        client.setProcessEnvironment(environment);
+        client.start(program, arguments);
+        client.waitForFinished(10000);
+        return QString::fromUtf8(client.readAllStandardOutput());
+    }
+
+    // The shown windows of a process.
+    QStringList windowsOf(const QProcess& process) const
+    {
+        return run("xdotool", { "search", "--onlyvisible", "--pid", QString::number(process.processId()) })
+            .split('\n', Qt::SkipEmptyParts);
+    }
+
+    // A text property of a window: "" for an empty one, a null string when it is not set.
+    QString property(const QString& window, const QString& name) const
+    {
+        const QString line = run("xprop", { "-id", window, "-notype", name }).trimmed();
+        const qsizetype equals = line.indexOf(" = ");
+        if (equals < 0)
+            return line.endsWith("=") ? QStringLiteral("") : QString();
+        QString value = line.mid(equals + 3);
+        if (value.startsWith('"') && value.endsWith('"'))
+            value = value.mid(1, value.size() - 2);
+        return value;
+    }
+
+private:
+    QProcess m_server;
+    QString m_display;
+};
+
+// The title the window manager shows (_NET_WM_NAME, which it prefers to WM_NAME) is empty
+// for an empty caption, also for the window that comes up without one after a start-up
+// error; a caption is shown as it is.
+TEST_F(PlayerProcessTest, AnEmptyCaptionIsAnEmptyTitleForTheWindowManager)
+{
+    const XServer server;
+    for (const char* client : { "xdotool", "xprop" }) {
+        if (QStandardPaths::findExecutable(client).isEmpty())
+            GTEST_SKIP() << client << " is missing";
+    }
+    if (server.display().isEmpty())
+        GTEST_SKIP() << "no X server could be started";
+    struct Case {
+        const char* label;
+        std::string menu;
+        QString title;
+        bool startUpError;
+    };
+    const Case cases[] = {
+        { "empty caption", "[main]\ncaption=\n", "", false },
+        { "empty caption, frameless", "[main]\ncaption=\nwindow=2\n", "", false },
+        { "emptied by the start script", "[main]\ncaption=First\nrun1=form.caption=\n", "", false },
+        { "a caption", "[main]\ncaption=Привет\n", QString::fromUtf8("Привет"), false },
+        // The scratch folder cannot be made in /proc: the error box shows first.
+        { "no caption after a start-up error", "[main]\ncaption=Never\n", "", true },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.label);
+        packMenus({ { "menu1", row.menu } });
+        std::map<QString, QString> variables { { "QT_QPA_PLATFORM", "xcb" }, { "DISPLAY", server.display() } };
+        if (row.startUpError)
+            variables["TMPDIR"] = "/proc";
+        QProcess process;
+        startPlayer(process, "autorun", ".", {}, variables);
+        QStringList windows;
+        QString title;
+        const auto waitFor = [&](const auto& done) {
+            for (int waited = 0; waited < 20000 && !done(); waited += 50)
+                process.waitForFinished(50);
+        };
+        if (row.startUpError) {
+            waitFor([&] { return (windows = server.windowsOf(process)).size() == 1 && server.property(windows.front(), "WM_NAME") == "autorun"; });
+            ASSERT_EQ(windows.size(), 1) << "no error box";
+            server.run("xdotool", { "windowfocus", "--sync", windows.front(), "key", "Return" });
+        }
+        waitFor([&] {
+            windows = server.windowsOf(process);
+            if (windows.size() != 1 || server.property(windows.front(), "WM_CLASS").isEmpty()
+                || (row.startUpError && server.property(windows.front(), "WM_NAME") == "autorun"))
+                return false;
+            title = server.property(windows.front(), "_NET_WM_NAME");
+            return title == row.title;
+        });
+        ASSERT_EQ(windows.size(), 1) << process.readAllStandardError().toStdString();
+        EXPECT_EQ(title.toStdString(), row.title.toStdString());
+        EXPECT_FALSE(title.isNull()) << "no _NET_WM_NAME";
+        if (row.title.isEmpty()) {
+            EXPECT_EQ(server.property(windows.front(), "WM_NAME").toStdString(), "");
+        }
+        process.terminate();
+        EXPECT_TRUE(process.waitForFinished(10000));
+    }
 }
 
 }
