@@ -271,6 +271,16 @@ TEST_F(PlayerProcessTest, EveryWayOfEndingRemovesThePlayersScratchFolder)
     }
 }
 
+// `$temp$` names the temp folder itself, not the player's own folder in it.
+TEST_F(PlayerProcessTest, TheTempPlaceholderStillNamesTheTempFolder)
+{
+    packMenus({ { "menu1", "[main]\nrun1=create_dir(\"$temp$from-menu\")\nrun2=close\n" } });
+    QProcess process;
+    startPlayer(process);
+    expectEndsByItself(process);
+    EXPECT_EQ(tempEntries(), std::vector<std::string> { "from-menu" });
+}
+
 // Twenty times two players start at the same moment with one temp folder: two menus, or one
 // menu twice (a double click that went twice). Each shows its own menu, which says so by the
 // folder its start script makes in its own current directory.

@@ -16,6 +16,22 @@
 namespace autorun {
 namespace {
 
+// The same on every platform: a folder of its own in the temp folder, gone afterwards.
+TEST(ScratchFolder, IsMadeInTheTempFolderAndRemovedWithItsFile)
+{
+    test::TemporaryFolder temp;
+    {
+        ScratchFolder scratch(temp.withSeparator());
+        ASSERT_TRUE(scratch.isMade()) << scratch.failure();
+        const std::filesystem::path folder = std::filesystem::u8path(scratch.folderPath());
+        EXPECT_EQ(folder.parent_path(), temp.path());
+        EXPECT_EQ(std::filesystem::u8path(scratch.filePath()), folder / "tovik_menu.$$$");
+        writePrivateFile(scratch.filePath(), "[main]\r\n");
+        EXPECT_EQ(test::readFile(std::filesystem::u8path(scratch.filePath()).string()), "[main]\r\n");
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(temp.path()));
+}
+
 #ifndef _WIN32
 
 std::vector<std::string> namesIn(const std::filesystem::path& folder)
