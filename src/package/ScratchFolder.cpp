@@ -63,7 +63,7 @@ extern "C" void onEndingSignal(int signalNumber)
 }
 
 // Only where the signal would simply end the process: an ignored signal (nohup) stays
-// ignored, and a handler of someone else's stays in charge.
+// ignored, and a handler of someone else's (or ours, from an earlier folder) stays.
 void installSignalHandlers()
 {
     for (const int signalNumber : EndingSignals) {
@@ -104,8 +104,9 @@ bool fitsBuffer(const std::string& path) { return path.size() < sizeof(ArmedFold
 
 void arm(const ScratchFolder& owner)
 {
-    static const bool hooksInstalled = (std::atexit(removeAtExit), installSignalHandlers(), true);
-    (void)hooksInstalled;
+    static const bool exitHookInstalled = std::atexit(removeAtExit) == 0;
+    (void)exitHookInstalled;
+    installSignalHandlers();
     if (!fitsBuffer(owner.filePath()) || !fitsBuffer(owner.folderPath()))
         return;
     armed = 0;

@@ -78,6 +78,12 @@ protected:
         for (const auto& [name, value] : variables)
             environment.insert(name, value);
         process.setProcessEnvironment(environment);
+        // The ending signals as a desktop starts a program with, whatever the test runner was
+        // started with (a shell without job control ignores SIGINT in background jobs).
+        process.setChildProcessModifier([] {
+            for (const int signalNumber : { SIGTERM, SIGINT, SIGHUP })
+                ::signal(signalNumber, SIG_DFL);
+        });
         process.setWorkingDirectory(QString::fromStdString(path(workingDirectory)));
         QStringList arguments = prefix;
         arguments << QString::fromStdString(path(executable));

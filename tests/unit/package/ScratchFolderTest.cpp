@@ -142,8 +142,9 @@ TEST(ScratchFolder, IsRemovedWhenTheProcessEndsBySignalOrExit)
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            if (row.ending == Ending::IgnoredThenExit)
-                ::signal(row.signalNumber, SIG_IGN);
+            // Whatever the test itself was started with.
+            if (row.signalNumber)
+                ::signal(row.signalNumber, row.ending == Ending::IgnoredThenExit ? SIG_IGN : SIG_DFL);
             // Never destroyed: only the process's end can take the folder.
             auto* scratch = new ScratchFolder(temp.withSeparator());
             if (!scratch->isMade())
