@@ -464,6 +464,7 @@ TEST_F(PlayerProcessTest, AnEmptyCaptionIsAnEmptyTitleForTheWindowManager)
         std::string menu;
         QString title;
         bool startUpError;
+        std::string second = {}; // a menu "two" the first switches to
     };
     const Case cases[] = {
         { "empty caption", "[main]\ncaption=\n", "", false },
@@ -472,10 +473,18 @@ TEST_F(PlayerProcessTest, AnEmptyCaptionIsAnEmptyTitleForTheWindowManager)
         { "a caption", "[main]\ncaption=Привет\n", QString::fromUtf8("Привет"), false },
         // The scratch folder cannot be made in /proc: the error box shows first.
         { "no caption after a start-up error", "[main]\ncaption=Never\n", "", true },
+        // The new frame makes the shown window anew.
+        { "emptied with a new frame by a later menu",
+            "[main]\ncaption=One\nobj_count=1\n[obj_1]\ntype=timer\nname=t\ninterval=300\nrun1=t.enabled=0\n"
+            "run2=load_menu(\"two\")\n",
+            "", false, "[main]\ncaption=\nwindow=3\n" },
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.label);
-        packMenus({ { "menu1", row.menu } });
+        if (row.second.empty())
+            packMenus({ { "menu1", row.menu } });
+        else
+            packMenus({ { "menu1", row.menu }, { "two", row.second } });
         std::map<QString, QString> variables { { "QT_QPA_PLATFORM", "xcb" }, { "DISPLAY", server.display() } };
         if (row.startUpError)
             variables["TMPDIR"] = "/proc";
