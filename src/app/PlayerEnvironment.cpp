@@ -1,6 +1,7 @@
 #include "app/PlayerEnvironment.h"
 
 #include "core/NativePath.h"
+#include "package/OwnExecutable.h"
 #include "package/ScratchFolder.h"
 #include "package/TStreamDirector.h"
 #include "package/TempDirs.h"
@@ -35,7 +36,10 @@ void unpackThrough(PlayerEnvironment& environment, std::shared_ptr<ScratchFolder
 PlayerEnvironment PlayerEnvironment::fromProcess()
 {
     PlayerEnvironment environment;
-    environment.executablePath = QCoreApplication::applicationFilePath().toStdString();
+    // Qt's own answer is decoded text: a folder name that is not UTF-8 would not survive it.
+    environment.executablePath = ownExecutablePath();
+    if (environment.executablePath.empty())
+        environment.executablePath = QCoreApplication::applicationFilePath().toStdString();
     std::error_code error;
     environment.currentDirectory = std::filesystem::current_path(error).string();
     unpackThrough(environment, std::make_shared<ScratchFolder>(nativeTempDir()));
