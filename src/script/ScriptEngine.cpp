@@ -6,6 +6,7 @@
 #include "ini/TVirtualIniFile.h"
 #include "platform/Dialogs.h"
 #include "script/CommandInterpreter.h"
+#include "script/RunnerWords.h"
 #include "script/ScriptHost.h"
 
 #include <optional>
@@ -50,7 +51,7 @@ private:
 
 bool isEndMarker(std::string_view text)
 {
-    return text == "$end_if$" || text == "$END_IF$";
+    return text == endMarkers[0] || text == endMarkers[1];
 }
 
 // The jump target: the line less "goto" and the character after it, trimmed, plus ":".
@@ -58,7 +59,7 @@ std::string jumpTarget(std::string_view line)
 {
     const std::string_view rest = line.size() > 5 ? line.substr(5) : std::string_view {};
     std::string target(trimControl(rest));
-    target += ':';
+    target += labelEnd;
     return target;
 }
 
@@ -103,9 +104,9 @@ void ScriptEngine::ScriptDoing(std::string_view section)
             ++number;
             continue;
         }
-        if (line == "exit")
+        if (line == exitWord)
             return;
-        if (startsWith(line, "goto")) {
+        if (startsWith(line, gotoWord)) {
             const std::string target = jumpTarget(line);
             const auto label = findLabel(collected, target);
             if (!label) {

@@ -15,6 +15,8 @@ enum class Role {
     Packing, // shapes the packaged player; not with --list or --extract
     Mode, // chooses what the run does instead of packing
     Media, // shapes the laid-out medium; only with --media
+    Checking, // how the menus are checked; not with --list or --extract
+    Run, // passed on to the player; only with --run
     Help,
 };
 
@@ -57,6 +59,16 @@ constexpr OptionSpec OptionTable[] = {
         } },
     { Role::Media, "--with-soundfont", "", "", "with --media: bundle this machine's General MIDI soundfont",
         [](Options& o, Values) { o.withSoundFont = true; } },
+    { Role::Checking, "--check", "", "", "check the menus (and with --media DIR their files in DIR); write nothing",
+        [](Options& o, Values) { o.checkOnly = true; } },
+    { Role::Checking, "--strict", "", "", "a warning of the checks is an error: exit 1 and write nothing",
+        [](Options& o, Values) { o.strict = true; } },
+    { Role::Mode, "--run", "", "", "play the menus with the autorun-player beside autorun-pack",
+        [](Options& o, Values) { setMode(o, Mode::Run); } },
+    { Role::Run, "--watch", "", "", "with --run: the player reloads the menus when a file changes",
+        [](Options& o, Values) { o.watch = true; } },
+    { Role::Run, "--trace", "", "", "with --run: the player prints every script line it runs",
+        [](Options& o, Values) { o.trace = true; } },
     { Role::Help, "--help", "-h", "", "show this help", [](Options& o, Values) { setMode(o, Mode::Help); } },
 };
 
@@ -79,21 +91,43 @@ const OptionSpec* findOption(std::string_view argument)
     return nullptr;
 }
 
-std::string checkCombination(const Options& options, bool sawPackingOption, bool sawMediaOption)
+// Which kinds of option the command line holds.
+struct Seen {
+    bool packing { false };
+    bool media { false };
+    bool checking { false };
+    bool run { false };
+};
+
+std::string checkCombination(const Options& options, const Seen& seen)
 {
-    if (sawMediaOption && options.mode != Mode::Media && options.mode != Mode::Help)
+    if (seen.media && options.mode != Mode::Media && options.mode != Mode::Help)
         return "--with-soundfont goes with --media";
+    if (seen.run && options.mode != Mode::Run && options.mode != Mode::Help)
+        return "--watch and --trace go with --run";
     switch (options.mode) {
     case Mode::Help:
         return {};
     case Mode::List:
     case Mode::Extract:
-        if (sawPackingOption || !options.menus.empty())
-            return "--list and --extract take no menus, --output, --player or --raw";
+        if (seen.packing || seen.checking || !options.menus.empty())
+            return "--list and --extract take no menus, --output, --player, --raw, --check or --strict";
+        return {};
+    case Mode::Run:
+        if (!options.output.empty() || options.checkOnly)
+            return "--run plays the menus; it takes no --output or --check";
+        if (options.menus.empty())
+            return "no menu files to play";
         return {};
     case Mode::Pack:
+        if (options.checkOnly && !options.output.empty())
+            return "--check writes nothing; it takes no --output";
+        if (options.checkOnly && options.menus.empty())
+            return "no menu files to check";
+        if (options.checkOnly)
+            return {};
         if (options.output.empty())
-            return "no output file: give -o OUTPUT";
+            return "no output file: give -o OUTPUT (or --check to check the menus only)";
         if (options.menus.empty())
             return "no menu files to pack";
         return {};
@@ -116,8 +150,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments)
     ParsedCommandLine parsed;
     Options& options = parsed.options;
     bool sawMode = false;
-    bool sawPackingOption = false;
-    bool sawMediaOption = false;
+    Seen seen;
     bool onlyMenusFollow = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
         std::string argument = arguments[i];
@@ -154,18 +187,20 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments)
         }
         if (spec->role == Role::Mode) {
             if (sawMode) {
-                parsed.usageError = "give only one of --list, --extract, --media";
+                parsed.usageError = "give only one of --list, --extract, --media, --run";
                 return parsed;
             }
             sawMode = true;
         }
-        sawPackingOption = sawPackingOption || spec->role == Role::Packing;
-        sawMediaOption = sawMediaOption || spec->role == Role::Media;
+        seen.packing = seen.packing || spec->role == Role::Packing;
+        seen.media = seen.media || spec->role == Role::Media;
+        seen.checking = seen.checking || spec->role == Role::Checking;
+        seen.run = seen.run || spec->role == Role::Run;
         if (options.mode == Mode::Help)
             continue; // --help wins over everything else on the line
         spec->apply(options, values);
     }
-    parsed.usageError = checkCombination(options, sawPackingOption, sawMediaOption);
+    parsed.usageError = checkCombination(options, seen);
     return parsed;
 }
 

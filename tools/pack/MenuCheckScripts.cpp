@@ -1,0 +1,276 @@
+#include "MenuCheck.h"
+#include "NearestWord.h"
+#include "ScriptLines.h"
+
+#include "core/Cp1251.h"
+#include "core/Replace.h"
+#include "script/CommandInterpreter.h"
+#include "script/Conditions.h"
+#include "script/LineArguments.h"
+#include "script/RunnerWords.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace autorun::pack {
+
+namespace {
+
+// The prefixes whose argument is cut by a fixed frame, not scanned for its `")`.
+constexpr std::string_view fixedFramePrefixes[] = {
+    "message(\"", "message_info(\"", "message_error(\"", "message_warning(\"", "var_delete(\"",
+};
+
+bool isIdentifierByte(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// The word a line begins with, when the line reads like a command: "word(" or "word" alone.
+std::optional<std::string_view> commandLikeWord(std::string_view line)
+{
+    size_t end = 0;
+    while (end < line.size() && isIdentifierByte(line[end]))
+        ++end;
+    if (end == 0 || (end < line.size() && line[end] != '('))
+        return std::nullopt;
+    return line.substr(0, end);
+}
+
+// The command's name without its "(\"": "message" of "message(\"".
+std::string_view bareWord(std::string_view word)
+{
+    return word.substr(0, word.find('('));
+}
+
+bool isEndMarker(std::string_view line)
+{
+    return std::find(std::begin(endMarkers), std::end(endMarkers), line) != std::end(endMarkers);
+}
+
+std::string jumpTargetOf(std::string_view line)
+{
+    std::string target(trimControl(line.size() > 5 ? line.substr(5) : std::string_view {}));
+    target += labelEnd;
+    return target;
+}
+
+class ScriptChecker {
+public:
+    ScriptChecker(const CheckedPack& pack, const MenuModel& menu, CheckReport& report)
+        : m_pack(pack), m_menu(menu), m_report(report), m_commands(commandWords())
+    {
+        for (const CommandWord& command : m_commands)
+            m_words.emplace_back(command.wholeLine ? command.word : bareWord(command.word));
+        m_words.emplace_back("if");
+        m_words.emplace_back(exitWord);
+        m_words.emplace_back(gotoWord);
+        m_words.emplace_back("array");
+    }
+
+    void checkSection(const MenuSection& section)
+    {
+        const std::vector<const MenuLine*> lines = m_menu.script(section.name);
+        const MenuLine* openIf = nullptr;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const MenuLine& line = *lines[i];
+            const std::string place = placeOf(section, line);
+            const std::string_view text = line.value;
+            if (isEndMarker(text)) {
+                openIf = nullptr;
+                continue;
+            }
+            if (equalsIgnoreCaseAscii(text, endMarkers[0])) {
+                warn(line, place + ": only $end_if$ and $END_IF$ end a condition, so after a false if the player "
+                        "skips on to the end of the script: write $end_if$");
+                continue;
+            }
+            if (text == exitWord)
+                continue;
+            if (startsWith(text, gotoWord)) {
+                checkJump(lines, line, place);
+                continue;
+            }
+            if (startsWith(text, "if")) {
+                if (openIf) {
+                    warn(line, place + ": conditions do not nest; the if on line " + std::to_string(openIf->line)
+                            + " has no $end_if$ before this one, and the first $end_if$ ends both: close it first");
+                }
+                openIf = &line;
+                checkCondition(line, place);
+                continue;
+            }
+            checkCommand(line, place);
+        }
+        if (openIf) {
+            warn(*openIf, placeOf(section, *openIf) + ": no $end_if$ follows, "
+                    "so when the condition is false every later line of the script is skipped: add $end_if$ "
+                    "after the lines it guards");
+        }
+    }
+
+private:
+    void warn(const MenuLine& line, std::string text) { m_report.warn(m_menu, line.line, std::move(text)); }
+
+    void checkJump(const std::vector<const MenuLine*>& lines, const MenuLine& line, const std::string& place)
+    {
+        const std::string target = jumpTargetOf(line.value);
+        for (const MenuLine* candidate : lines) {
+            if (equalsIgnoreCaseAnsi(candidate->value, target))
+                return;
+        }
+        std::vector<std::string> labels;
+        for (const MenuLine* candidate : lines) {
+            if (candidate->value.size() > 1 && candidate->value.back() == labelEnd)
+                labels.push_back(candidate->value);
+        }
+        warn(line, place + ": no line of this script is the label " + target + ", so the player shows the message \"" + target
+                + "\" - is not Integer and ends the script" + didYouMean(target, labels)
+                + ": add a line " + target + " (a goto finds labels of its own script only)");
+    }
+
+    void checkCondition(const MenuLine& line, const std::string& place)
+    {
+        const std::string_view text = line.value;
+        if (!text.starts_with("if (") && !text.starts_with("if(")) {
+            if (text.size() > 2 && isIdentifierByte(text[2]) && text.find('=') != std::string_view::npos)
+                return; // "iffy=5" is a condition to the player too, but reads as meant
+            warn(line, place + ": a condition is written if (left=right); the player drops everything up to the "
+                    "first \"(\" and the last character");
+            return;
+        }
+        if (text.back() != ')') {
+            warn(line, place + ": the player drops the last character of a condition, whatever it is: end the "
+                    "line with \")\"");
+            return;
+        }
+        const auto condition = splitCondition(conditionText(text));
+        if (!condition) {
+            warn(line, place + ": no comparison (=, <>, <, >, <=, >=) in the condition, so the player runs the text "
+                    "in the parentheses as a command: write if (left=right)");
+            return;
+        }
+        if (condition->op == "=" && condition->right.starts_with('=')) {
+            warn(line, place + ": == compares the left side with a text that starts with \"=\": write a single =");
+            return;
+        }
+        const auto blank = [](std::string_view side) {
+            return !side.empty() && (side.front() == ' ' || side.back() == ' ');
+        };
+        if (blank(condition->left) || blank(condition->right)) {
+            const bool alwaysTrue = condition->op == "=" || condition->op == "<=" || condition->op == ">=";
+            std::string tight = "if (" + std::string(trimSpaces(condition->left)) + std::string(condition->op)
+                + std::string(trimSpaces(condition->right)) + ")";
+            warn(line, place + ": blanks around " + std::string(condition->op) + " belong to the operands, which "
+                    "then are no numbers, no quoted texts and no true/false, and such operands count as equal: "
+                    "the condition is always " + (alwaysTrue ? "true" : "false") + "; write " + tight);
+        }
+    }
+
+    void checkCommand(const MenuLine& line, const std::string& place)
+    {
+        const std::string_view text = line.value;
+        if (startsWith(text, "http"))
+            return;
+        for (const CommandWord& command : m_commands) {
+            if (command.wholeLine ? text == command.word : startsWith(text, command.word)) {
+                checkArgument(line, place, command);
+                return;
+            }
+        }
+        if (text.back() == labelEnd && text.find(' ') == std::string_view::npos)
+            return; // a label
+        if (const size_t dot = text.find('.'); dot != std::string_view::npos && dot < text.find_first_of("=(")
+            && checkObjectName(line, place, text.substr(0, dot)))
+            return;
+        if (startsWith(text, "array ") || text.find('=') != std::string_view::npos)
+            return; // an array or an assignment: the variables are the script's own
+        const auto word = commandLikeWord(text);
+        if (!word)
+            return; // a path or plain text: the media check looks at paths
+        for (const std::string& known : m_words) {
+            if (known == *word)
+                return checkQuotes(line, place, known);
+        }
+        for (const std::string& known : m_words) {
+            if (equalsIgnoreCaseAscii(known, *word)) {
+                warn(line, place + ": commands are compared with their letter case, so " + std::string(*word)
+                        + " is no command and the line does nothing: write " + known);
+                return;
+            }
+        }
+        const auto nearest = nearestWord(*word, m_words);
+        if (nearest || text.size() > word->size()) {
+            warn(line, place + ": " + std::string(*word) + " is no command, so the line does nothing"
+                    + (nearest ? ": did you mean " + *nearest + "?" : std::string()));
+        }
+    }
+
+    // A word the commands know, but without the `("` its command needs.
+    void checkQuotes(const MenuLine& line, const std::string& place, std::string_view word)
+    {
+        for (const CommandWord& command : m_commands) {
+            if (!command.wholeLine && bareWord(command.word) == word) {
+                warn(line, place + ": the command is " + std::string(command.word)
+                        + "...\"): its argument stands in double quotes, or the line does nothing");
+                return;
+            }
+        }
+    }
+
+    void checkArgument(const MenuLine& line, const std::string& place, const CommandWord& command)
+    {
+        const std::string_view text = line.value;
+        if (command.wholeLine || !command.word.ends_with("(\""))
+            return;
+        if (command.afterAssignment && text.find('=') != std::string_view::npos) {
+            warn(line, place + ": the line holds \"=\", so the player takes it for an assignment (it sets a "
+                    "variable named " + std::string(text.substr(0, text.find('='))) + ") before it reaches "
+                    + std::string(bareWord(command.word)) + ": leave the \"=\" out");
+            return;
+        }
+        const bool fixedFrame = std::find(std::begin(fixedFramePrefixes), std::end(fixedFramePrefixes), command.word)
+            != std::end(fixedFramePrefixes);
+        if (fixedFrame ? !text.ends_with("\")") : !quotedArgument(text)) {
+            warn(line, place + (fixedFrame ? ": the player cuts the last two characters of this line whatever they "
+                                             "are: end it with \")"
+                                           : ": the quoted argument has no closing \"), so the command does nothing: "
+                                             "close it with \")"));
+        }
+    }
+
+    // True when `name` addresses an object; warns when it does so in the wrong letter case.
+    bool checkObjectName(const MenuLine& line, const std::string& place, std::string_view name)
+    {
+        if (name == "form" || name == "self")
+            return true;
+        const auto spellings = m_pack.objectNames.find(upperAnsi(name));
+        if (spellings == m_pack.objectNames.end())
+            return false;
+        if (std::find(spellings->second.begin(), spellings->second.end(), name) == spellings->second.end()) {
+            const std::string& object = spellings->second.front();
+            warn(line, place + ": the object is named " + object + "; a script must spell its name exactly, or the "
+                    "line does nothing: write " + object + excerpt(line.value.substr(name.size())));
+        }
+        return true;
+    }
+
+    const CheckedPack& m_pack;
+    const MenuModel& m_menu;
+    CheckReport& m_report;
+    std::vector<CommandWord> m_commands;
+    std::vector<std::string> m_words;
+};
+
+}
+
+void checkScripts(const CheckedPack& pack, const MenuModel& menu, CheckReport& report)
+{
+    ScriptChecker checker(pack, menu, report);
+    for (const MenuSection& section : menu.sections) {
+        if (menu.isRead(section))
+            checker.checkSection(section);
+    }
+}
+
+}
