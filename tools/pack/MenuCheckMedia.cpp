@@ -110,7 +110,7 @@ public:
             const std::string place = placeOf(section, *line);
             const std::string_view text = line->value;
             if (looksLikeRelativeFile(text) && !m_pack.addressesObject(text)) {
-                checkFile(*line, place, text);
+                checkFile(*line, place, text, ", and it names no object either; so the line does nothing");
                 continue;
             }
             for (std::string_view prefix : { "execute(\"", "beep(\"", "load(\"" }) {
@@ -126,7 +126,8 @@ public:
     }
 
 private:
-    void checkFile(const MenuLine& line, const std::string& place, std::string_view path)
+    void checkFile(const MenuLine& line, const std::string& place, std::string_view path,
+        std::string_view consequence = ", so the player skips it")
     {
         const Lookup lookup = lookUp(m_root, path);
         if (lookup.found == Found::Exact)
@@ -139,7 +140,7 @@ private:
             return;
         }
         m_report.warn(m_menu, line.line, place + ": the file " + std::string(path) + " is missing from " + root
-                + " (where the medium's files come from), so the player skips it: put the file there or "
+                + " (where the medium's files come from)" + std::string(consequence) + ": put the file there or "
                   "correct the path");
     }
 

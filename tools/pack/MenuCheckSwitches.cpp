@@ -40,8 +40,9 @@ std::string describeContinuation(const CheckedPack& pack, const MenuModel* targe
 {
     std::string text;
     for (size_t step = 0; step < longestChain && target; ++step) {
+        // The runner reads the next number straight from the new menu, gap or no gap before it.
         const MenuLine* next = target->find(section, runKey(number + 1));
-        if (!next || target->script(section).size() <= number) {
+        if (!next) {
             text += step == 0 ? "" : ", and then the script ends in " + menuLabel(*target);
             return text;
         }

@@ -1,0 +1,147 @@
+#include "objects/MenuKeys.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+
+// The checker of autorun-pack warns about every key that objects/MenuKeys.h does not list.
+// The player reads its keys in the window's and the creators' code; these tests read that
+// code and hold the table to it, so a key added to the player and not to the table (or the
+// other way round) fails here instead of drawing false warnings.
+
+namespace autorun {
+namespace {
+
+using menukeys::Value;
+
+std::string source(const std::string& relative)
+{
+    std::ifstream file(std::filesystem::path(AUTORUN_TEST_SOURCE_DIR) / relative, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// What a read tells of the value: ReadInteger and ReadBool convert, ReadString does not.
+enum class Read { Integer, Boolean, String };
+
+Read readOf(Value value)
+{
+    switch (value) {
+    case Value::Integer: return Read::Integer;
+    case Value::Boolean: return Read::Boolean;
+    default: return Read::String;
+    }
+}
+
+Read readOf(const std::string& call)
+{
+    return call == "ReadInteger" ? Read::Integer : call == "ReadBool" ? Read::Boolean : Read::String;
+}
+
+using KeyReads = std::set<std::pair<std::string, Read>>;
+
+KeyReads tableReads(std::span<const menukeys::Key> keys)
+{
+    KeyReads reads;
+    for (const menukeys::Key& key : keys)
+        reads.emplace(std::string(key.name), readOf(key.value));
+    return reads;
+}
+
+// Every `READ(SECTION, "key"` of the text, for a section argument matching `section`.
+KeyReads sourceReads(const std::string& text, const std::string& section)
+{
+    KeyReads reads;
+    const std::regex call("(ReadInteger|ReadBool|ReadString)\\(" + section + ", \"([A-Za-z_]+)\"");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), call); it != std::sregex_iterator(); ++it)
+        reads.emplace((*it)[2].str(), readOf((*it)[1].str()));
+    return reads;
+}
+
+TEST(MenuKeys, MainKeysAreTheWindowsInItsOrder)
+{
+    const std::string window = source("src/app/TForm1.cpp");
+    // The rows { "key", &TForm1::applyKey }, and each apply function's read.
+    const std::regex row("\\{ \"([a-z_]+)\", &TForm1::(apply[A-Za-z]+) \\}");
+    std::vector<std::pair<std::string, Read>> sourceKeys;
+    for (auto it = std::sregex_iterator(window.begin(), window.end(), row); it != std::sregex_iterator(); ++it) {
+        const std::regex body("TForm1::" + (*it)[2].str() + "\\(std::string_view key\\)[^]*?(ReadInteger|ReadBool|ReadString)\\(\"main\", key");
+        std::smatch read;
+        ASSERT_TRUE(std::regex_search(window, read, body)) << (*it)[2].str();
+        sourceKeys.emplace_back((*it)[1].str(), readOf(read[1].str()));
+    }
+    std::vector<std::pair<std::string, Read>> tableKeys;
+    for (const menukeys::Key& key : menukeys::mainKeys)
+        tableKeys.emplace_back(std::string(key.name), readOf(key.value));
+    EXPECT_FALSE(sourceKeys.empty());
+    EXPECT_EQ(tableKeys, sourceKeys);
+}
+
+TEST(MenuKeys, KindsAndTheirKeysAreTheCreators)
+{
+    const std::string window = source("src/app/TForm1.cpp");
+    const std::regex row("\\{ \"([a-z]+)\", ([a-z]+_create) \\}");
+    std::map<std::string, std::string> creatorOfType;
+    std::vector<std::string> sourceTypes;
+    for (auto it = std::sregex_iterator(window.begin(), window.end(), row); it != std::sregex_iterator(); ++it) {
+        sourceTypes.push_back((*it)[1].str());
+        creatorOfType[(*it)[1].str()] = (*it)[2].str();
+    }
+    std::vector<std::string> tableTypes;
+    for (const menukeys::Kind& kind : menukeys::kinds)
+        tableTypes.emplace_back(kind.type);
+    EXPECT_EQ(tableTypes, sourceTypes);
+
+    std::map<std::string, std::string> creatorSources;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(AUTORUN_TEST_SOURCE_DIR) / "src/objects")) {
+        const std::string text = source("src/objects/" + entry.path().filename().string());
+        for (const auto& [type, creator] : creatorOfType) {
+            if (text.find("void " + creator + "(") != std::string::npos)
+                creatorSources[type] += text;
+        }
+    }
+    KeyReads options;
+    for (const menukeys::Kind& kind : menukeys::kinds) {
+        SCOPED_TRACE(std::string(kind.type));
+        const std::string& text = creatorSources[std::string(kind.type)];
+        ASSERT_FALSE(text.empty());
+        KeyReads reads = sourceReads(text, "section");
+        reads.erase({ "name", Read::String }); // one of the keys of every object
+        EXPECT_EQ(tableReads(kind.keys), reads);
+        const KeyReads optionReads = sourceReads(text, "\"options\"");
+        options.insert(optionReads.begin(), optionReads.end());
+    }
+    EXPECT_EQ(tableReads(menukeys::optionsKeys), options);
+}
+
+TEST(MenuKeys, EveryObjectsKeysAreReadForEveryObject)
+{
+    // The kind, by the window; the name, by every creator; the click sound, by the events.
+    const KeyReads window = sourceReads(source("src/app/TForm1.cpp"), "(?:section|objectSection\\(k\\))");
+    for (const menukeys::Key& key : menukeys::objectKeys) {
+        if (key.name == "name")
+            continue;
+        EXPECT_TRUE(window.contains({ std::string(key.name), readOf(key.value) })) << key.name;
+    }
+}
+
+TEST(MenuKeys, ShapeWordsAreTheShapeCreators)
+{
+    const std::string text = source("src/objects/ShapeCreator.cpp");
+    const std::regex row("\\{ \"([a-z]+)\", TShape::Figure::");
+    std::vector<std::string> sourceWords;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), row); it != std::sregex_iterator(); ++it)
+        sourceWords.push_back((*it)[1].str());
+    const std::vector<std::string> tableWords(std::begin(menukeys::shapeWords), std::end(menukeys::shapeWords));
+    EXPECT_FALSE(sourceWords.empty());
+    EXPECT_EQ(tableWords, sourceWords);
+}
+
+}
+}
