@@ -172,6 +172,8 @@ private:
         const std::string_view text = line.value;
         if (startsWith(text, "http"))
             return;
+        if (text.find_first_of("(=\"") == std::string_view::npos)
+            checkShellScript(line, place, text);
         for (const CommandWord& command : m_commands) {
             if (command.wholeLine ? text == command.word : startsWith(text, command.word)) {
                 checkArgument(line, place, command);
@@ -229,6 +231,10 @@ private:
                     + std::string(bareWord(command.word)) + ": leave the \"=\" out");
             return;
         }
+        if (command.word == "execute(\"") {
+            if (const auto argument = quotedArgument(text))
+                checkShellScript(line, place, *argument);
+        }
         const bool fixedFrame = std::find(std::begin(fixedFramePrefixes), std::end(fixedFramePrefixes), command.word)
             != std::end(fixedFramePrefixes);
         if (fixedFrame ? !text.ends_with("\")") : !quotedArgument(text)) {
@@ -237,6 +243,19 @@ private:
                                            : ": the quoted argument has no closing \"), so the command does nothing: "
                                              "close it with \")"));
         }
+    }
+
+    // A shell script without program rights (every file of a FAT stick) is opened as a
+    // document, mostly in a text editor; through sh it runs anywhere.
+    void checkShellScript(const MenuLine& line, const std::string& place, std::string_view path)
+    {
+        if (path.size() < 4 || !equalsIgnoreCaseAscii(path.substr(path.size() - 3), ".sh"))
+            return;
+        std::string forward(path);
+        std::replace(forward.begin(), forward.end(), '\\', '/');
+        warn(line, place + ": where the medium cannot run programs (FAT and exFAT sticks, noexec mounts) the "
+                "desktop opens a shell script as a document, mostly in a text editor: write execute_with(\"sh\",\""
+                + excerpt(forward) + "\")");
     }
 
     // True when `name` addresses an object; warns when it does so in the wrong letter case.

@@ -195,6 +195,8 @@ run9=$end_if$
 run10=mesage("typo")
 run11=Button_1.caption=Go
 run12=if (c=3)
+run13=execute("setup\setup.sh")
+run14=setup/setup.sh
 
 [obj_1]
 type=button
@@ -221,11 +223,13 @@ type=label
         { "menu1.ini:12", { "mesage is no command", "did you mean message" } },
         { "menu1.ini:13", { "named button_1", "write button_1.caption=Go" } },
         { "menu1.ini:14", { "no $end_if$ follows" } },
-        { "menu1.ini:21", { "fonr_size", "did you mean \"font_size\"" } },
-        { "menu1.ini:22", { "shape", "no key of a button" } },
-        { "menu1.ini:23", { "caption", "only the last" } },
-        { "menu1.ini:25", { "run01", "no leading zeros" } },
-        { "menu1.ini:27", { "[obj1]", "did you mean \"obj_1\"" } },
+        { "menu1.ini:15", { "FAT", "write execute_with(\"sh\",\"setup/setup.sh\")" } },
+        { "menu1.ini:16", { "write execute_with(\"sh\",\"setup/setup.sh\")" } },
+        { "menu1.ini:23", { "fonr_size", "did you mean \"font_size\"" } },
+        { "menu1.ini:24", { "shape", "no key of a button" } },
+        { "menu1.ini:25", { "caption", "only the last" } },
+        { "menu1.ini:27", { "run01", "no leading zeros" } },
+        { "menu1.ini:29", { "[obj1]", "did you mean \"obj_1\"" } },
     });
 }
 
