@@ -211,6 +211,8 @@ std::string helpText()
   autorun-pack --list FILE
   autorun-pack --extract FILE DIR
   autorun-pack --media DIR [--with-soundfont] [--player PLAYER] [--raw] MENU...
+  autorun-pack --check [--strict] [--media DIR] [--raw] MENU...
+  autorun-pack --run [--watch] [--trace] [--player PLAYER] MENU...
 
 Writes a copy of the autorun menu player with the given menus appended as its menu package,
 and lists or extracts the menus of a packaged player.
@@ -254,7 +256,20 @@ MIDI music needs a General MIDI soundfont (TimGM6mb, about 6 MB, or FluidR3, abo
 --with-soundfont is given: without it MIDI music plays silently on a machine that has no
 soundfont installed.
 
-The author's manual is docs/README.md in the source tree; docs/packaging.md covers packing.
+Before packing, laying out and running, the menus are checked for the mistakes that the
+player passes over without a word: unknown sections, keys, kinds and commands (with the
+nearest known word), letter case where it matters, values that are no number, gaps in the
+run numbers, sections past obj_count, conditions and $end_if$, goto and load_menu targets,
+lines that a menu switch makes run in the next menu, and media files missing from the
+folder the medium's files come from (DIR with --media, else the current folder) or present
+only in another letter case. Each warning names FILE:LINE and the fix. --check does only
+that; --strict makes any warning an error, so nothing is written.
+
+--run plays the menus at once: it starts the autorun-player beside autorun-pack (or
+AUTORUN_PLAYER, or --player) with "--menu NAME=FILE" for each MENU, in the current folder.
+
+The author's manual is docs/README.md in the source tree; docs/packaging.md covers packing
+and docs/traps.md every warning of the checks.
 
 Options:
 )";
@@ -272,7 +287,8 @@ Options:
         text += line + std::string(spec.help) + "\n";
     }
     text += R"(
-Exit status: 0 on success, 1 on an error, 2 on a usage error.
+Exit status: 0 on success, 1 on an error (with --strict, any warning), 2 on a usage error;
+--run ends with the player's own status.
 )";
     return text;
 }
