@@ -26,15 +26,22 @@ bool isIdentifierByte(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-// The word a line begins with, when the line reads like a command: "word(" or "word" alone.
-std::optional<std::string_view> commandLikeWord(std::string_view line)
+// The word a line begins with and what follows it: "(" for "word(", " " for "word ...",
+// nothing for a word alone; none when the line reads like no command at all.
+struct LeadingWord {
+    std::string_view word;
+    char next;
+};
+
+std::optional<LeadingWord> leadingWord(std::string_view line)
 {
     size_t end = 0;
     while (end < line.size() && isIdentifierByte(line[end]))
         ++end;
-    if (end == 0 || (end < line.size() && line[end] != '('))
+    const char next = end < line.size() ? line[end] : '\0';
+    if (end == 0 || (next != '(' && next != ' ' && next != '\0'))
         return std::nullopt;
-    return line.substr(0, end);
+    return LeadingWord { line.substr(0, end), next };
 }
 
 // The command's name without its "(\"": "message" of "message(\"".
@@ -185,33 +192,43 @@ private:
         if (const size_t dot = text.find('.'); dot != std::string_view::npos && dot < text.find_first_of("=(")
             && checkObjectName(line, place, text.substr(0, dot)))
             return;
-        if (startsWith(text, "array ") || text.find('=') != std::string_view::npos)
-            return; // an array or an assignment: the variables are the script's own
-        const auto word = commandLikeWord(text);
-        if (!word)
-            return; // a path or plain text: the media check looks at paths
-        for (const std::string& known : m_words) {
-            if (known == *word)
-                return checkQuotes(line, place, known);
-        }
-        for (const std::string& known : m_words) {
-            if (equalsIgnoreCaseAscii(known, *word)) {
-                warn(line, place + ": commands are compared with their letter case, so " + std::string(*word)
-                        + " is no command and the line does nothing: write " + known);
-                return;
+        const auto leading = leadingWord(text);
+        const bool assignment = text.find('=') != std::string_view::npos;
+        if (leading && !startsWith(text, "array ")) {
+            for (const std::string& known : m_words) {
+                if (known != leading->word && equalsIgnoreCaseAscii(known, leading->word)) {
+                    warn(line, place + ": commands are compared with their letter case, so " + std::string(leading->word)
+                            + " is no command and the line "
+                            + (assignment ? "sets a variable instead" : "does nothing") + ": write " + known);
+                    return;
+                }
             }
         }
-        const auto nearest = nearestWord(*word, m_words);
-        if (nearest || text.size() > word->size()) {
-            warn(line, place + ": " + std::string(*word) + " is no command, so the line does nothing"
+        if (!leading || startsWith(text, "array ") || assignment)
+            return; // a path, plain text, an array or an assignment: the variables are the script's own
+        const std::string_view word = leading->word;
+        for (const std::string& known : m_words) {
+            if (known == word)
+                return checkKnownWord(line, place, known);
+        }
+        // Plain words stay quiet unless they look like a call or a slip of a command.
+        const auto nearest = nearestWord(word, m_words);
+        if (leading->next == '(' || (leading->next == '\0' && nearest)) {
+            warn(line, place + ": " + std::string(word) + " is no command, so the line does nothing"
                     + (nearest ? ": did you mean " + *nearest + "?" : std::string()));
         }
     }
 
-    // A word the commands know, but without the `("` its command needs.
-    void checkQuotes(const MenuLine& line, const std::string& place, std::string_view word)
+    // A word the commands know, in a line that is not that command: "close()", or
+    // "message(hello)" without the `("` its command needs.
+    void checkKnownWord(const MenuLine& line, const std::string& place, std::string_view word)
     {
         for (const CommandWord& command : m_commands) {
+            if (command.wholeLine && command.word == word) {
+                warn(line, place + ": " + std::string(word) + " is a command only alone on its line; as written the "
+                        "line does nothing: write " + std::string(word));
+                return;
+            }
             if (!command.wholeLine && bareWord(command.word) == word) {
                 warn(line, place + ": the command is " + std::string(command.word)
                         + "...\"): its argument stands in double quotes, or the line does nothing");

@@ -197,6 +197,10 @@ run11=Button_1.caption=Go
 run12=if (c=3)
 run13=execute("setup\setup.sh")
 run14=setup/setup.sh
+run15=If (a=1)
+run16=close()
+run17=message(hello)
+run18=welcome to the disc
 
 [obj_1]
 type=button
@@ -214,6 +218,7 @@ type=label
 )");
     const auto run = pack({ "--check", "menu1.ini" });
     EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(warningsAt(run.err, "menu1.ini:20"), "") << "plain text draws no warning";
     expectWarnings(run.err, {
         { "menu1.ini:3", { "no closing \")" } },
         { "menu1.ini:4", { "assignment", "variable named message(\"a" } },
@@ -225,11 +230,14 @@ type=label
         { "menu1.ini:14", { "no $end_if$ follows" } },
         { "menu1.ini:15", { "FAT", "write execute_with(\"sh\",\"setup/setup.sh\")" } },
         { "menu1.ini:16", { "write execute_with(\"sh\",\"setup/setup.sh\")" } },
-        { "menu1.ini:23", { "fonr_size", "did you mean \"font_size\"" } },
-        { "menu1.ini:24", { "shape", "no key of a button" } },
-        { "menu1.ini:25", { "caption", "only the last" } },
-        { "menu1.ini:27", { "run01", "no leading zeros" } },
-        { "menu1.ini:29", { "[obj1]", "did you mean \"obj_1\"" } },
+        { "menu1.ini:17", { "If is no command", "write if" } },
+        { "menu1.ini:18", { "only alone on its line", "write close" } },
+        { "menu1.ini:19", { "message(\"...\")", "double quotes" } },
+        { "menu1.ini:27", { "fonr_size", "did you mean \"font_size\"" } },
+        { "menu1.ini:28", { "shape", "no key of a button" } },
+        { "menu1.ini:29", { "caption", "only the last" } },
+        { "menu1.ini:31", { "run01", "no leading zeros" } },
+        { "menu1.ini:33", { "[obj1]", "did you mean \"obj_1\"" } },
     });
 }
 
