@@ -34,18 +34,18 @@ struct CheckedPack {
     std::vector<MenuModel> loadedFiles; // named by load("..."): `file` is the path as written
     std::string mediaRoot;
 
-    const MenuModel* findMenu(std::string_view name) const;
-    const MenuModel* findLoadedFile(std::string_view path) const;
     // The spellings of the object names of every menu, by their upper-cased form.
     std::unordered_map<std::string, std::vector<std::string>> objectNames;
 
+    const MenuModel* findMenu(std::string_view name) const;
+    const MenuModel* findLoadedFile(std::string_view path) const;
     void collectObjectNames();
     // Whether a script line's text before its first "." addresses the window or an object
     // of some menu (in any letter case).
     bool addressesObject(std::string_view line) const;
 };
 
-// The checks, each in its own file.
+// The checks, in files of their own.
 // False, after a warning, for a file that is no menu description at all (a picture given as
 // a menu); the other checks then skip it.
 bool checkIsMenu(const MenuModel& menu, std::string_view text, CheckReport& report);

@@ -260,16 +260,19 @@ void checkStructure(const MenuModel& menu, CheckReport& report)
 {
     SectionChecker checker(menu, report);
     if (menu.zeroByteLine)
-        report.warn(menu, menu.zeroByteLine, "a zero byte ends the menu here: the player reads nothing after it");
+        report.warn(menu, menu.zeroByteLine, "a zero byte ends the menu here: the player reads nothing after it; save the file as "
+                                                          "text (UTF-8 or Windows-1251, not UTF-16)");
     for (size_t line : menu.linesBeforeFirstSection) {
-        report.warn(menu, line, std::string("this line stands before the first [section] line; the player ignores it")
+        report.warn(menu, line, std::string("this line stands before the first [section] line; the player ignores it: move it "
+                                                 "into a section")
                 + (menu.startsWithByteOrderMark && line == menu.linesBeforeFirstSection.front()
                         ? " (a UTF-8 byte-order mark hides the section header: leave out --raw or save the file "
                           "without the mark)"
                         : ""));
     }
     if (!menu.find("main"))
-        report.warn(menu, 1, "no [main] section: the window takes every default and shows no objects");
+        report.warn(menu, 1, "no [main] section: the window takes every default and shows no objects; add [main] "
+                                  "with obj_count");
 
     const int32_t count = menu.objectCount();
     std::vector<std::string> sectionNames { "main", "options" };
