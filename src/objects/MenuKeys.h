@@ -169,6 +169,13 @@ inline constexpr Kind kinds[] = {
     { "timer", timerKeys },
 };
 
+// What a script line "form.NAME=VALUE" can assign to the window (app/FormProperties.cpp);
+// any other name assigns nothing.
+inline constexpr std::string_view formProperties[] = {
+    "form.x", "form.y", "form.w", "form.h", "form.font.size", "form.color", "form.font.color", "form.font.name",
+    "form.caption", "form.hint", "form.name", "form.visible", "form.enabled", "form.transparent",
+};
+
 // The words of a shape's `shape` key; any other leaves the figure as it was.
 inline constexpr std::string_view shapeWords[] = {
     "rectangle", "square", "roundrect", "roundsquare", "ellipse", "circle",

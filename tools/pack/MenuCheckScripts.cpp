@@ -7,6 +7,7 @@
 #include "script/CommandInterpreter.h"
 #include "script/Conditions.h"
 #include "script/LineArguments.h"
+#include "objects/MenuKeys.h"
 #include "script/RunnerWords.h"
 
 #include <algorithm>
@@ -189,6 +190,8 @@ private:
         }
         if (text.back() == labelEnd && text.find(' ') == std::string_view::npos)
             return; // a label
+        if (startsWith(text, "form.") && text.find('=') != std::string_view::npos)
+            return checkFormProperty(line, place, text.substr(0, text.find('=')));
         if (const size_t dot = text.find('.'); dot != std::string_view::npos && dot < text.find_first_of("=(")
             && checkObjectName(line, place, text.substr(0, dot)))
             return;
@@ -273,6 +276,25 @@ private:
         warn(line, place + ": where the medium cannot run programs (FAT and exFAT sticks, noexec mounts) the "
                 "desktop opens a shell script as a document, mostly in a text editor: write execute_with(\"sh\",\""
                 + excerpt(forward) + "\")");
+    }
+
+    void checkFormProperty(const MenuLine& line, const std::string& place, std::string_view name)
+    {
+        std::vector<std::string> known;
+        for (std::string_view property : menukeys::formProperties) {
+            if (property == name)
+                return;
+            known.emplace_back(property);
+        }
+        for (const std::string& property : known) {
+            if (equalsIgnoreCaseAscii(property, name)) {
+                warn(line, place + ": window properties are compared with their letter case, so the line assigns "
+                        "nothing: write " + property);
+                return;
+            }
+        }
+        warn(line, place + ": the window has no property " + excerpt(name) + ", so the line assigns nothing"
+                + didYouMean(name, known));
     }
 
     // True when `name` addresses an object; warns when it does so in the wrong letter case.

@@ -201,6 +201,9 @@ run15=If (a=1)
 run16=close()
 run17=message(hello)
 run18=welcome to the disc
+run19=form.Caption=Setup
+run20=form.colour=255
+run21=form.caption=Setup
 
 [obj_1]
 type=button
@@ -219,6 +222,7 @@ type=label
     const auto run = pack({ "--check", "menu1.ini" });
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(warningsAt(run.err, "menu1.ini:20"), "") << "plain text draws no warning";
+    EXPECT_EQ(warningsAt(run.err, "menu1.ini:23"), "");
     expectWarnings(run.err, {
         { "menu1.ini:3", { "no closing \")" } },
         { "menu1.ini:4", { "assignment", "variable named message(\"a" } },
@@ -233,11 +237,13 @@ type=label
         { "menu1.ini:17", { "If is no command", "write if" } },
         { "menu1.ini:18", { "only alone on its line", "write close" } },
         { "menu1.ini:19", { "message(\"...\")", "double quotes" } },
-        { "menu1.ini:27", { "fonr_size", "did you mean \"font_size\"" } },
-        { "menu1.ini:28", { "shape", "no key of a button" } },
-        { "menu1.ini:29", { "caption", "only the last" } },
-        { "menu1.ini:31", { "run01", "no leading zeros" } },
-        { "menu1.ini:33", { "[obj1]", "did you mean \"obj_1\"" } },
+        { "menu1.ini:21", { "letter case", "write form.caption" } },
+        { "menu1.ini:22", { "no property form.colour", "did you mean \"form.color\"" } },
+        { "menu1.ini:30", { "fonr_size", "did you mean \"font_size\"" } },
+        { "menu1.ini:31", { "shape", "no key of a button" } },
+        { "menu1.ini:32", { "caption", "only the last" } },
+        { "menu1.ini:34", { "run01", "no leading zeros" } },
+        { "menu1.ini:36", { "[obj1]", "did you mean \"obj_1\"" } },
     });
 }
 

@@ -131,6 +131,18 @@ TEST(MenuKeys, EveryObjectsKeysAreReadForEveryObject)
     }
 }
 
+TEST(MenuKeys, FormPropertiesAreTheWindows)
+{
+    const std::string text = source("src/app/FormProperties.cpp");
+    const std::regex row("\\{ \"(form\\.[a-z.]+)\", ");
+    std::vector<std::string> sourceNames;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), row); it != std::sregex_iterator(); ++it)
+        sourceNames.push_back((*it)[1].str());
+    const std::vector<std::string> tableNames(std::begin(menukeys::formProperties), std::end(menukeys::formProperties));
+    EXPECT_FALSE(sourceNames.empty());
+    EXPECT_EQ(tableNames, sourceNames);
+}
+
 TEST(MenuKeys, ShapeWordsAreTheShapeCreators)
 {
     const std::string text = source("src/objects/ShapeCreator.cpp");
