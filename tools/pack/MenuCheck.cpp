@@ -93,11 +93,23 @@ void CheckedPack::collectObjectNames()
             for (const MenuSection& section : menu.sections) {
                 const auto number = objectNumberOf(section.name);
                 const MenuLine* name = section.find("name");
-                if (number && *number <= static_cast<size_t>(std::max(count, 0)) && menu.isRead(section) && name)
-                    objectNames[upperAnsi(name->value)].push_back(name->value);
+                if (!number || *number > static_cast<size_t>(std::max(count, 0)) || !menu.isRead(section) || !name)
+                    continue;
+                objectNames[upperAnsi(name->value)].push_back(name->value);
+                const MenuLine* type = section.find("type");
+                for (const menukeys::Kind& kind : menukeys::kinds) {
+                    if (type && type->value == kind.type)
+                        objectKinds[name->value].push_back(&kind);
+                }
             }
         }
     }
+}
+
+bool CheckedPack::hasFile(std::string_view menuPath) const
+{
+    std::error_code error;
+    return !menuPath.empty() && fs::is_regular_file(fs::path(mediaRoot.empty() ? "." : mediaRoot) / toNativePath(menuPath), error);
 }
 
 bool CheckedPack::addressesObject(std::string_view line) const

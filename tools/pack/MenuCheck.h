@@ -3,6 +3,8 @@
 #include "CommandLine.h"
 #include "MenuModel.h"
 
+#include "objects/MenuKeys.h"
+
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -36,10 +38,14 @@ struct CheckedPack {
 
     // The spellings of the object names of every menu, by their upper-cased form.
     std::unordered_map<std::string, std::vector<std::string>> objectNames;
+    // The kinds of the objects of each name, as spelled, over every menu.
+    std::unordered_map<std::string, std::vector<const menukeys::Kind*>> objectKinds;
 
     const MenuModel* findMenu(std::string_view name) const;
     const MenuModel* findLoadedFile(std::string_view path) const;
     void collectObjectNames();
+    // Whether a relative menu path names an existing file under the media root, as spelled.
+    bool hasFile(std::string_view menuPath) const;
     // Whether a script line's text before its first "." addresses the window or an object
     // of some menu (in any letter case).
     bool addressesObject(std::string_view line) const;

@@ -182,6 +182,8 @@ private:
             return;
         if (text.find_first_of("(=\"") == std::string_view::npos)
             checkShellScript(line, place, text);
+        if (m_pack.hasFile(text))
+            return; // the player opens it before it tests for any command
         for (const CommandWord& command : m_commands) {
             if (command.wholeLine ? text == command.word : startsWith(text, command.word)) {
                 checkArgument(line, place, command);
@@ -309,8 +311,67 @@ private:
             const std::string& object = spellings->second.front();
             warn(line, place + ": the object is named " + object + "; a script must spell its name exactly, or the "
                     "line does nothing: write " + object + excerpt(line.value.substr(name.size())));
+            return true;
         }
+        checkMember(line, place, name);
         return true;
+    }
+
+    // "name.suffix=value" must name a property the object's kind assigns (exactly), and
+    // "name.method" a method of its kind (in any letter case).
+    void checkMember(const MenuLine& line, const std::string& place, std::string_view name)
+    {
+        const auto kinds = m_pack.objectKinds.find(std::string(name));
+        if (kinds == m_pack.objectKinds.end())
+            return;
+        const std::string_view text = line.value;
+        const size_t equals = text.find('=');
+        std::vector<std::string> known;
+        if (equals != std::string_view::npos) {
+            const std::string_view suffix = text.substr(name.size(), equals - name.size());
+            for (const menukeys::Kind* kind : kinds->second) {
+                for (std::string_view property : kind->properties) {
+                    if (property == suffix)
+                        return;
+                    known.push_back(std::string(name) + std::string(property));
+                }
+            }
+            const std::string target(text.substr(0, equals));
+            for (const std::string& property : known) {
+                if (equalsIgnoreCaseAscii(property, target)) {
+                    warn(line, place + ": properties are compared with their letter case, so the line assigns "
+                            "nothing: write " + property + "=");
+                    return;
+                }
+            }
+            warn(line, place + ": " + std::string(name) + " (" + kindList(kinds->second) + ") has no property "
+                    + excerpt(suffix) + " to assign, so the line does nothing" + didYouMean(target, known));
+            return;
+        }
+        const std::string method = lowerAnsi(trimControl(text.substr(name.size() + 1)));
+        for (std::string_view freeing : menukeys::freeingMethods) {
+            if (method == freeing)
+                return;
+        }
+        for (const menukeys::Kind* kind : kinds->second) {
+            for (std::string_view candidate : kind->methods) {
+                if (candidate == method)
+                    return;
+            }
+            known.insert(known.end(), kind->methods.begin(), kind->methods.end());
+        }
+        warn(line, place + ": " + std::string(name) + " (" + kindList(kinds->second) + ") has no method "
+                + excerpt(method) + ", so the line does nothing" + didYouMean(method, known));
+    }
+
+    static std::string kindList(const std::vector<const menukeys::Kind*>& kinds)
+    {
+        std::string text;
+        for (const menukeys::Kind* kind : kinds) {
+            if (text.find(kind->type) == std::string::npos)
+                text += (text.empty() ? "a " : " or a ") + std::string(kind->type);
+        }
+        return text;
     }
 
     const CheckedPack& m_pack;

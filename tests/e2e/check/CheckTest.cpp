@@ -204,6 +204,11 @@ run18=welcome to the disc
 run19=form.Caption=Setup
 run20=form.colour=255
 run21=form.caption=Setup
+run22=button_1.captoin=Go
+run23=button_1.Caption=Go
+run24=button_1.hdie
+run25=button_1.HIDE
+run26=button_1.click
 
 [obj_1]
 type=button
@@ -219,10 +224,12 @@ run01=close
 [obj1]
 type=label
 )");
+    write("setup/setup.sh", "#!/bin/sh\n"); // an existing script is opened as a document all the same
     const auto run = pack({ "--check", "menu1.ini" });
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(warningsAt(run.err, "menu1.ini:20"), "") << "plain text draws no warning";
-    EXPECT_EQ(warningsAt(run.err, "menu1.ini:23"), "");
+    for (const char* quiet : { "menu1.ini:23", "menu1.ini:27", "menu1.ini:28" })
+        EXPECT_EQ(warningsAt(run.err, quiet), "") << quiet;
     expectWarnings(run.err, {
         { "menu1.ini:3", { "no closing \")" } },
         { "menu1.ini:4", { "assignment", "variable named message(\"a" } },
@@ -239,11 +246,14 @@ type=label
         { "menu1.ini:19", { "message(\"...\")", "double quotes" } },
         { "menu1.ini:21", { "letter case", "write form.caption" } },
         { "menu1.ini:22", { "no property form.colour", "did you mean \"form.color\"" } },
-        { "menu1.ini:30", { "fonr_size", "did you mean \"font_size\"" } },
-        { "menu1.ini:31", { "shape", "no key of a button" } },
-        { "menu1.ini:32", { "caption", "only the last" } },
-        { "menu1.ini:34", { "run01", "no leading zeros" } },
-        { "menu1.ini:36", { "[obj1]", "did you mean \"obj_1\"" } },
+        { "menu1.ini:24", { "button_1 (a button) has no property .captoin", "did you mean \"button_1.caption\"" } },
+        { "menu1.ini:25", { "letter case", "write button_1.caption=" } },
+        { "menu1.ini:26", { "has no method hdie", "did you mean \"hide\"" } },
+        { "menu1.ini:35", { "fonr_size", "did you mean \"font_size\"" } },
+        { "menu1.ini:36", { "shape", "no key of a button" } },
+        { "menu1.ini:37", { "caption", "only the last" } },
+        { "menu1.ini:39", { "run01", "no leading zeros" } },
+        { "menu1.ini:41", { "[obj1]", "did you mean \"obj_1\"" } },
     });
 }
 

@@ -131,6 +131,92 @@ TEST(MenuKeys, EveryObjectsKeysAreReadForEveryObject)
     }
 }
 
+// The rows of the table that follows `marker` ("Rows[] = {"), each as its top-level
+// elements: { ".caption", getter, setter } gives three texts.
+std::vector<std::vector<std::string>> tableRows(const std::string& text, const std::string& marker)
+{
+    std::vector<std::vector<std::string>> rows;
+    size_t i = text.find(marker);
+    if (i == std::string::npos)
+        return rows;
+    i = text.find('{', i);
+    int depth = 0;
+    std::string element;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (text.compare(i, 2, "//") == 0) {
+            i = text.find('\n', i);
+            continue;
+        }
+        if (c == '"') {
+            const size_t end = text.find('"', i + 1);
+            element += text.substr(i, end - i + 1);
+            i = end;
+            continue;
+        }
+        if (c == '{' || c == '(' || c == '[') {
+            if (++depth == 2 && c == '{') {
+                rows.emplace_back();
+                element.clear();
+                continue;
+            }
+        } else if (c == '}' || c == ')' || c == ']') {
+            if (--depth == 0)
+                break;
+            if (depth == 1 && c == '}') {
+                rows.back().push_back(element);
+                continue;
+            }
+        } else if (c == ',' && depth == 2) {
+            rows.back().push_back(element);
+            element.clear();
+            continue;
+        }
+        if (depth >= 2)
+            element += c;
+    }
+    for (auto& row : rows) {
+        for (std::string& e : row) {
+            e.erase(0, e.find_first_not_of(" \n"));
+            e.erase(e.find_last_not_of(" \n") + 1);
+        }
+    }
+    return rows;
+}
+
+std::string unquoted(const std::string& text)
+{
+    return text.size() >= 2 && text.front() == '"' ? text.substr(1, text.size() - 2) : text;
+}
+
+TEST(MenuKeys, PropertiesAndMethodsAreTheComponents)
+{
+    const std::map<std::string, std::string> componentOfType = {
+        { "label", "TLabel.cpp" }, { "button", "TLbSpeedButton.cpp" }, { "memo", "MemoComponent.cpp" },
+        { "picture", "PictureComponent.cpp" }, { "shape", "TShape.cpp" }, { "timer", "TTimer.cpp" },
+    };
+    for (const menukeys::Kind& kind : menukeys::kinds) {
+        SCOPED_TRACE(std::string(kind.type));
+        const std::string text = source("src/objects/" + componentOfType.at(std::string(kind.type)));
+        // Assignable: a row whose third element (the setter) is there and not nullptr.
+        std::vector<std::string> properties;
+        for (const auto& row : tableRows(text, "Rows[] = {")) {
+            if (row.size() >= 3 && row[2] != "nullptr")
+                properties.push_back(unquoted(row[0]));
+        }
+        std::vector<std::string> methods;
+        for (const auto& row : tableRows(text, "Methods[] = {"))
+            methods.push_back(unquoted(row.at(0)));
+        EXPECT_FALSE(properties.empty());
+        EXPECT_EQ(std::vector<std::string>(kind.properties.begin(), kind.properties.end()), properties);
+        EXPECT_EQ(std::vector<std::string>(kind.methods.begin(), kind.methods.end()), methods);
+    }
+    // The freeing methods are the script host's own, for every kind.
+    const std::string host = source("src/app/PlayerScriptHost.cpp");
+    for (std::string_view method : menukeys::freeingMethods)
+        EXPECT_NE(host.find("method == \"" + std::string(method) + "\""), std::string::npos) << method;
+}
+
 TEST(MenuKeys, FormPropertiesAreTheWindows)
 {
     const std::string text = source("src/app/FormProperties.cpp");
