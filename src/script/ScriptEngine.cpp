@@ -54,15 +54,6 @@ bool isEndMarker(std::string_view text)
     return text == endMarkers[0] || text == endMarkers[1];
 }
 
-// The jump target: the line less "goto" and the character after it, trimmed, plus ":".
-std::string jumpTarget(std::string_view line)
-{
-    const std::string_view rest = line.size() > 5 ? line.substr(5) : std::string_view {};
-    std::string target(trimControl(rest));
-    target += labelEnd;
-    return target;
-}
-
 std::optional<size_t> findLabel(const std::vector<std::string>& lines, std::string_view target)
 {
     for (size_t index = 0; index < lines.size(); ++index) {

@@ -56,13 +56,6 @@ bool isEndMarker(std::string_view line)
     return std::find(std::begin(endMarkers), std::end(endMarkers), line) != std::end(endMarkers);
 }
 
-std::string jumpTargetOf(std::string_view line)
-{
-    std::string target(trimControl(line.size() > 5 ? line.substr(5) : std::string_view {}));
-    target += labelEnd;
-    return target;
-}
-
 class ScriptChecker {
 public:
     ScriptChecker(const CheckedPack& pack, const MenuModel& menu, CheckReport& report)
@@ -122,7 +115,7 @@ private:
 
     void checkJump(const std::vector<const MenuLine*>& lines, const MenuLine& line, const std::string& place)
     {
-        const std::string target = jumpTargetOf(line.value);
+        const std::string target = jumpTarget(line.value);
         for (const MenuLine* candidate : lines) {
             if (equalsIgnoreCaseAnsi(candidate->value, target))
                 return;
