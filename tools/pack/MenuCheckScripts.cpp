@@ -246,6 +246,10 @@ private:
                     + std::string(bareWord(command.word)) + ": leave the \"=\" out");
             return;
         }
+        if (command.word == "script(\"") {
+            if (const auto argument = quotedArgument(text); argument && !mayChangeWhenExpanded(*argument))
+                checkScriptTarget(line, place, *argument);
+        }
         if (command.word == "execute(\"") {
             if (const auto argument = quotedArgument(text))
                 checkShellScript(line, place, *argument);
@@ -308,6 +312,35 @@ private:
         }
         checkMember(line, place, name);
         return true;
+    }
+
+    // script("name") runs the section whose `name` is exactly that, in the current menu.
+    void checkScriptTarget(const MenuLine& line, const std::string& place, std::string_view name)
+    {
+        std::vector<std::string> names;
+        const int32_t count = m_menu.objectCount();
+        for (const MenuSection& section : m_menu.sections) {
+            const auto number = objectNumberOf(section.name);
+            const MenuLine* object = section.find("name");
+            if (number && *number <= static_cast<size_t>(std::max(count, 0)) && m_menu.isRead(section) && object) {
+                if (object->value == name)
+                    return;
+                names.push_back(object->value);
+            }
+        }
+        if (m_pack.objectNames.contains(upperAnsi(name)) && std::find_if(names.begin(), names.end(), [&](const std::string& n) {
+                return equalsIgnoreCaseAscii(n, name);
+            }) == names.end())
+            return; // an object of another menu: the script may run after a switch
+        for (const std::string& object : names) {
+            if (equalsIgnoreCaseAscii(object, name)) {
+                warn(line, place + ": script(\"...\") finds an object only by its exact name, so this runs nothing: "
+                        "write script(\"" + object + "\")");
+                return;
+            }
+        }
+        warn(line, place + ": no object of this menu is named " + excerpt(name) + ", so script(\"...\") runs nothing"
+                + didYouMean(name, names));
     }
 
     // "name.suffix=value" must name a property the object's kind assigns (exactly), and

@@ -209,6 +209,9 @@ run23=button_1.Caption=Go
 run24=button_1.hdie
 run25=button_1.HIDE
 run26=button_1.click
+run27=script("Button_1")
+run28=script("buton_1")
+run29=script("button_1")
 
 [obj_1]
 type=button
@@ -228,7 +231,7 @@ type=label
     const auto run = pack({ "--check", "menu1.ini" });
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(warningsAt(run.err, "menu1.ini:20"), "") << "plain text draws no warning";
-    for (const char* quiet : { "menu1.ini:23", "menu1.ini:27", "menu1.ini:28" })
+    for (const char* quiet : { "menu1.ini:23", "menu1.ini:27", "menu1.ini:28", "menu1.ini:31" })
         EXPECT_EQ(warningsAt(run.err, quiet), "") << quiet;
     expectWarnings(run.err, {
         { "menu1.ini:3", { "no closing \")" } },
@@ -249,11 +252,13 @@ type=label
         { "menu1.ini:24", { "button_1 (a button) has no property .captoin", "did you mean \"button_1.caption\"" } },
         { "menu1.ini:25", { "letter case", "write button_1.caption=" } },
         { "menu1.ini:26", { "has no method hdie", "did you mean \"hide\"" } },
-        { "menu1.ini:35", { "fonr_size", "did you mean \"font_size\"" } },
-        { "menu1.ini:36", { "shape", "no key of a button" } },
-        { "menu1.ini:37", { "caption", "only the last" } },
-        { "menu1.ini:39", { "run01", "no leading zeros" } },
-        { "menu1.ini:41", { "[obj1]", "did you mean \"obj_1\"" } },
+        { "menu1.ini:29", { "exact name", "write script(\"button_1\")" } },
+        { "menu1.ini:30", { "no object of this menu is named buton_1", "did you mean \"button_1\"" } },
+        { "menu1.ini:38", { "fonr_size", "did you mean \"font_size\"" } },
+        { "menu1.ini:39", { "shape", "no key of a button" } },
+        { "menu1.ini:40", { "caption", "only the last" } },
+        { "menu1.ini:42", { "run01", "no leading zeros" } },
+        { "menu1.ini:44", { "[obj1]", "did you mean \"obj_1\"" } },
     });
 }
 
