@@ -348,6 +348,21 @@ TEST_F(Check, FollowsAMenuFileThatAScriptLoads)
     });
 }
 
+TEST_F(Check, NamesWhatHidesAMenusFirstSection)
+{
+    // With --raw a UTF-8 byte-order mark stays in front of "[main]", which is then no header.
+    write("menu1.ini", "\xEF\xBB\xBF[main]\ncaption=x\n[options]\nColor=1\n");
+    write("utf16.ini", std::string("[\0m\0a\0i\0n\0]\0", 12));
+    const auto raw = pack({ "--check", "--raw", "menu1.ini", "utf16.ini" });
+    expectWarnings(raw.err, {
+        { "menu1.ini:1", { "before the first [section] line", "byte-order mark", "leave out --raw" } },
+        { "menu1.ini:2", { "before the first [section] line" } },
+        { "utf16.ini:1", { "not a menu description" } },
+    });
+    const auto converted = pack({ "--check", "menu1.ini" });
+    EXPECT_EQ(warningsAt(converted.err, "menu1.ini:1"), "") << converted.err;
+}
+
 TEST_F(Check, AnObjectOfSectionThirteenStaysOverASwitch)
 {
     std::string menu = "[main]\nobj_count=13\nrun1=load_menu(\"second\")\n";
