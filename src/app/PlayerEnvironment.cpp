@@ -1,6 +1,7 @@
 #include "app/PlayerEnvironment.h"
 
 #include "core/NativePath.h"
+#include "package/OwnExecutable.h"
 #include "package/ScratchFile.h"
 #include "package/TStreamDirector.h"
 #include "package/UnpackMenu.h"
@@ -23,7 +24,10 @@ std::string applicationTitleOf(std::string_view executablePath)
 PlayerEnvironment PlayerEnvironment::fromProcess()
 {
     PlayerEnvironment environment;
-    environment.executablePath = QCoreApplication::applicationFilePath().toStdString();
+    // Qt's own answer is decoded text: a folder name that is not UTF-8 would not survive it.
+    environment.executablePath = ownExecutablePath();
+    if (environment.executablePath.empty())
+        environment.executablePath = QCoreApplication::applicationFilePath().toStdString();
     std::error_code error;
     environment.currentDirectory = std::filesystem::current_path(error).string();
     environment.scratchFile = ScratchFilePath();

@@ -5,6 +5,7 @@
 #include "core/Cp1251.h"
 #include "core/Exception.h"
 #include "core/NativePath.h"
+#include "ini/ObjectSections.h"
 #include "ini/TVirtualIniFile.h"
 #include "objects/AuxiliaryComponents.h"
 #include "objects/Colors.h"
@@ -221,7 +222,7 @@ void TForm1::FormCreate()
     runEntryPoint([this] {
         std::srand(static_cast<unsigned>(std::time(nullptr)));
         setRunFlag(true);
-        m_programDir = fromNativePath(m_environment.currentDirectory) + nativeSeparator();
+        m_programDir = adoptProgramFolder(m_environment.currentDirectory);
         m_menuIni = std::make_unique<TVirtualIniFile>();
         m_environment.unpackMenu(m_sd->director(), "menu1");
         loadScratchFile(false);
@@ -262,7 +263,7 @@ void TForm1::ApplyMenu()
         (this->*key.apply)(key.key);
 
     const CreatorContext context = creatorContext();
-    for (int32_t k = 1; k <= m_objectCount; ++k) {
+    for (const int32_t k : objectSectionNumbers(*m_menuIni, m_objectCount)) {
         const std::string type = m_menuIni->ReadString(objectSection(k), "type", "");
         for (const ObjectType& kind : objectTypes) {
             if (type == kind.type)

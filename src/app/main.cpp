@@ -1,3 +1,4 @@
+#include "app/LoaderStart.h"
 #include "app/PlayerEnvironment.h"
 #include "app/TForm1.h"
 #include "app/TForm2.h"
@@ -33,6 +34,7 @@ void allowDeepPainting()
 int main(int argc, char* argv[])
 {
     allowDeepPainting();
+    autorun::findPluginsBesidePlayer();
     QApplication application(argc, argv);
     autorun::TForm1 form1(autorun::PlayerEnvironment::fromProcess());
     form1.FormCreate();

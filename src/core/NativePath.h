@@ -13,6 +13,14 @@ std::string toNativePath(std::string_view menuPath);
 // the bytes unchanged otherwise.
 std::string fromNativePath(std::string_view nativePath);
 
+// Takes `nativeFolder` (the start-up directory) as the program folder and returns it as
+// menu text with a separator appended, the program's ProgramDir. The folder's name is the
+// bytes the system gave: it need not be UTF-8 and may hold a "\" that is no separator, so
+// from here on a menu path that begins with that menu text reaches the system with the
+// folder's own bytes, and the rest alone is converted (and the reverse for fromNativePath).
+// Called at start-up, before any other thread converts paths.
+std::string adoptProgramFolder(std::string_view nativeFolder);
+
 // The native path separator, as menu text.
 constexpr char nativeSeparator()
 {

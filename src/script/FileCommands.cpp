@@ -2,6 +2,7 @@
 
 #include "core/Exception.h"
 #include "core/NativePath.h"
+#include "script/PlantedLinks.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -84,23 +85,24 @@ private:
     bool m_kept { false };
 };
 
-std::string temporarySuffix()
+// A name of its own rather than the destination's with a suffix: a destination name may be
+// as long as the file system allows, and a longer temporary name would fail the copy.
+std::string temporaryName()
 {
     static std::mt19937 generator { std::random_device {}() };
     static constexpr char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    std::string suffix = ".~copy";
+    std::string name = ".~copy";
     std::uniform_int_distribution<int> pick(0, 35);
     for (int i = 0; i < 8; ++i)
-        suffix += digits[pick(generator)];
-    return suffix;
+        name += digits[pick(generator)];
+    return name;
 }
 
 // Opens a new file beside the destination that no one else can have opened.
 int createTemporaryBeside(const fs::path& destination, fs::path& created, mode_t mode)
 {
     for (int attempt = 0; attempt < 16; ++attempt) {
-        fs::path candidate = destination;
-        candidate += temporarySuffix();
+        const fs::path candidate = destination.parent_path() / temporaryName();
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
         if (fd >= 0 || errno != EEXIST) {
             created = std::move(candidate);
@@ -187,6 +189,10 @@ bool isSameFile(std::string_view a, std::string_view b)
 void FileCopy(std::string_view source, std::string_view destination, const std::function<void()>& yield)
 {
     const fs::path from = nativePath(source);
+    if (crossesPlantedLink(from, LastComponent::Followed))
+        cannotOpen(source, EACCES);
+    if (crossesPlantedLink(nativePath(destination), LastComponent::Followed))
+        cannotCreate(destination, EACCES);
     const fs::path to = resolvedDestination(nativePath(destination));
 
     const FileDescriptor input(::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
@@ -248,21 +254,28 @@ void createDirectory(std::string_view path)
 {
     if (path.empty())
         raise("Unable to create directory");
+    const fs::path folder = nativePath(path);
+    if (crossesPlantedLink(folder, LastComponent::Followed))
+        return;
     std::error_code ignored;
-    fs::create_directories(nativePath(path), ignored);
+    fs::create_directories(folder, ignored);
 }
 
 void removeDirectory(std::string_view path)
 {
     if (path.empty())
         return;
-    ::rmdir(nativePath(path).c_str());
+    const fs::path folder = nativePath(path);
+    if (!crossesPlantedLink(folder, LastComponent::NotFollowed))
+        ::rmdir(folder.c_str());
 }
 
 void renameFile(std::string_view from, std::string_view to)
 {
     const fs::path source = nativePath(from);
     const fs::path target = nativePath(to);
+    if (crossesPlantedLink(source, LastComponent::NotFollowed) || crossesPlantedLink(target, LastComponent::NotFollowed))
+        return;
     // A rename never replaces a file that is already there.
     if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0 || errno != EINVAL)
         return;
@@ -274,7 +287,9 @@ void renameFile(std::string_view from, std::string_view to)
 
 void deleteFile(std::string_view path)
 {
-    ::unlink(nativePath(path).c_str());
+    const fs::path file = nativePath(path);
+    if (!crossesPlantedLink(file, LastComponent::NotFollowed))
+        ::unlink(file.c_str());
 }
 
 }

@@ -3,6 +3,7 @@
 #include "core/Cp1251.h"
 #include "core/Exception.h"
 #include "core/Replace.h"
+#include "ini/ObjectSections.h"
 #include "ini/TVirtualIniFile.h"
 #include "platform/Dialogs.h"
 #include "script/CommandInterpreter.h"
@@ -120,8 +121,7 @@ void ScriptEngine::script(std::string_view line)
 std::string ScriptEngine::FindObjectSection(std::string_view name) const
 {
     const TVirtualIniFile& menu = m_host.menu();
-    const int32_t count = menu.ReadInteger("main", "obj_count", 0);
-    for (int32_t tag = 1; tag <= count; ++tag) {
+    for (const int32_t tag : objectSectionNumbers(menu, menu.ReadInteger("main", "obj_count", 0))) {
         std::string section = "obj_" + std::to_string(tag);
         if (menu.ReadString(section, "name", "") == name)
             return section;

@@ -1,5 +1,6 @@
 #include "ElfDynamic.h"
 
+#include "InputFile.h"
 #include "package/NativeFile.h"
 
 #include <algorithm>
@@ -81,8 +82,11 @@ std::optional<ElfDynamic> readDynamic(const Bytes& bytes, uint8_t elfClass)
         segments.push_back(*segment);
     }
     const typename Elf::ProgramHeader* dynamic = nullptr;
-    for (const auto& segment : segments)
+    for (const auto& segment : segments) {
         dynamic = segment.p_type == PT_DYNAMIC ? &segment : dynamic;
+        if (segment.p_type == PT_INTERP)
+            result.interpreter = bytes.stringAt(segment.p_offset, segment.p_offset + segment.p_filesz);
+    }
     if (!dynamic)
         return result; // statically linked: needs nothing
 
@@ -131,7 +135,7 @@ std::optional<ElfDynamic> readDynamic(const Bytes& bytes, uint8_t elfClass)
 
 std::optional<ElfDynamic> readElfDynamic(const std::string& path)
 {
-    const std::string data = readWholeFile(path);
+    const std::string data = readInputFile(path);
     const Bytes bytes(data);
     const auto ident = bytes.at<std::array<unsigned char, EI_NIDENT>>(0);
     if (!ident || std::memcmp(ident->data(), ELFMAG, SELFMAG) != 0 || (*ident)[EI_DATA] != ELFDATA2LSB)

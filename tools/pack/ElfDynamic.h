@@ -14,6 +14,7 @@ struct ElfDynamic {
     std::vector<std::string> needed; // DT_NEEDED, in order
     std::optional<std::string> rPath; // DT_RPATH
     std::optional<std::string> runPath; // DT_RUNPATH, which makes the loader ignore DT_RPATH
+    std::string interpreter; // PT_INTERP: the dynamic loader a program names; empty for a library
 };
 
 // The dynamic section of the ELF file at `path`, read from its program headers as the

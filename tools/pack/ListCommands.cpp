@@ -1,6 +1,7 @@
 #include "Commands.h"
 
 #include "ContainerLayout.h"
+#include "MediaFiles.h"
 
 #include "core/Cp1251.h"
 #include "core/Exception.h"
@@ -8,9 +9,10 @@
 #include "package/NativeFile.h"
 #include "package/TStreamDirector.h"
 
-#include <cerrno>
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 
 namespace autorun::pack {
@@ -39,6 +41,34 @@ const char* unsafeNameReason(std::string_view name)
     return nullptr;
 }
 
+// A name as one field of a --list line: a line break or tab in a name must not start a line
+// or a field of its own, so control bytes and the backslash are written as escapes.
+struct NameEscape {
+    char byte;
+    std::string_view text;
+};
+
+constexpr NameEscape NameEscapes[] = { { '\\', "\\\\" }, { '\n', "\\n" }, { '\t', "\\t" }, { '\r', "\\r" } };
+
+std::string listedName(std::string_view name)
+{
+    std::string text;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        const auto* escape = std::find_if(std::begin(NameEscapes), std::end(NameEscapes), [c](const NameEscape& e) { return e.byte == c; });
+        if (escape != std::end(NameEscapes)) {
+            text += escape->text;
+        } else if (byte < 0x20 || byte == 0x7F) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+            text += hex;
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
 }
 
 void listMenus(const Options& options, std::ostream& out)
@@ -48,7 +78,7 @@ void listMenus(const Options& options, std::ostream& out)
     for (int i = 0; i < sd.Count(); ++i) {
         TStreamEntry entry;
         sd.GetEntry(static_cast<uint32_t>(i), entry);
-        out << i << '\t' << cp1251ToUtf8(entry.Name) << '\t' << (entry.Stream ? entry.Stream->size() : 0) << '\n';
+        out << i << '\t' << listedName(cp1251ToUtf8(entry.Name)) << '\t' << (entry.Stream ? entry.Stream->size() : 0) << '\n';
     }
 }
 
@@ -81,12 +111,8 @@ void extractMenus(const Options& options, std::ostream& errors)
         }
         const std::string fileName = cp1251ToUtf8(entry.Name) + ".ini";
         const std::filesystem::path target = folder / filesystemPath(fileName);
-        std::ofstream file(target, std::ios::binary | std::ios::trunc);
-        if (entry.Stream)
-            file.write(entry.Stream->data(), static_cast<std::streamsize>(entry.Stream->size()));
-        file.close();
-        if (!file)
-            raise("Cannot create file \"%s\". %s", { target.string(), systemReason(errno ? errno : EIO) });
+        // Written beside and renamed, so a link planted at the name is replaced, not followed.
+        writeMediaFile(target.string(), entry.Stream ? std::string_view(*entry.Stream) : std::string_view(), FileKind::Data);
     }
 }
 

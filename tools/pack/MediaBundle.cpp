@@ -150,6 +150,7 @@ MediaBundle collectMediaBundle(const std::string& player, std::ostream& errors)
     }
 
     MediaBundle bundle;
+    bundle.loader = playerDynamic->interpreter;
     bundle.pluginFolder = qtPluginFolder(collector.libraries());
     if (bundle.pluginFolder.empty())
         errors << "autorun-pack: warning: no Qt plugin folder found; the medium will need Qt's plugins on the playing machine\n";

@@ -19,6 +19,7 @@ struct MediaBundle {
     std::vector<BundledFile> libraries;
     std::vector<BundledFile> plugins;
     std::string pluginFolder; // the Qt plugin folder the plugins came from
+    std::string loader; // the dynamic loader the player names (PT_INTERP)
 };
 
 // The libraries that `player` needs, directly, through the Qt plugins it loads at run time

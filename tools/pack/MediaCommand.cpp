@@ -9,8 +9,10 @@
 #include "PackedPlayer.h"
 
 #include "core/Exception.h"
+#include "InputFile.h"
 #include "package/NativeFile.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -39,10 +41,18 @@ std::string bundleRunPath(const BundledFile& file)
     return file.target.starts_with("plugins/") ? "$ORIGIN/../../lib" : "$ORIGIN";
 }
 
+struct LaidOutFile {
+    std::string name; // inside the bundle
+    uint64_t bytes { 0 };
+};
+
 struct LayoutTotals {
     uint64_t bytes { 0 };
     size_t files { 0 };
+    std::vector<LaidOutFile> largest; // the largest files, largest first
 };
+
+constexpr size_t LargestShown = 5;
 
 class BundleWriter {
 public:
@@ -55,7 +65,7 @@ public:
     void writePlayer(const std::string& player, const std::vector<MenuEntry>& menus)
     {
         const std::string plain = (fs::path(m_work) / "autorun-player").string();
-        writeMediaFile(plain, withoutPackage(readWholeFile(player)), FileKind::Program);
+        writeMediaFile(plain, withoutPackage(readInputFile(player)), FileKind::Program);
         // A build with debug information is twice the size; the medium has no use for it.
         if (hasExternalProgram("strip"))
             runExternalProgram("strip", { "--strip-debug", plain });
@@ -63,42 +73,47 @@ public:
         runExternalProgram("patchelf", { "--force-rpath", "--set-rpath", "$ORIGIN/lib", plain });
         std::string bytes = readWholeFile(plain);
         bytes += packageOf(menus);
-        add(writeMediaFile(target("autorun-player"), bytes, FileKind::Program));
+        add("autorun-player", writeMediaFile(target("autorun-player"), bytes, FileKind::Program));
     }
 
     void writeObject(const BundledFile& file)
     {
         fs::create_directories(fs::path(target(file.target)).parent_path());
         if (!file.dynamic.rPath && !file.dynamic.runPath) {
-            add(copyMediaFile(file.source, target(file.target), FileKind::Data));
+            add(file.target, copyMediaFile(file.source, target(file.target), FileKind::Data));
             return;
         }
         const std::string patched = (fs::path(m_work) / fs::path(file.target).filename()).string();
         copyMediaFile(file.source, patched, FileKind::Data);
         runExternalProgram("patchelf", { "--set-rpath", bundleRunPath(file), patched });
-        add(copyMediaFile(patched, target(file.target), FileKind::Data));
+        add(file.target, copyMediaFile(patched, target(file.target), FileKind::Data));
         fs::remove(patched);
     }
 
     void writeText(const std::string& name, std::string_view text, FileKind kind)
     {
-        add(writeMediaFile(target(name), text, kind));
+        add(name, writeMediaFile(target(name), text, kind));
     }
 
     void copy(const std::string& source, const std::string& name)
     {
         fs::create_directories(fs::path(target(name)).parent_path());
-        add(copyMediaFile(source, target(name), FileKind::Data));
+        add(name, copyMediaFile(source, target(name), FileKind::Data));
     }
 
     const LayoutTotals& totals() const { return m_totals; }
 
 private:
     std::string target(const std::string& name) const { return (fs::path(m_staging) / name).string(); }
-    void add(uint64_t bytes)
+    void add(const std::string& name, uint64_t bytes)
     {
         m_totals.bytes += bytes;
         ++m_totals.files;
+        auto& largest = m_totals.largest;
+        const auto place = std::find_if(largest.begin(), largest.end(), [&](const LaidOutFile& file) { return file.bytes < bytes; });
+        largest.insert(place, { name, bytes });
+        if (largest.size() > LargestShown)
+            largest.pop_back();
     }
 
     std::string m_staging;
@@ -177,12 +192,20 @@ void layOutMedia(const Options& options, std::ostream& out, std::ostream& errors
     (void)::chmod(staging.path().c_str(), 0755); // mkdtemp made it private
 
     replaceBundle(staging, root / MediaBundleFolder);
-    writeMediaFile((root / "autorun").string(), mediaLauncherScript(), FileKind::Program);
-    writeMediaFile((root / "autorun.sh").string(), mediaLauncherScript(), FileKind::Program);
+    writeMediaFile((root / "autorun").string(), mediaLauncherScript(bundle.loader), FileKind::Program);
+    writeMediaFile((root / "autorun.sh").string(), mediaLauncherScript(bundle.loader), FileKind::Program);
 
     out << "autorun-pack: laid out " << root.string() << ": " << bundle.libraries.size() << " libraries, "
         << bundle.plugins.size() << " Qt plugins" << (soundFont.empty() ? "" : ", the soundfont") << "; "
         << megabytes(writer.totals().bytes) << " in " << MediaBundleFolder << '\n';
+    out << "autorun-pack: the medium takes " << megabytes(writer.totals().bytes + 2 * mediaLauncherScript(bundle.loader).size())
+        << "; largest:";
+    const char* separator = " ";
+    for (const LaidOutFile& file : writer.totals().largest) {
+        out << separator << MediaBundleFolder << '/' << file.name << ' ' << megabytes(file.bytes);
+        separator = ", ";
+    }
+    out << '\n';
     warnAboutNames(menus, errors);
 }
 

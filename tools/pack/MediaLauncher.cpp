@@ -1,87 +1,223 @@
 #include "MediaLauncher.h"
 
+#include <string>
+
 namespace autorun::pack {
 
-std::string_view mediaLauncherScript()
-{
-    return R"SCRIPT(#!/bin/sh
+namespace {
+
+constexpr std::string_view LauncherScript = R"SCRIPT(#!/bin/sh
 # Starts the autorun menu of this medium; written by autorun-pack --media. Desktops run it
 # as ./autorun where the medium can run programs, and as "sh autorun.sh" where it cannot.
 #
 # The packed player, the libraries it needs and Qt's plugins are in .autorun-lib beside
 # this script; the player finds them through its own run path and qt.conf, so nothing of
-# the bundle leaks into the programs that the menu starts. A medium that cannot run
-# programs (FAT and exFAT sticks are mounted without execute bits, or noexec) gets the
-# bundle copied to a private temporary folder, run from there and removed when the player
-# exits. Either way the medium's root is the current folder, so the menu's relative paths
-# point at the medium.
+# the bundle leaks into the programs that the menu starts. FAT and exFAT sticks are mounted
+# without execute bits, but unless the mount is noexec the system's dynamic loader can still
+# map the player's code, so the player starts in place through the loader. Only a medium
+# that cannot map code at all (noexec) gets the bundle copied to a private temporary folder,
+# run from there and removed when the player exits; a copy that a killed launcher left
+# behind is removed by the next start. Either way the medium's root is the current folder,
+# so the menu's relative paths point at the medium, and the temporary folder that works is
+# the player's TMPDIR.
 #
 # AUTORUN_ASSUME_NOEXEC=1 takes the copying path on any medium; it is a testing aid.
 
-root=$(cd -P -- "$(dirname -- "$0")" && pwd -P) || exit 1
+# With CDPATH exported, cd would look for a relative folder along it and print where it went.
+unset CDPATH
+newline='
+'
+
+case $0 in
+*/*) here=${0%/*} ;;
+*) here=. ;;
+esac
+# "$(...)" drops trailing newlines, and a folder name may end in one ("stick" and "stick"
+# with a newline can stand side by side): the "." after the name keeps them.
+root=$(cd -P -- "${here:-/}" && pwd -P && echo .) || exit 1
+root=${root%??}
 bundle=$root/.autorun-lib
-if [ ! -f "$bundle/autorun-player" ]; then
-    echo "autorun: $bundle/autorun-player is missing" >&2
+player=$bundle/autorun-player
+loader=@LOADER@
+
+# Only the bundle's own files are run or have their mode set: a link could lead to any file.
+for item in "$bundle" "$player" "$bundle/probe"; do
+    if [ -L "$item" ]; then
+        echo "autorun: $item is a symbolic link, which autorun-pack never lays out; not started" >&2
+        exit 1
+    fi
+done
+if [ ! -f "$player" ]; then
+    echo "autorun: $player is missing" >&2
     exit 1
 fi
 if [ -z "${SDL_SOUNDFONTS:-}" ] && [ -f "$bundle/soundfont/default-GM.sf2" ]; then
     SDL_SOUNDFONTS=$bundle/soundfont/default-GM.sf2
     export SDL_SOUNDFONTS
 fi
-cd "$root" || exit 1
+cd -P -- "$root" || exit 1
 
 can_run() {
     [ -x "$1/probe" ] && "$1/probe" >/dev/null 2>&1
 }
 
-if [ "${AUTORUN_ASSUME_NOEXEC:-}" != 1 ] && can_run "$bundle"; then
-    exec "$bundle/autorun-player" "$@"
+usable_base() {
+    [ -n "$1" ] && [ "$1" != /.cache ] && [ -d "$1" ] && [ -w "$1" ]
+}
+
+if [ "${AUTORUN_ASSUME_NOEXEC:-}" != 1 ]; then
+    for base in "${TMPDIR:-/tmp}" "${XDG_RUNTIME_DIR:-}" "${HOME:-}/.cache"; do
+        if usable_base "$base"; then
+            TMPDIR=$base
+            export TMPDIR
+            break
+        fi
+    done
+    if can_run "$bundle"; then
+        exec "$player" "$@"
+    fi
+    # --verify maps the player as starting it would, which a noexec mount refuses.
+    if [ -n "$loader" ] && [ -f "$loader" ] && "$loader" --verify "$player" >/dev/null 2>&1; then
+        exec "$loader" "$player" "$@"
+    fi
 fi
 
-# /tmp itself is noexec on some systems: take the first folder that can run the probe.
 copy=
+player_pid=
+remove_copy() {
+    if [ -n "$copy" ]; then
+        rm -rf -- "$copy"
+        copy=
+    fi
+}
+# Set before anything is copied, so that a signal during the copy leaves nothing behind;
+# once the player runs, the signal is passed on and the copy goes when the player has gone.
+on_signal() {
+    if [ -n "$player_pid" ]; then
+        kill -TERM "$player_pid" 2>/dev/null
+        return
+    fi
+    remove_copy
+    exit "$1"
+}
+trap 'on_signal 129' HUP
+trap 'on_signal 130' INT
+trap 'on_signal 143' TERM
+
+# A process that has ended but whose parent has not yet collected it (a killed launcher's
+# player, until the system reaps it) still answers kill -0.
+is_alive() {
+    kill -0 "$1" 2>/dev/null || return 1
+    stat=
+    read -r stat <"/proc/$1/stat" 2>/dev/null || return 0
+    state=${stat##*) }
+    [ "${state%% *}" != Z ]
+}
+
+# Each copy names the processes that use it in its file .in-use. A copy of this user's whose
+# processes have all gone was left by a launcher that was killed: it is removed. Nothing else
+# is touched: not another user's folder, not a link, not a folder of another name.
+sweep_stale() {
+    for old in "$1"/autorun-menu.??????; do
+        if [ -L "$old" ] || [ ! -d "$old" ] || [ ! -O "$old" ] || [ -L "$old/.in-use" ] || [ ! -f "$old/.in-use" ]; then
+            continue
+        fi
+        first='' second='' known='' alive=''
+        read -r first second <"$old/.in-use" 2>/dev/null
+        for pid in $first $second; do
+            case $pid in
+            *[!0-9]*) continue ;;
+            esac
+            known=1
+            if is_alive "$pid"; then
+                alive=1
+            fi
+        done
+        if [ -n "$known" ] && [ -z "$alive" ]; then
+            rm -rf -- "$old"
+        fi
+    done
+}
+
+# Copies the bundle but the soundfont, which is only read and stays on the medium. A failure
+# (a full folder) keeps the first line of the reason only, for the one message below.
+copy_bundle() {
+    if ! cp -- "$bundle/probe" "$copy/probe" 2>/dev/null || ! chmod 700 "$copy/probe" || ! can_run "$copy"; then
+        reason="$base cannot run programs"
+        return 1
+    fi
+    for item in "$bundle"/* "$bundle"/.[!.]*; do
+        if [ ! -e "$item" ] && [ ! -L "$item" ]; then
+            continue
+        fi
+        if [ "$item" = "$bundle/soundfont" ] || [ "$item" = "$bundle/probe" ]; then
+            continue
+        fi
+        if ! failure=$(cp -R -- "$item" "$copy/" 2>&1); then
+            reason=${failure%%"$newline"*}
+            return 1
+        fi
+    done
+}
+
+# /tmp itself is noexec on some systems, and a folder may be full: take the first that works.
+reason=
 for base in "${TMPDIR:-/tmp}" "${XDG_RUNTIME_DIR:-}" "${HOME:-}/.cache"; do
-    if [ -z "$base" ] || [ ! -d "$base" ] || [ "$base" = /.cache ]; then
+    if ! usable_base "$base"; then
         continue
     fi
-    copy=$(mktemp -d "$base/autorun-menu.XXXXXX" 2>/dev/null) || { copy=; continue; }
+    sweep_stale "$base"
+    copy=$(mktemp -d "$base/autorun-menu.XXXXXX" 2>/dev/null) || {
+        copy=
+        continue
+    }
     chmod 700 "$copy"
-    if cp "$bundle/probe" "$copy/probe" 2>/dev/null && chmod 700 "$copy/probe" && can_run "$copy"; then
+    echo "$$" >"$copy/.in-use"
+    if copy_bundle; then
         break
     fi
-    rm -rf "$copy"
-    copy=
+    remove_copy
 done
 if [ -z "$copy" ]; then
-    echo "autorun: this medium cannot run programs and no temporary folder can either" >&2
+    echo "autorun: this medium cannot run programs and no temporary folder can take a copy${reason:+ ($reason)}" >&2
     exit 1
 fi
-
-# The soundfont is only read: it stays on the medium.
-for item in "$bundle"/* "$bundle"/.[!.]*; do
-    [ -e "$item" ] || continue
-    [ "$item" = "$bundle/soundfont" ] && continue
-    if ! cp -R -- "$item" "$copy/"; then
-        rm -rf "$copy"
-        echo "autorun: cannot copy the player to $copy" >&2
-        exit 1
-    fi
-done
+TMPDIR=$base
+export TMPDIR
 chmod 700 "$copy/autorun-player"
 
 "$copy/autorun-player" "$@" &
-player=$!
-trap 'kill -TERM "$player" 2>/dev/null' HUP INT TERM
-wait "$player"
+player_pid=$!
+echo "$$ $player_pid" >"$copy/.in-use"
+wait "$player_pid"
 status=$?
 # A signal ends the wait early; wait again until the player is gone.
-while kill -0 "$player" 2>/dev/null; do
-    wait "$player"
+while kill -0 "$player_pid" 2>/dev/null; do
+    wait "$player_pid"
     status=$?
 done
-rm -rf "$copy"
+remove_copy
 exit "$status"
 )SCRIPT";
+
+constexpr std::string_view LoaderMark = "@LOADER@";
+
+// A word that sh takes as it stands, whatever bytes it holds.
+std::string shellQuoted(std::string_view text)
+{
+    std::string quoted = "'";
+    for (const char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+}
+
+std::string mediaLauncherScript(std::string_view loader)
+{
+    std::string script(LauncherScript);
+    script.replace(script.find(LoaderMark), LoaderMark.size(), shellQuoted(loader));
+    return script;
 }
 
 std::string_view mediaProbeScript()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace autorun::pack {
@@ -8,7 +9,9 @@ namespace autorun::pack {
 constexpr std::string_view MediaBundleFolder = ".autorun-lib";
 
 // The POSIX sh launcher written as both "autorun" and "autorun.sh" at the medium's root.
-std::string_view mediaLauncherScript();
+// `loader` is the dynamic loader the player names (its PT_INTERP), through which it starts
+// from a medium without execute bits; empty: such a medium gets a copy.
+std::string mediaLauncherScript(std::string_view loader);
 
 // A program of no dependencies that the launcher runs to learn whether a folder can run
 // programs at all: access(2) reports an execute bit that a noexec mount will still refuse.

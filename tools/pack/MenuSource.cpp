@@ -2,6 +2,7 @@
 
 #include "core/Cp1251.h"
 #include "core/Exception.h"
+#include "InputFile.h"
 #include "package/NativeFile.h"
 
 #include <cstdio>
@@ -98,7 +99,7 @@ MenuEntry readMenu(std::string_view argument, Conversion conversion)
     std::error_code error;
     if (std::filesystem::is_directory(filesystemPath(file), error))
         raise("Cannot open file \"%s\". %s", { file, "Is a directory" });
-    const std::string bytes = readWholeFile(file);
+    const std::string bytes = readInputFile(file);
     entry.text = conversion == Conversion::Raw ? bytes : menuTextOf(bytes, file);
     return entry;
 }

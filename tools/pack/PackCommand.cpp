@@ -5,6 +5,7 @@
 #include "PackedPlayer.h"
 
 #include "core/Exception.h"
+#include "InputFile.h"
 #include "package/NativeFile.h"
 
 namespace autorun::pack {
@@ -16,7 +17,7 @@ void packMenus(const Options& options, std::ostream& errors)
         raise("the output \"%s\" is the player itself; write the packaged copy to another file", { options.output });
 
     const std::vector<MenuEntry> menus = menusOf(options);
-    const std::string playerBytes = readWholeFile(player);
+    const std::string playerBytes = readInputFile(player);
     std::string output(withoutPackage(playerBytes));
     output += packageOf(menus);
     writeExecutableAtomically(options.output, output);

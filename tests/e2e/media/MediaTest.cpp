@@ -306,7 +306,7 @@ TEST_F(Media, AMenuWithMusicOpensTheBundledSoundLibraries)
 
 enum class NoexecMedium {
     MountedNoexec, // a tmpfs mounted noexec
-    NoProgramBits, // FAT mounted with showexec: no execute bits
+    NoexecWithoutProgramBits, // FAT mounted noexec and showexec: no execute bits either
     Assumed, // AUTORUN_ASSUME_NOEXEC=1 on a medium that could run programs
 };
 
@@ -324,7 +324,8 @@ TEST_F(Media, AMediumThatCannotRunProgramsRunsACopyThatIsRemovedAfterwards)
     };
     const Row rows[] = {
         { "noexec mount", NoexecMedium::MountedNoexec, Ending::PlayerKilled },
-        { "no execute bits", NoexecMedium::NoProgramBits, Ending::LauncherKilled },
+        // Without execute bits alone the medium starts in place (LauncherTest.cpp).
+        { "noexec mount without execute bits", NoexecMedium::NoexecWithoutProgramBits, Ending::LauncherKilled },
         { "assumed noexec", NoexecMedium::Assumed, Ending::PlayerKilled },
     };
     for (const Row& row : rows) {
@@ -334,12 +335,13 @@ TEST_F(Media, AMediumThatCannotRunProgramsRunsACopyThatIsRemovedAfterwards)
         fs::remove_all(mediumRoot());
         fs::remove_all(temp());
         fs::create_directories(temp());
-        if (row.medium == NoexecMedium::MountedNoexec && !mountNoexec()) {
+        const bool noexec = row.medium == NoexecMedium::MountedNoexec || row.medium == NoexecMedium::NoexecWithoutProgramBits;
+        if (noexec && !mountNoexec()) {
             std::cerr << "cannot mount a noexec tmpfs here; the row is left out\n";
             continue;
         }
         copyMedium();
-        if (row.medium == NoexecMedium::NoProgramBits) {
+        if (row.medium == NoexecMedium::NoexecWithoutProgramBits) {
             for (const auto& file : fs::recursive_directory_iterator(mediumRoot())) {
                 if (file.is_regular_file())
                     fs::permissions(file.path(), fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::remove);

@@ -388,5 +388,65 @@ TEST_F(Extract, ListAndExtractRefuseFilesWithoutAWholePackage)
     EXPECT_FALSE(std::filesystem::exists(folder.file("menus")));
 }
 
+
+TEST_F(Extract, ReplacesALinkPlantedAtAnOutputNameInsteadOfWritingThroughIt)
+{
+    write("victim.txt", "precious");
+    write("crafted", packagedPlayer(playerBytes, { { "menu1", "menu text" } }));
+    std::filesystem::create_directory(folder.file("menus"));
+    std::filesystem::create_symlink(folder.file("victim.txt"), folder.file("menus/menu1.ini"));
+    const auto run = pack({ "--extract", "crafted", "menus" });
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(read("victim.txt"), "precious");
+    EXPECT_FALSE(std::filesystem::is_symlink(folder.file("menus/menu1.ini")));
+    EXPECT_EQ(read("menus/menu1.ini"), "menu text");
+    EXPECT_EQ(test::folderListing(folder.file("menus")), std::vector<std::string>({ "menu1.ini" }));
+}
+
+TEST_F(Extract, ListWritesEveryNameOnItsOwnLine)
+{
+    write("crafted", packagedPlayer(playerBytes,
+                         { { "menu1", "12345" }, { "evil\n1\tmenu1\t5", "x" }, { "back\\slash\r\x01\x7F", "y" }, { "\xEF\xE0", "z" } }));
+    const auto run = pack({ "--list", "crafted" });
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out,
+        "0\tmenu1\t5\n"
+        "1\tevil\\n1\\tmenu1\\t5\t1\n"
+        "2\tback\\\\slash\\r\\x01\\x7F\t1\n"
+        "3\t\xD0\xBF\xD0\xB0\t1\n");
+}
+
+TEST_F(Pack, RefusesPlayersAndMenusThatAreNoPlainFiles)
+{
+    write("menu1.ini", "[main]\n");
+    ASSERT_EQ(::mkfifo(folder.file("fifo").c_str(), 0600), 0);
+    // Sparse: larger than a package may be, yet taking no room.
+    write("huge", "");
+    std::filesystem::resize_file(std::filesystem::path(folder.file("huge")), (uint64_t { 1 } << 31) + 1);
+    struct Row {
+        std::vector<std::string> arguments;
+        std::string reason;
+    };
+    const Row rows[] = {
+        { { "-o", "out", "--player", "/dev/zero", "menu1.ini" }, "not a regular file" },
+        { { "-o", "out", "--player", "player", "menu1=/dev/zero" }, "not a regular file" },
+        { { "-o", "out", "--player", "player", "menu1=fifo" }, "not a regular file" },
+        { { "-o", "out", "--player", "fifo", "menu1.ini" }, "not a regular file" },
+        { { "-o", "out", "--player", "player", "menu1=huge" }, "larger than 2 GiB" },
+        { { "-o", "out", "--player", "huge", "menu1.ini" }, "larger than 2 GiB" },
+        { { "--media", "medium", "--player", "/dev/zero", "menu1.ini" }, "not a regular file" },
+        { { "--media", "medium", "--player", "fifo", "menu1.ini" }, "not a regular file" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.arguments[2] + " " + row.arguments[4]);
+        const auto run = pack(row.arguments);
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        EXPECT_NE(run.err.find("Cannot open file"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(row.reason), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+    EXPECT_EQ(test::folderListing(folder.path()), std::vector<std::string>({ "fifo", "huge", "menu1.ini", "player" }));
+}
+
 }
 }

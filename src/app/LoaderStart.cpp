@@ -1,0 +1,24 @@
+#include "app/LoaderStart.h"
+
+#include "package/OwnExecutable.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QString>
+
+#include <filesystem>
+
+namespace autorun {
+
+void findPluginsBesidePlayer()
+{
+    const std::string own = ownExecutablePath();
+    if (own.empty() || own == processExecutablePath())
+        return;
+    const std::filesystem::path plugins = std::filesystem::path(own).parent_path() / "plugins";
+    std::error_code error;
+    if (std::filesystem::is_directory(plugins, error))
+        QCoreApplication::addLibraryPath(QFile::decodeName(QByteArray::fromStdString(plugins.string())));
+}
+
+}
