@@ -1,5 +1,6 @@
 #include "MenuCheck.h"
 
+#include "InputFile.h"
 #include "MenuSource.h"
 #include "PackedPlayer.h"
 #include "ScriptLines.h"
@@ -7,7 +8,6 @@
 #include "core/Cp1251.h"
 #include "core/Exception.h"
 #include "core/NativePath.h"
-#include "package/NativeFile.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -38,7 +38,7 @@ std::vector<MenuModel> loadedMenuFiles(const std::vector<MenuModel>& menus, cons
                 if (known || !fs::is_regular_file(onDisk, error))
                     continue;
                 try {
-                    loaded.push_back(readMenuModel(path, {}, menuTextOf(readWholeFile(onDisk.string()), path)));
+                    loaded.push_back(readMenuModel(path, {}, menuTextOf(readInputFile(onDisk.string()), path)));
                 } catch (const Exception&) {
                 }
             }
