@@ -1,5 +1,6 @@
 #include "pictures/MetafileDecoder.h"
 
+#include "pictures/IsolatedDecode.h"
 #include "platform/LazyLibraries.h"
 #include "platform/SharedLibrary.h"
 
@@ -238,14 +239,14 @@ QImage decodeWmf(const QByteArray& data)
 {
     if (!isWellFormedWmf(data) || !wmfDecoderProblem().empty())
         return {};
-    return renderSvg(wmfToSvg(data));
+    return drawIsolated([&data] { return renderSvg(wmfToSvg(data)); });
 }
 
 QImage decodeEmf(const QByteArray& data)
 {
     if (!isWellFormedEmf(data) || !emfDecoderProblem().empty())
         return {};
-    return renderSvg(emfToSvg(data));
+    return drawIsolated([&data] { return renderSvg(emfToSvg(data)); });
 }
 
 }

@@ -1,8 +1,11 @@
 #include "pictures/Picture.h"
 
+#include "core/BoundedRead.h"
 #include "core/Cp1251.h"
 #include "core/Exception.h"
 #include "core/NativePath.h"
+#include "pictures/DecodeBudget.h"
+#include "pictures/HeaderLimits.h"
 #include "pictures/MetafileDecoder.h"
 #include "pictures/PcxDecoder.h"
 
@@ -84,23 +87,13 @@ bool fileExists(std::string_view menuPath)
     return QFileInfo(nativeName(menuPath)).isFile();
 }
 
-QByteArray readFile(std::string_view menuPath)
+// A file past the budget's size is damaged as far as its format goes.
+QByteArray readFile(std::string_view menuPath, const FormatInfo& info)
 {
-    const std::string native = toNativePath(menuPath);
-    std::FILE* file = std::fopen(native.c_str(), "rb");
-    if (!file)
-        raise("Cannot open file \"%s\". %s", { menuPath, std::strerror(errno) });
-    QByteArray data;
-    std::array<char, 65536> chunk;
-    size_t count = 0;
-    while ((count = std::fread(chunk.data(), 1, chunk.size(), file)) > 0)
-        data.append(chunk.data(), static_cast<qsizetype>(count));
-    const bool failed = std::ferror(file);
-    const int error = errno;
-    std::fclose(file);
-    if (failed)
-        raise("Cannot open file \"%s\". %s", { menuPath, std::strerror(error) });
-    return data;
+    BoundedFile file = readFileBounded(menuPath, decodeBudget::maximumFileBytes);
+    if (file.tooLarge)
+        throw Exception(std::string(info.damagedMessage));
+    return QByteArray(file.bytes.data(), static_cast<qsizetype>(file.bytes.size()));
 }
 
 QImage readWithQt(const QByteArray& data, const char* qtFormat)
@@ -113,7 +106,7 @@ QImage readWithQt(const QByteArray& data, const char* qtFormat)
     return reader.read();
 }
 
-std::shared_ptr<QMovie> movieOf(const QByteArray& data, const char* qtFormat)
+std::shared_ptr<QMovie> movieOf(const QByteArray& data, const char* qtFormat, const QImage& firstFrame)
 {
     auto movie = std::make_shared<QMovie>();
     auto* buffer = new QBuffer(movie.get());
@@ -121,9 +114,13 @@ std::shared_ptr<QMovie> movieOf(const QByteArray& data, const char* qtFormat)
     buffer->open(QIODevice::ReadOnly);
     movie->setDevice(buffer);
     movie->setFormat(qtFormat);
-    movie->setCacheMode(QMovie::CacheAll);
     if (!movie->isValid() || movie->frameCount() <= 1)
         return nullptr;
+    // Every frame of the animation kept as a full image of its size, unless together they
+    // would pass the budget: then each frame is decoded as it comes.
+    const uint64_t frameBytes = static_cast<uint64_t>(firstFrame.sizeInBytes());
+    const bool cached = frameBytes * static_cast<uint64_t>(movie->frameCount()) <= decodeBudget::maximumFrameCacheBytes;
+    movie->setCacheMode(cached ? QMovie::CacheAll : QMovie::CacheNone);
     return movie;
 }
 
@@ -150,6 +147,8 @@ Picture decode(const QByteArray& data, const FormatInfo& info)
     // error says what it lacks.
     if (const std::string& problem = decoderProblem(info.decoder); !problem.empty())
         raise("%s. %s", { info.damagedMessage, problem });
+    if (!headersWithinBudget(info.format, data))
+        throw Exception(std::string(info.damagedMessage));
     Picture picture;
     picture.format = info.format;
     picture.data = data;
@@ -157,7 +156,7 @@ Picture decode(const QByteArray& data, const FormatInfo& info)
     case Decoder::Qt:
         picture.image = readWithQt(data, info.qtFormat);
         if (!picture.image.isNull() && (info.format == PictureFormat::Gif || info.format == PictureFormat::Mng))
-            picture.movie = movieOf(data, info.qtFormat);
+            picture.movie = movieOf(data, info.qtFormat, picture.image);
         break;
     case Decoder::Pcx:
         picture.image = decodePcx(data);
@@ -169,7 +168,8 @@ Picture decode(const QByteArray& data, const FormatInfo& info)
         picture.image = decodeEmf(data);
         break;
     }
-    if (picture.image.isNull())
+    // Whatever the headers said, a picture that came out past the budget is not kept.
+    if (picture.image.isNull() || !decodeBudget::fits(static_cast<uint64_t>(picture.image.width()), static_cast<uint64_t>(picture.image.height())))
         throw Exception(std::string(info.damagedMessage));
     return picture;
 }
@@ -198,7 +198,7 @@ Picture loadPicture(std::string_view menuPath)
     const FormatInfo* info = formatForExtension(withoutDot);
     if (!info)
         raise("Unknown picture file extension (.%s)", { withoutDot });
-    return decode(readFile(menuPath), *info);
+    return decode(readFile(menuPath, *info), *info);
 }
 
 std::optional<Picture> loadPictureIfExists(std::string_view menuPath)
@@ -216,7 +216,7 @@ std::optional<QImage> loadGlyph(std::string_view menuPath)
     const FormatInfo* info = extension.empty() ? nullptr : glyphFormatForExtension(std::string_view(extension).substr(1));
     if (!info)
         return QImage();
-    return decode(readFile(menuPath), *info).image;
+    return decode(readFile(menuPath, *info), *info).image;
 }
 
 void savePicture(const Picture& picture, std::string_view menuPath)

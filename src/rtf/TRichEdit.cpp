@@ -1,5 +1,6 @@
 #include "rtf/TRichEdit.h"
 
+#include "core/BoundedRead.h"
 #include "core/Exception.h"
 #include "core/NativePath.h"
 #include "rtf/AnsiText.h"
@@ -22,23 +23,16 @@ namespace autorun {
 
 namespace {
 
+// A memo's text is read whole into the editor; a link to an endless device or a file of
+// gigabytes would hold the window, so a text past this size is refused.
+constexpr size_t maximumTextFileBytes = 16u << 20;
+
 std::string readWholeFile(std::string_view menuPath)
 {
-    const std::string native = toNativePath(menuPath);
-    std::FILE* file = std::fopen(native.c_str(), "rb");
-    if (!file)
-        autorun::raise("Cannot open file \"%s\". %s", { menuPath, std::strerror(errno) });
-    std::string data;
-    std::array<char, 65536> chunk;
-    size_t count = 0;
-    while ((count = std::fread(chunk.data(), 1, chunk.size(), file)) > 0)
-        data.append(chunk.data(), count);
-    const bool failed = std::ferror(file);
-    const int error = errno;
-    std::fclose(file);
-    if (failed)
-        autorun::raise("Cannot open file \"%s\". %s", { menuPath, std::strerror(error) });
-    return data;
+    BoundedFile file = readFileBounded(menuPath, maximumTextFileBytes);
+    if (file.tooLarge)
+        autorun::raise("Cannot open file \"%s\". %s", { menuPath, std::strerror(EFBIG) });
+    return std::move(file.bytes);
 }
 
 // CR LF, a lone CR and a lone LF each end a paragraph.

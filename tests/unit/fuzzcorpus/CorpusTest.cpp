@@ -18,6 +18,13 @@ extern "C" int fuzz_script_entry(const uint8_t* data, size_t size);
 #ifdef AUTORUN_FUZZ_RTF
 extern "C" int fuzz_rtf_entry(const uint8_t* data, size_t size);
 #endif
+#ifdef AUTORUN_FUZZ_PICTURES
+extern "C" int fuzz_picture_wmf_entry(const uint8_t* data, size_t size);
+extern "C" int fuzz_picture_emf_entry(const uint8_t* data, size_t size);
+extern "C" int fuzz_picture_pcx_entry(const uint8_t* data, size_t size);
+extern "C" int fuzz_picture_gif_entry(const uint8_t* data, size_t size);
+extern "C" int fuzz_picture_mng_entry(const uint8_t* data, size_t size);
+#endif
 
 namespace {
 
@@ -36,6 +43,13 @@ const Target targets[] = {
     { "script", fuzz_script_entry },
 #ifdef AUTORUN_FUZZ_RTF
     { "rtf", fuzz_rtf_entry },
+#endif
+#ifdef AUTORUN_FUZZ_PICTURES
+    { "picture_wmf", fuzz_picture_wmf_entry },
+    { "picture_emf", fuzz_picture_emf_entry },
+    { "picture_pcx", fuzz_picture_pcx_entry },
+    { "picture_gif", fuzz_picture_gif_entry },
+    { "picture_mng", fuzz_picture_mng_entry },
 #endif
 };
 
