@@ -1,12 +1,20 @@
 #include "pictures/MetafileDecoder.h"
 
 #include "pictures/IsolatedDecode.h"
+#include "pictures/MetafileSize.h"
+#include "pictures/MetafileText.h"
+
+#include "package/OwnExecutable.h"
 #include "platform/LazyLibraries.h"
+#include "platform/MetafileFonts.h"
 #include "platform/SharedLibrary.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QImageReader>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -146,12 +154,36 @@ bool isWellFormedEmf(const QByteArray& data)
     return false;
 }
 
+// The fonts a medium's bundle carries beside the player, when it has them. The player's
+// own file, not the process's: a medium without execute bits starts the player through
+// the dynamic loader.
+const QByteArray& bundledFontFolder()
+{
+    static const QByteArray folder = [] {
+        const std::string player = ownExecutablePath();
+        const size_t slash = player.rfind('/');
+        if (slash == std::string::npos)
+            return QByteArray();
+        const QByteArray path = QByteArray::fromStdString(player.substr(0, slash + 1))
+            + QByteArray(platform::WmfBundledFontFolder.data(), static_cast<qsizetype>(platform::WmfBundledFontFolder.size()));
+        return QDir(QFile::decodeName(path)).exists() ? path : QByteArray();
+    }();
+    return folder;
+}
+
 QByteArray wmfToSvg(const QByteArray& data)
 {
     const WmfCalls& wmf = wmfLibrary();
     wmfAPI_Options options {};
     options.function = wmf.svg_function;
-    const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
+    unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
+    // libwmf searches these before the folder it was built with.
+    QByteArray fontFolder = bundledFontFolder();
+    char* fontFolders[] = { fontFolder.data(), nullptr };
+    if (!fontFolder.isEmpty()) {
+        options.fontdirs = fontFolders;
+        flags |= WMF_OPT_FONTDIRS;
+    }
     wmfAPI* api = nullptr;
     if (wmf.api_create(&api, flags, &options) != wmf_E_None) {
         if (api)
@@ -163,6 +195,10 @@ QByteArray wmfToSvg(const QByteArray& data)
     wmfD_Rect bounds {};
     if (wmf.mem_open(api, reinterpret_cast<unsigned char*>(input.data()), static_cast<long>(input.size())) == wmf_E_None
         && wmf.scan(api, 0, &bounds) == wmf_E_None) {
+        // Text whose letters libwmf's fonts lack measures no width: a picture of such text
+        // alone would have an empty box, which the SVG device refuses.
+        bounds.BR.x = std::max(bounds.BR.x, bounds.TL.x + 1);
+        bounds.BR.y = std::max(bounds.BR.y, bounds.TL.y + 1);
         wmf_svg_t* device = WMF_SVG_GetData(api);
         device->out = wmf.stream_create(api, nullptr);
         device->Description = const_cast<char*>("picture");
@@ -217,7 +253,7 @@ const std::string& emfDecoderProblem()
     return problem.empty() ? svgPluginProblem() : problem;
 }
 
-QImage renderSvg(const QByteArray& svg)
+QImage renderSvg(const QByteArray& svg, QSize size)
 {
     if (svg.isEmpty())
         return {};
@@ -229,7 +265,10 @@ QImage renderSvg(const QByteArray& svg)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "svg");
     reader.setAutoDetectImageFormat(false);
-    const QSize size = reader.size();
+    if (size.isEmpty())
+        size = reader.size();
+    else
+        reader.setScaledSize(size);
     if (size.isEmpty() || size.width() > maximumSide || size.height() > maximumSide)
         return {};
     return reader.read();
@@ -239,14 +278,14 @@ QImage decodeWmf(const QByteArray& data)
 {
     if (!isWellFormedWmf(data) || !wmfDecoderProblem().empty())
         return {};
-    return drawIsolated([&data] { return renderSvg(wmfToSvg(data)); });
+    return drawIsolated([&data] { return renderSvg(svgWithEscapedText(wmfToSvg(wmfWithUtf8Text(data))), placeableWmfSize(data)); });
 }
 
 QImage decodeEmf(const QByteArray& data)
 {
     if (!isWellFormedEmf(data) || !emfDecoderProblem().empty())
         return {};
-    return drawIsolated([&data] { return renderSvg(emfToSvg(data)); });
+    return drawIsolated([&data] { return renderSvg(emfToSvg(data), emfFrameSize(data)); });
 }
 
 }

@@ -8,8 +8,9 @@
 namespace autorun {
 
 // Windows metafiles are turned into SVG (WMF by libwmf, EMF by libemf2svg) and drawn by
-// Qt's SVG image plugin onto a transparent image of the metafile's own size. A null image when the data is
-// not a valid metafile, or when its converter cannot be loaded (see below).
+// Qt's SVG image plugin onto a transparent image of the size the metafile's header gives
+// (see MetafileSize.h). A null image when the data is not a valid metafile, or when its
+// converter cannot be loaded (see below).
 QImage decodeWmf(const QByteArray& data);
 QImage decodeEmf(const QByteArray& data);
 
@@ -19,8 +20,9 @@ QImage decodeEmf(const QByteArray& data);
 const std::string& wmfDecoderProblem();
 const std::string& emfDecoderProblem();
 
-// Draws SVG text onto a transparent image of its default size; null when it is not SVG or
-// its size is empty or beyond what a picture can sensibly hold.
-QImage renderSvg(const QByteArray& svg);
+// Draws SVG text onto a transparent image of `size` (scaled to it), or of the SVG's default
+// size when `size` is empty; null when it is not SVG or the size is empty or beyond what a
+// picture can sensibly hold.
+QImage renderSvg(const QByteArray& svg, QSize size = {});
 
 }

@@ -4,8 +4,10 @@
 #include "core/Cp1251.h"
 #include "core/Exception.h"
 #include "core/NativePath.h"
+#include "pictures/BitmapRepair.h"
 #include "pictures/DecodeBudget.h"
 #include "pictures/HeaderLimits.h"
+#include "pictures/IconEntry.h"
 #include "pictures/MetafileDecoder.h"
 #include "pictures/PcxDecoder.h"
 
@@ -103,7 +105,22 @@ QImage readWithQt(const QByteArray& data, const char* qtFormat)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, qtFormat);
     reader.setAutoDetectImageFormat(false);
+    // A photo shows its pixels as stored, whatever orientation its EXIF data names: menus
+    // are laid out by the size their maker showed, which is that of the stored pixels.
+    reader.setAutoTransform(false);
+    if (std::strcmp(qtFormat, "ico") == 0 && !reader.jumpToImage(preferredIconEntry(data)))
+        return {};
     return reader.read();
+}
+
+bool hasSecondFrame(const QByteArray& data, const char* qtFormat)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, qtFormat);
+    reader.setAutoDetectImageFormat(false);
+    return !reader.read().isNull() && reader.canRead() && !reader.read().isNull();
 }
 
 std::shared_ptr<QMovie> movieOf(const QByteArray& data, const char* qtFormat, const QImage& firstFrame)
@@ -114,25 +131,27 @@ std::shared_ptr<QMovie> movieOf(const QByteArray& data, const char* qtFormat, co
     buffer->open(QIODevice::ReadOnly);
     movie->setDevice(buffer);
     movie->setFormat(qtFormat);
-    if (!movie->isValid() || movie->frameCount() <= 1)
+    // An MNG may leave its frame count unspecified (0); then the frames are counted.
+    if (!movie->isValid() || movie->frameCount() == 1 || (movie->frameCount() == 0 && !hasSecondFrame(data, qtFormat)))
         return nullptr;
     // Every frame of the animation kept as a full image of its size, unless together they
-    // would pass the budget: then each frame is decoded as it comes.
+    // would pass the budget (or their number is not told): then each frame is decoded as it
+    // comes.
     const uint64_t frameBytes = static_cast<uint64_t>(firstFrame.sizeInBytes());
-    const bool cached = frameBytes * static_cast<uint64_t>(movie->frameCount()) <= decodeBudget::maximumFrameCacheBytes;
+    const bool cached = movie->frameCount() > 0
+        && frameBytes * static_cast<uint64_t>(movie->frameCount()) <= decodeBudget::maximumFrameCacheBytes;
     movie->setCacheMode(cached ? QMovie::CacheAll : QMovie::CacheNone);
     return movie;
 }
 
-// Why the decoder's library cannot be loaded; empty for Qt's own readers and when it loads.
+// Why the decoder's library cannot be loaded; empty for the readers built in and when it loads.
 const std::string& decoderProblem(Decoder decoder)
 {
     static const std::string none;
     switch (decoder) {
     case Decoder::Qt:
-        return none;
     case Decoder::Pcx:
-        return pcxDecoderProblem();
+        return none;
     case Decoder::Wmf:
         return wmfDecoderProblem();
     case Decoder::Emf:
@@ -154,7 +173,7 @@ Picture decode(const QByteArray& data, const FormatInfo& info)
     picture.data = data;
     switch (info.decoder) {
     case Decoder::Qt:
-        picture.image = readWithQt(data, info.qtFormat);
+        picture.image = readWithQt(info.format == PictureFormat::Bitmap ? completedBitmap(data) : data, info.qtFormat);
         if (!picture.image.isNull() && (info.format == PictureFormat::Gif || info.format == PictureFormat::Mng))
             picture.movie = movieOf(data, info.qtFormat, picture.image);
         break;

@@ -10,10 +10,9 @@ namespace autorun::platform {
 // The player maps the libraries of music and of the rarer picture formats only when a menu
 // first needs them: together they pull in about fifty more shared objects (the synthesizer,
 // the sound servers' clients, codecs), which would double the loader's work at every start
-// of a menu that plays no music and shows no PCX or metafile picture.
+// of a menu that plays no music and shows no metafile picture.
 inline constexpr std::string_view Sdl2Library = "libSDL2-2.0.so.0";
 inline constexpr std::string_view Sdl2MixerLibrary = "libSDL2_mixer-2.0.so.0";
-inline constexpr std::string_view Sdl2ImageLibrary = "libSDL2_image-2.0.so.0";
 inline constexpr std::string_view WmfLibrary = "libwmf-0.2.so.7"; // needs libwmflite
 inline constexpr std::string_view WmfLiteLibrary = "libwmflite-0.2.so.7";
 inline constexpr std::string_view Emf2SvgLibrary = "libemf2svg.so.1";
@@ -22,7 +21,6 @@ inline constexpr std::string_view Emf2SvgLibrary = "libemf2svg.so.1";
 inline constexpr std::array LazyLibraries {
     Sdl2Library,
     Sdl2MixerLibrary,
-    Sdl2ImageLibrary,
     WmfLibrary,
     WmfLiteLibrary,
     Emf2SvgLibrary,

@@ -2,6 +2,7 @@
 
 #include "core/IntegerText.h"
 #include "rtf/CodePages.h"
+#include "rtf/RtfTables.h"
 
 #include <QColor>
 #include <QImage>
@@ -37,6 +38,9 @@ struct CharacterState {
     bool italic { false };
     bool underline { false };
     bool strikeOut { false };
+    bool hidden { false };
+    QTextCharFormat::VerticalAlignment vertical { QTextCharFormat::AlignNormal };
+    QFont::Capitalization capitals { QFont::MixedCase };
     int halfPoints { defaultHalfPoints };
     int colour { 0 };
     int font { -1 };
@@ -47,6 +51,7 @@ struct CharacterState {
 struct GroupState {
     CharacterState characters;
     Qt::Alignment alignment { Qt::AlignLeft };
+    int tableLevel { 0 }; // 0 outside tables, 1 in a top-level table's cell, 2 in a table in it
     Destination destination { Destination::Text };
     int unicodeSkip { 1 };
 };
@@ -77,6 +82,7 @@ public:
         : m_input(input)
         , m_document(document)
         , m_cursor(&document)
+        , m_tables(m_cursor)
     {
         m_groups.reserve(64);
         m_groups.push_back(GroupState {});
@@ -102,6 +108,7 @@ private:
     QTextCharFormat formatOf(const CharacterState& characters) const;
     const QTextCharFormat& cachedFormatOf(const CharacterState& characters);
     void endParagraph(bool startAnother);
+    void endCell(int level);
     void finishPicture();
     void fontTableText(char byte);
 
@@ -109,6 +116,7 @@ private:
     size_t m_at { 0 };
     QTextDocument& m_document;
     QTextCursor m_cursor;
+    RtfTables m_tables;
 
     std::vector<GroupState> m_groups;
     size_t m_overflowDepth { 0 };
@@ -132,6 +140,7 @@ private:
     int m_bytesCodePage { 0 };
     QString m_run;
     CharacterState m_runCharacters;
+    int m_runLevel { 0 };
     // Documents switch among a handful of formats; building each once saves most of the
     // cost of a run.
     std::vector<std::pair<CharacterState, QTextCharFormat>> m_formats;
@@ -271,9 +280,9 @@ void Reader::textByte(char byte)
         return;
     switch (state().destination) {
     case Destination::Text:
-        if (static_cast<unsigned char>(byte) < 0x20 && byte != '\t')
+        if ((static_cast<unsigned char>(byte) < 0x20 && byte != '\t') || state().characters.hidden)
             return;
-        if (!(state().characters == m_runCharacters))
+        if (!(state().characters == m_runCharacters) || state().tableLevel != m_runLevel)
             flushRun();
         if (codePage() != m_bytesCodePage)
             flushBytes();
@@ -336,10 +345,10 @@ void Reader::fontTableText(char byte)
 
 void Reader::appendText(QStringView text)
 {
-    if (state().destination != Destination::Text)
+    if (state().destination != Destination::Text || state().characters.hidden)
         return;
     flushBytes();
-    if (!(state().characters == m_runCharacters))
+    if (!(state().characters == m_runCharacters) || state().tableLevel != m_runLevel)
         flushRun();
     m_run.append(text);
 }
@@ -360,6 +369,8 @@ QTextCharFormat Reader::formatOf(const CharacterState& characters) const
     format.setFontUnderline(characters.underline);
     format.setFontStrikeOut(characters.strikeOut);
     format.setFontPointSize(characters.halfPoints / 2.0);
+    format.setVerticalAlignment(characters.vertical);
+    format.setFontCapitalization(characters.capitals);
     if (characters.colour > 0 && static_cast<size_t>(characters.colour) < m_colours.size() && m_colours[static_cast<size_t>(characters.colour)])
         format.setForeground(*m_colours[static_cast<size_t>(characters.colour)]);
     const int font = characters.font >= 0 ? characters.font : m_defaultFont;
@@ -385,20 +396,34 @@ void Reader::flushRun()
 {
     flushBytes();
     if (!m_run.isEmpty()) {
+        m_tables.place(m_runLevel);
         m_cursor.insertText(m_run, cachedFormatOf(m_runCharacters));
         m_run.clear();
     }
     m_runCharacters = state().characters;
+    m_runLevel = state().tableLevel;
 }
 
 void Reader::endParagraph(bool startAnother)
 {
     flushRun();
+    m_tables.place(state().tableLevel);
     QTextBlockFormat block = m_cursor.blockFormat();
     block.setAlignment(state().alignment);
     m_cursor.setBlockFormat(block);
     if (startAnother)
         m_cursor.insertBlock(block, formatOf(state().characters));
+}
+
+// A cell's last paragraph ends with the cell, taking the paragraph's alignment.
+void Reader::endCell(int level)
+{
+    flushRun();
+    m_tables.place(level);
+    QTextBlockFormat block = m_cursor.blockFormat();
+    block.setAlignment(state().alignment);
+    m_cursor.setBlockFormat(block);
+    m_tables.endCell(level);
 }
 
 void Reader::finishPicture()
@@ -412,6 +437,7 @@ void Reader::finishPicture()
     if (image.isNull())
         return;
     flushRun();
+    m_tables.place(state().tableLevel);
     const QString name = QStringLiteral("rtf-picture-%1").arg(++m_pictureCount);
     m_document.addResource(QTextDocument::ImageResource, QUrl(name), image);
     QTextImageFormat format;
@@ -472,10 +498,11 @@ void Reader::controlSymbol(char symbol)
 namespace {
 
 // Destinations whose text is not part of the document even without "\*" in front.
-constexpr std::array<std::string_view, 24> skippedDestinations {
+// "nonesttables" holds what readers without nested tables show instead of them.
+constexpr std::array<std::string_view, 25> skippedDestinations {
     "stylesheet", "info", "header", "headerl", "headerr", "headerf", "footer", "footerl", "footerr",
     "footerf", "footnote", "annotation", "nonshppict", "xe", "tc", "txe", "rxe", "template",
-    "revtbl", "filetbl", "private", "listtable", "listoverridetable", "object",
+    "revtbl", "filetbl", "private", "listtable", "listoverridetable", "object", "nonesttables",
 };
 
 struct Special {
@@ -483,10 +510,10 @@ struct Special {
     std::u16string_view text;
 };
 
-constexpr std::array<Special, 10> specials { {
+constexpr std::array<Special, 9> specials { {
     { "tab", u"\t" }, { "line", u"\u2028" }, { "emdash", u"\u2014" }, { "endash", u"\u2013" },
     { "bullet", u"\u2022" }, { "lquote", u"\u2018" }, { "rquote", u"\u2019" },
-    { "ldblquote", u"\u201C" }, { "rdblquote", u"\u201D" }, { "cell", u"\t" },
+    { "ldblquote", u"\u201C" }, { "rdblquote", u"\u201D" },
 } };
 
 }
@@ -541,7 +568,9 @@ void Reader::controlWord(std::string_view word, bool hasParameter, int parameter
         m_pictureDepth = m_groups.size();
         return;
     }
-    if (word == "shppict")
+    // A nested row's properties end with the \nestrow that closes the row: the group is
+    // read, although marked as one to skip, for that word alone (it holds no text).
+    if (word == "shppict" || word == "nesttableprops")
         return;
     if (ignorable || std::find(skippedDestinations.begin(), skippedDestinations.end(), word) != skippedDestinations.end()) {
         group.destination = Destination::Skip;
@@ -585,10 +614,20 @@ void Reader::controlWord(std::string_view word, bool hasParameter, int parameter
     }
 
     CharacterState& characters = group.characters;
-    if (word == "par" || word == "sect" || word == "page" || word == "row") {
+    if (word == "par" || word == "sect" || word == "page") {
         endParagraph(true);
+    } else if (word == "cell" || word == "nestcell") {
+        endCell(word == "cell" ? 1 : std::max(2, group.tableLevel));
+    } else if (word == "row" || word == "nestrow") {
+        flushRun();
+        m_tables.endRow(word == "row" ? 1 : std::max(2, group.tableLevel));
+    } else if (word == "intbl") {
+        group.tableLevel = std::max(group.tableLevel, 1);
+    } else if (word == "itap") {
+        group.tableLevel = std::max(0, parameter);
     } else if (word == "pard") {
         group.alignment = Qt::AlignLeft;
+        group.tableLevel = 0;
     } else if (word == "ql") {
         group.alignment = Qt::AlignLeft;
     } else if (word == "qc") {
@@ -609,6 +648,18 @@ void Reader::controlWord(std::string_view word, bool hasParameter, int parameter
         characters.underline = false;
     } else if (word == "strike") {
         characters.strikeOut = value != 0;
+    } else if (word == "v") {
+        characters.hidden = value != 0;
+    } else if (word == "super") {
+        characters.vertical = QTextCharFormat::AlignSuperScript;
+    } else if (word == "sub") {
+        characters.vertical = QTextCharFormat::AlignSubScript;
+    } else if (word == "nosupersub") {
+        characters.vertical = QTextCharFormat::AlignNormal;
+    } else if (word == "caps") {
+        characters.capitals = value != 0 ? QFont::AllUppercase : QFont::MixedCase;
+    } else if (word == "scaps") {
+        characters.capitals = value != 0 ? QFont::SmallCaps : QFont::MixedCase;
     } else if (word == "fs") {
         characters.halfPoints = hasParameter && parameter > 0 ? std::min(parameter, 3276) : defaultHalfPoints;
     } else if (word == "cf") {

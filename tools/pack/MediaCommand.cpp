@@ -11,6 +11,7 @@
 #include "core/Exception.h"
 #include "InputFile.h"
 #include "package/NativeFile.h"
+#include "platform/MetafileFonts.h"
 
 #include <algorithm>
 #include <array>
@@ -152,6 +153,24 @@ void replaceBundle(ScratchFolder& staging, const fs::path& bundle)
     staging.keep();
 }
 
+// The font files libwmf draws WMF pictures with, sorted; none (with a warning) when this
+// machine lacks them.
+std::vector<fs::path> metafileFonts(std::ostream& errors)
+{
+    std::vector<fs::path> fonts;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(fs::path(platform::WmfSystemFontFolder), error)) {
+        if (entry.path().extension() == platform::WmfFontFileExtension && entry.is_regular_file(error))
+            fonts.push_back(entry.path());
+    }
+    std::sort(fonts.begin(), fonts.end());
+    if (fonts.empty()) {
+        errors << "autorun-pack: warning: no fonts in " << platform::WmfSystemFontFolder
+               << " (fonts-urw-base35); WMF pictures will draw only where the playing machine has them\n";
+    }
+    return fonts;
+}
+
 std::string megabytes(uint64_t bytes)
 {
     char text[32];
@@ -189,6 +208,9 @@ void layOutMedia(const Options& options, std::ostream& out, std::ostream& errors
     writer.writeText("probe", mediaProbeScript(), FileKind::Program);
     if (!soundFont.empty())
         writer.copy(soundFont, "soundfont/default-GM.sf2");
+    const std::vector<fs::path> fonts = metafileFonts(errors);
+    for (const fs::path& font : fonts)
+        writer.copy(font.string(), (fs::path(platform::WmfBundledFontFolder) / font.filename()).string());
     (void)::chmod(staging.path().c_str(), 0755); // mkdtemp made it private
 
     replaceBundle(staging, root / MediaBundleFolder);

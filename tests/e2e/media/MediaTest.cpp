@@ -235,7 +235,7 @@ TEST_F(Media, TheFolderHoldsTheLauncherAndTheBundle)
         { "lib/libSDL2-2.0.so.0", true },
         { "lib/libSDL2_mixer-2.0.so.0", true },
         { "lib/libfluidsynth.so.3", true },
-        { "lib/libSDL2_image-2.0.so.0", true },
+        { "lib/libSDL2_image-2.0.so.0", false }, // PCX is read by the player itself
         { "lib/libwmf-0.2.so.7", true },
         { "lib/libwmflite-0.2.so.7", true },
         { "lib/libemf2svg.so.1", true },
@@ -430,6 +430,85 @@ TEST_F(Media, TheCommandLineOfMedia)
         EXPECT_NE(result.output.find(row.output), std::string::npos) << row.output << " not in: " << result.output;
     }
     EXPECT_FALSE(fs::exists(folder + "/autorun"));
+}
+
+// A placeable WMF, 200x100 at 96 units an inch, writing "Menu" in Arial.
+std::string textWmf()
+{
+    std::string records;
+    const auto le = [&](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            records += static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    le(5, 4), le(0x020B, 2), le(0, 2), le(0, 2);            // SetWindowOrg
+    le(5, 4), le(0x020C, 2), le(100, 2), le(200, 2);        // SetWindowExt
+    std::string face = "Arial";
+    face.resize(32, '\0');
+    le(3 + 9 + 16, 4), le(0x02FB, 2), le(0xFFD8, 2), le(0, 2), le(0, 2), le(0, 2), le(400, 2), le(0, 4), le(0, 4);
+    records += face;                                         // CreateFontIndirect: 40 units high
+    le(4, 4), le(0x012D, 2), le(0, 2);                       // SelectObject 0
+    le(3 + 1 + 2 + 2, 4), le(0x0521, 2), le(4, 2);
+    records += "Menu";
+    le(60, 2), le(20, 2);                                    // TextOut at (20, 60)
+    le(3, 4), le(0, 2);                                      // EOF
+    std::string file;
+    const auto put = [&](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            file += static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    const uint16_t placeable[10] = { 0xCDD7, 0x9AC6, 0, 0, 0, 200, 100, 96, 0, 0 };
+    uint16_t checksum = 0;
+    for (uint16_t word : placeable) {
+        put(word, 2);
+        checksum ^= word;
+    }
+    put(checksum, 2);
+    put(1, 2), put(9, 2), put(0x0300, 2), put(static_cast<uint32_t>((18 + records.size()) / 2), 4), put(1, 2), put(3 + 9 + 16, 4), put(0, 2);
+    return file + records;
+}
+
+TEST_F(Media, AMetafileIsDrawnWithTheBundledFontsWhereTheMachineHasNone)
+{
+    const fs::path fonts = laidOut() / ".autorun-lib" / "fonts" / "urw-base35";
+    EXPECT_TRUE(fs::exists(fonts / "NimbusRoman-Regular.t1"));
+    EXPECT_TRUE(fs::exists(fonts / "NimbusSans-Regular.t1"));
+
+    // The machine's own copy of the fonts is hidden from the player by an empty folder
+    // mounted over it, in a mount namespace of the player's own.
+    const std::string mountEmpty = "mount -t tmpfs tmpfs /usr/share/fonts/type1/urw-base35";
+    const std::string hide = mountEmpty + " && exec /bin/sh \"$0\"";
+    if (test::runToEnd({ "/usr/bin/unshare", "-m", "--propagation", "private", "/bin/sh", "-c", mountEmpty }).status != 0)
+        GTEST_SKIP() << "cannot mount in a private namespace here";
+
+    struct Row {
+        const char* name;
+        bool programBits; // without them the launcher starts the player through the loader
+    };
+    for (const Row row : { Row { "executable medium", true }, Row { "no execute bits", false } }) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(mediumRoot());
+        // The timer after the picture is built only when the picture was drawn: a picture
+        // that cannot be decoded stops the building of the menu.
+        const fs::path menu = m_folder.path() / "picture.ini";
+        test::writeText(menu, "[main]\ncaption=Picture\nobj_count=2\n[obj_1]\ntype=picture\nname=logo\nauto_size=1\nfile_name=logo.wmf\n"
+                              "[obj_2]\ntype=timer\nname=done\ninterval=10\nenabled=1\nrun1=create_dir(\"drawn\")\n");
+        const test::Finished result = layOut(mediumRoot(), menu);
+        ASSERT_EQ(result.status, 0) << result.output;
+        test::writeText(mediumRoot() / "logo.wmf", textWmf());
+        if (!row.programBits) {
+            for (const auto& file : fs::recursive_directory_iterator(mediumRoot())) {
+                if (file.is_regular_file())
+                    fs::permissions(file.path(), fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::remove);
+            }
+        }
+        Process launcher({ "/usr/bin/unshare", "-m", "--propagation", "private", "/bin/sh", "-c", hide, (mediumRoot() / "autorun.sh").string() },
+            cleanEnvironment(), "/", log());
+        EXPECT_TRUE(eventually(20, [&] { return fs::exists(mediumRoot() / "drawn"); })) << test::readText(log());
+        ::kill(launcher.pid(), SIGTERM);
+        launcher.waitForExit(20);
+        for (const pid_t child : test::childrenOf(launcher.pid()))
+            ::kill(child, SIGKILL);
+    }
 }
 
 TEST_F(Media, WarnsAboutEachDisplayPluginTheMediumLacks)

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -67,6 +69,34 @@ inline QByteArray tinyPcx()
     return pcx.data;
 }
 
+// A placeable WMF around the given records (without the end record): its box 0,0 to
+// right,bottom in units of which `inch` make an inch.
+inline QByteArray placeableWmf(const QByteArray& body, int right, int bottom, int inch)
+{
+    Bytes records;
+    records.data = body;
+    records.u32(3).u16(0x0000); // EOF
+    Bytes file;
+    const int placeable[10] = { static_cast<int>(0xCDD7), static_cast<int>(0x9AC6), 0, 0, 0, right, bottom, inch, 0, 0 };
+    int checksum = 0;
+    for (int word : placeable) {
+        file.u16(word);
+        checksum ^= word;
+    }
+    file.u16(checksum);
+    const int words = (18 + records.data.size()) / 2;
+    uint32_t largest = 0;
+    for (qsizetype at = 0; at + 4 <= records.data.size();) {
+        const uint32_t size = static_cast<unsigned char>(records.data[at]) | (static_cast<unsigned char>(records.data[at + 1]) << 8)
+            | (static_cast<unsigned char>(records.data[at + 2]) << 16);
+        largest = std::max(largest, size);
+        at += static_cast<qsizetype>(size) * 2;
+    }
+    file.u16(1).u16(9).u16(0x0300).u32(static_cast<uint32_t>(words)).u16(2).u32(largest).u16(0);
+    file.data.append(records.data);
+    return file.data;
+}
+
 // A placeable WMF, 100x100 at 96 units an inch: a red rectangle with no outline over the
 // whole picture.
 inline QByteArray tinyWmf()
@@ -79,40 +109,63 @@ inline QByteArray tinyWmf()
     records.u32(8).u16(0x02FA).u16(5).u16(0).u16(0).u32(0);        // CreatePenIndirect: null pen
     records.u32(4).u16(0x012D).u16(1);                             // SelectObject 1
     records.u32(7).u16(0x041B).u16(100).u16(100).u16(0).u16(0);    // Rectangle (bottom, right, top, left)
-    records.u32(3).u16(0x0000);                                    // EOF
-    Bytes file;
-    const int placeable[10] = { static_cast<int>(0xCDD7), static_cast<int>(0x9AC6), 0, 0, 0, 100, 100, 96, 0, 0 };
-    int checksum = 0;
-    for (int word : placeable) {
-        file.u16(word);
-        checksum ^= word;
-    }
-    file.u16(checksum);
-    const int words = (18 + records.data.size()) / 2;
-    file.u16(1).u16(9).u16(0x0300).u32(static_cast<uint32_t>(words)).u16(2).u32(8).u16(0);
-    file.data.append(records.data);
-    return file.data;
+    return placeableWmf(records.data, 100, 100, 96);
 }
 
-// An EMF of 100x100 device pixels: a green ellipse with no outline filling its bounds.
-inline QByteArray tinyEmf()
+// WMF records that create a font of `charset` and face `face`, select it and write `text`
+// at (10, 50), 20 units high; `slot` is the object slot the font takes.
+inline QByteArray wmfText(int charset, const std::string& face, const QByteArray& text, int slot = 0)
+{
+    Bytes records;
+    QByteArray name = QByteArray::fromStdString(face);
+    name.resize(32, '\0');
+    records.u32(3 + 9 + 16).u16(0x02FB).u16(-20).u16(0).u16(0).u16(0).u16(700);
+    records.u8(0).u8(0).u8(0).u8(charset).u8(0).u8(0).u8(0).u8(0);
+    records.data.append(name);
+    records.u32(4).u16(0x012D).u16(slot);
+    QByteArray padded = text;
+    if (padded.size() % 2)
+        padded.append('\0');
+    records.u32(static_cast<uint32_t>(3 + 1 + padded.size() / 2 + 2)).u16(0x0521).u16(static_cast<int>(text.size()));
+    records.data.append(padded);
+    records.u16(50).u16(10);
+    return records.data;
+}
+
+// An EMF of the given records (without the end record), recorded on a device of `pixels`
+// square, its frame `frame` hundredths of a millimetre square.
+inline QByteArray emfOf(const QByteArray& records, int pixels, int frame)
 {
     Bytes body;
-    body.u32(39).u32(24).u32(1).u32(0).u32(0x0000FF00).u32(0);     // CreateBrushIndirect 1: solid green
-    body.u32(37).u32(12).u32(1);                                    // SelectObject 1
-    body.u32(37).u32(12).u32(0x80000008);                           // SelectObject NULL_PEN
-    body.u32(42).u32(24).u32(0).u32(0).u32(100).u32(100);           // Ellipse
+    body.data = records;
     body.u32(14).u32(20).u32(0).u32(16).u32(20);                    // EOF
     Bytes header;
     const uint32_t total = 88 + static_cast<uint32_t>(body.data.size());
     header.u32(1).u32(88);
-    header.u32(0).u32(0).u32(99).u32(99);                           // bounds, pixels
-    header.u32(0).u32(0).u32(2646).u32(2646);                       // frame, 0.01 mm
+    header.u32(0).u32(0).u32(static_cast<uint32_t>(pixels - 1)).u32(static_cast<uint32_t>(pixels - 1)); // bounds, pixels
+    header.u32(0).u32(0).u32(static_cast<uint32_t>(frame)).u32(static_cast<uint32_t>(frame)); // frame, 0.01 mm
     header.u32(0x464D4520).u32(0x10000).u32(total).u32(6);          // signature, version, bytes, records
     header.u16(2).u16(0).u32(0).u32(0).u32(0);                      // handles, reserved, description, palette
     header.u32(1024).u32(768).u32(271).u32(203);                    // device pixels and millimetres
     header.data.append(body.data);
     return header.data;
+}
+
+// A green ellipse with no outline filling a box of `pixels` square.
+inline QByteArray greenEllipse(int pixels)
+{
+    Bytes body;
+    body.u32(39).u32(24).u32(1).u32(0).u32(0x0000FF00).u32(0);     // CreateBrushIndirect 1: solid green
+    body.u32(37).u32(12).u32(1);                                    // SelectObject 1
+    body.u32(37).u32(12).u32(0x80000008);                           // SelectObject NULL_PEN
+    body.u32(42).u32(24).u32(0).u32(0).u32(static_cast<uint32_t>(pixels)).u32(static_cast<uint32_t>(pixels)); // Ellipse
+    return body.data;
+}
+
+// An EMF of 100x100 device pixels: a green ellipse with no outline filling its bounds.
+inline QByteArray tinyEmf()
+{
+    return emfOf(greenEllipse(100), 100, 2646);
 }
 
 // Two 2x2 frames, red then blue, 50 ms each, looping.
@@ -129,6 +182,59 @@ inline QByteArray twoFrameGif()
         0x00, 0x02, 0x02, 0x84, 0x51, 0x00, 0x3b,
     };
     return QByteArray(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+inline uint32_t crc32Of(const QByteArray& bytes)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (char byte : bytes) {
+        crc ^= static_cast<unsigned char>(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
+// A PNG-style chunk: big-endian length, type, data, CRC.
+inline QByteArray pngChunk(const char* type, const QByteArray& data)
+{
+    QByteArray out;
+    const auto big = [&](uint32_t value) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.append(static_cast<char>((value >> shift) & 0xFF));
+    };
+    big(static_cast<uint32_t>(data.size()));
+    const QByteArray body = QByteArray(type, 4) + data;
+    out += body;
+    big(crc32Of(body));
+    return out;
+}
+
+// An MNG of square frames, each a PNG of one colour (alpha included), `frames` the frame
+// count its header declares (0: unspecified), at 100 ticks a second with one tick a frame.
+inline QByteArray mngOf(const std::vector<QColor>& colours, int side, uint32_t frames)
+{
+    QByteArray mng("\x8AMNG\r\n\x1A\n", 8);
+    QByteArray header;
+    const auto big = [&](QByteArray& out, uint32_t value) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.append(static_cast<char>((value >> shift) & 0xFF));
+    };
+    // width, height, ticks a second, layers, frames, play time, simplicity
+    for (uint32_t value : { static_cast<uint32_t>(side), static_cast<uint32_t>(side), 10u, 0u, frames, 0u, 1u })
+        big(header, value);
+    mng += pngChunk("MHDR", header);
+    for (const QColor& colour : colours) {
+        QImage frame(side, side, QImage::Format_ARGB32);
+        frame.fill(colour);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        frame.save(&buffer, "PNG");
+        mng += png.mid(8); // the chunks, without the PNG signature
+    }
+    mng += pngChunk("MEND", {});
+    return mng;
 }
 
 inline bool near(QColor actual, QColor expected, int tolerance = 24)

@@ -1,4 +1,4 @@
-// The decoders of PCX pictures and metafiles map their libraries only when the first such
+// The decoders of metafiles map their libraries only when the first such
 // picture is decoded. Each case runs in a fresh copy of the test program (a death-test
 // child), so what earlier tests decoded is not mapped there yet.
 #include "Fixtures.h"
@@ -35,7 +35,6 @@ struct Case {
 };
 
 const Case cases[] = {
-    { "p.pcx", test::tinyPcx, "libSDL2_image-2.0.so.0" },
     { "w.wmf", test::tinyWmf, "libwmf-0.2.so.7" },
     { "e.emf", test::tinyEmf, "libemf2svg.so.1" },
 };
@@ -61,6 +60,21 @@ TEST(LazyLibraries, APictureMapsItsDecodersLibraryOnlyWhenDecoded)
         // 1: mapped before any such picture; 2: not decoded; 3: not mapped after it.
         EXPECT_EXIT(decodeAndCheck(row), testing::ExitedWithCode(0), "");
     }
+}
+
+// PCX pictures are read by the player's own reader: no SDL library is mapped for them.
+void decodePcxAndCheck()
+{
+    QTemporaryDir dir;
+    if (loadPicture(test::writeFile(dir, "p.pcx", test::tinyPcx())).image.isNull())
+        std::_Exit(2);
+    std::_Exit(isMapped("libSDL2-2.0.so.0") || isMapped("libSDL2_image-2.0.so.0") ? 3 : 0);
+}
+
+TEST(LazyLibraries, PcxNeedsNoLibrary)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(decodePcxAndCheck(), testing::ExitedWithCode(0), "");
 }
 
 }

@@ -96,6 +96,7 @@ TEST(PictureLoader, AnimatedGifPlaysItsFrames)
     picture.movie->start();
     QTRY_VERIFY_WITH_TIMEOUT(seen.size() >= 3, 5000);
     picture.movie->stop();
+    ASSERT_GE(seen.size(), 3u); // QTRY_VERIFY only leaves the test when it fails
     EXPECT_TRUE(near(seen[0], Qt::red));
     EXPECT_TRUE(near(seen[1], Qt::blue));
     EXPECT_TRUE(near(seen[2], Qt::red));

@@ -185,6 +185,9 @@ TEST(TImage, AnimatedGifRepaintsItsFrames)
     bool sawRed = false;
     bool sawBlue = false;
     QTRY_VERIFY_WITH_TIMEOUT(((sawRed |= near(scene.at(10, 10), Qt::red)), (sawBlue |= near(scene.at(10, 10), Qt::blue)), sawRed && sawBlue), 5000);
+    // QTRY_VERIFY only leaves the test when it fails; these make the failure count.
+    EXPECT_TRUE(sawRed);
+    EXPECT_TRUE(sawBlue);
 }
 
 TEST(TImage, ReportsEveryMouseButtonPressed)

@@ -141,8 +141,10 @@ TEST(TRichEdit, ScrollBarsShowOnlyWhenNeeded)
     EXPECT_FALSE(memo->verticalScrollBar()->isVisible());
     memo->setPlainText(QString("line\n").repeated(40));
     QTRY_VERIFY(memo->verticalScrollBar()->isVisible());
+    ASSERT_TRUE(memo->verticalScrollBar()->isVisible()); // QTRY_VERIFY only leaves the test on failure
     memo->setScrollBars(TRichEdit::ScrollBars::None);
     QTRY_VERIFY(!memo->verticalScrollBar()->isVisible());
+    ASSERT_FALSE(memo->verticalScrollBar()->isVisible());
     memo->setScrollBars(TRichEdit::ScrollBars::Horizontal);
     EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);

@@ -1,0 +1,47 @@
+#include "pictures/IconEntry.h"
+
+#include <cstdlib>
+
+namespace autorun {
+
+namespace {
+
+constexpr int systemIconSide = 32;
+constexpr qsizetype directorySize = 6;
+constexpr qsizetype entrySize = 16;
+
+int byteAt(const QByteArray& data, qsizetype at)
+{
+    return static_cast<unsigned char>(data[at]);
+}
+
+}
+
+int preferredIconEntry(const QByteArray& data)
+{
+    if (data.size() < directorySize)
+        return 0;
+    const int count = byteAt(data, 4) | (byteAt(data, 5) << 8);
+    int best = 0;
+    int bestDistance = 0;
+    int bestDepth = 0;
+    for (int i = 0; i < count && directorySize + (i + 1) * entrySize <= data.size(); ++i) {
+        const qsizetype at = directorySize + i * entrySize;
+        // A width or height of 0 stands for 256.
+        const int width = byteAt(data, at) == 0 ? 256 : byteAt(data, at);
+        const int height = byteAt(data, at + 1) == 0 ? 256 : byteAt(data, at + 1);
+        const int colours = byteAt(data, at + 2);
+        int depth = byteAt(data, at + 6) | (byteAt(data, at + 7) << 8);
+        if (depth == 0)
+            depth = colours == 0 ? 8 : colours <= 2 ? 1 : colours <= 16 ? 4 : 8;
+        const int distance = std::abs(width - systemIconSide) + std::abs(height - systemIconSide);
+        if (i == 0 || distance < bestDistance || (distance == bestDistance && depth > bestDepth)) {
+            best = i;
+            bestDistance = distance;
+            bestDepth = depth;
+        }
+    }
+    return best;
+}
+
+}
