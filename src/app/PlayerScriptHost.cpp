@@ -31,7 +31,7 @@ QSize screenSize()
 
 }
 
-PlayerScriptHost::PlayerScriptHost(TForm1& window) : m_window(window) { }
+PlayerScriptHost::PlayerScriptHost(TForm1& window) : m_window(window), m_painter(window) { }
 
 // ---- ScriptHost ----
 
@@ -101,18 +101,7 @@ void PlayerScriptHost::ComponentMethod(std::string_view line)
 void PlayerScriptHost::hideMainWindow() { m_window.hide(); }
 void PlayerScriptHost::showMainWindow() { m_window.show(); }
 
-void PlayerScriptHost::repaintMainWindow()
-{
-    // A script that moves objects in a loop must be seen moving, but painting after every
-    // one of thousands of lines would make the loop crawl: paint at once at most once per
-    // display frame and leave the rest to the event loop.
-    if (!m_sinceLastPaint.isValid() || m_sinceLastPaint.elapsed() >= framePeriodMs) {
-        m_window.repaint();
-        m_sinceLastPaint.start();
-    } else {
-        m_window.update();
-    }
-}
+void PlayerScriptHost::repaintMainWindow() { m_painter.paintChanges(); }
 
 void PlayerScriptHost::requestQuit() { m_window.requestQuit(); }
 void PlayerScriptHost::minimizeApplication() { m_window.showMinimized(); }

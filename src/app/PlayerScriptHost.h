@@ -1,12 +1,11 @@
 #pragma once
 
+#include "app/FramePainter.h"
 #include "expand/ExpansionContext.h"
 #include "expand/LineExpander.h"
 #include "objects/ObjectMethodContext.h"
 #include "script/ScriptEngine.h"
 #include "script/ScriptHost.h"
-
-#include <QElapsedTimer>
 
 #include <string>
 #include <string_view>
@@ -73,14 +72,11 @@ public:
     int32_t random(int32_t bound) override;
     void click(TLbSpeedButton& button) override;
 
-    // A display frame: the interpreter's repaint after a line paints at once no more often.
-    static constexpr qint64 framePeriodMs = 16;
-
 private:
     TForm1& m_window;
     ScriptEngine m_engine { *this };
     LineExpander m_expander;
-    QElapsedTimer m_sinceLastPaint;
+    FramePainter m_painter;
 };
 
 }

@@ -117,6 +117,42 @@ std::string fixedValue(const ExpansionContext& context, FixedValue which)
     return {};
 }
 
+// The steps after the variables that look for an opener, in their order.
+enum class CallStep { Calc, DirExists, FileExists, Or, OrBars, And, Negation, NotWord, Copy, Cut };
+
+constexpr std::array<std::string_view, 10> callOpeners {
+    "calc(\"", "direxists(\"", "fileexists(\"", ")or(", ")||(", ")and(", "!(", "not(", "copy(\"", "cut(\"",
+};
+
+// An index of a table of at most 32 keys, each key's id its place in the table.
+template<typename Table, typename KeyOf>
+KeyIndex indexOf(const Table& table, KeyOf keyOf)
+{
+    static_assert(std::tuple_size_v<Table> <= 32);
+    KeyIndex keys;
+    for (size_t step = 0; step < table.size(); ++step)
+        keys.add(keyOf(table[step]), static_cast<uint32_t>(step));
+    return keys;
+}
+
+// The ids from `first` on of the keys the line holds, one bit each.
+uint32_t keysFrom(const KeyIndex& index, std::string_view line, size_t first)
+{
+    uint32_t found = 0;
+    index.forEachMatch(line, [&](size_t, size_t, std::span<const uint32_t> ids) {
+        for (const uint32_t step : ids)
+            found |= step >= first ? uint32_t { 1 } << step : 0;
+    });
+    return found;
+}
+
+// The steps from `first` on whose opener the line holds.
+uint32_t openersIn(std::string_view line, size_t first)
+{
+    static const KeyIndex index = indexOf(callOpeners, [](std::string_view opener) { return opener; });
+    return keysFrom(index, line, first);
+}
+
 std::string_view booleanText(bool value)
 {
     return value ? "true" : "false";
@@ -153,28 +189,49 @@ std::string LineExpander::constant(const ExpansionContext& context, std::string_
 
     expandFixedKeys(context, line);                                                    // steps 1-21
     expandReadOuts(context, line);                                                     // 22
-    expandQuotedCalls(line, "varexists(\"", [&](std::string_view name) {               // 23
-        return std::string(booleanText(variableExists(variables, name)));
-    });
+    // Every built-in call holds "(": a line without one leaves the call's step as it is.
+    if (line.find('(') != std::string::npos) {
+        expandQuotedCalls(line, "varexists(\"", [&](std::string_view name) {           // 23
+            return std::string(booleanText(variableExists(variables, name)));
+        });
+    }
     expandCharacters(variables, line);                                                 // 24
     expandVariables(variables, line);                                                  // 25
-    expandQuotedCalls(line, "calc(\"", [](std::string_view expression) {               // 26
-        return Calc(expression);
+
+    // The later steps look for their openers in one pass; a step that ran may have put in
+    // text that completes an opener of a step after it, so the rest are looked up again.
+    uint32_t calls = openersIn(line, 0);
+    const auto step = [&](CallStep which, auto&& expand) {
+        const auto index = static_cast<size_t>(which);
+        if ((calls & (uint32_t { 1 } << index)) == 0)
+            return;
+        expand(callOpeners[index]);
+        calls = openersIn(line, index + 1);
+    };
+    step(CallStep::Calc, [&](std::string_view opener) {                                // 26
+        expandQuotedCalls(line, opener, [](std::string_view expression) { return Calc(expression); });
     });
-    expandQuotedCalls(line, "direxists(\"", [&](std::string_view path) {               // 27
-        return std::string(booleanText(context.directoryExists(path)));
+    step(CallStep::DirExists, [&](std::string_view opener) {                           // 27
+        expandQuotedCalls(line, opener, [&](std::string_view path) {
+            return std::string(booleanText(context.directoryExists(path)));
+        });
     });
-    expandQuotedCalls(line, "fileexists(\"", [&](std::string_view path) {              // 28
-        return std::string(booleanText(context.fileExists(path)));
+    step(CallStep::FileExists, [&](std::string_view opener) {                          // 28
+        expandQuotedCalls(line, opener, [&](std::string_view path) {
+            return std::string(booleanText(context.fileExists(path)));
+        });
     });
-    expandLogicWord(line, ")or(", LogicWord::Or);                                      // 29
-    expandLogicWord(line, ")||(", LogicWord::Or);                                      // 30
-    expandLogicWord(line, ")and(", LogicWord::And);                                    // 31
-    expandNegation(line, "!(");                                                        // 32
-    expandNegation(line, "not(");                                                      // 33
-    expandCharacters(variables, line);                                                 // 34
-    expandStringCalls(line, "copy(\"", StringCall::Copy);                              // 35
-    expandStringCalls(line, "cut(\"", StringCall::Cut);                                // 36
+    step(CallStep::Or, [&](std::string_view word) { expandLogicWord(line, word, LogicWord::Or); });      // 29
+    step(CallStep::OrBars, [&](std::string_view word) { expandLogicWord(line, word, LogicWord::Or); });  // 30
+    step(CallStep::And, [&](std::string_view word) { expandLogicWord(line, word, LogicWord::And); });    // 31
+    step(CallStep::Negation, [&](std::string_view opener) { expandNegation(line, opener); });           // 32
+    step(CallStep::NotWord, [&](std::string_view opener) { expandNegation(line, opener); });            // 33
+    if (line.find('[') != std::string::npos) {                                         // 34
+        expandCharacters(variables, line);
+        calls = openersIn(line, static_cast<size_t>(CallStep::Copy));
+    }
+    step(CallStep::Copy, [&](std::string_view opener) { expandStringCalls(line, opener, StringCall::Copy); }); // 35
+    step(CallStep::Cut, [&](std::string_view opener) { expandStringCalls(line, opener, StringCall::Cut); });   // 36
     return line;
 }
 
@@ -233,13 +290,23 @@ bool LineExpander::variableExists(const VariableView& variables, std::string_vie
 
 void LineExpander::expandFixedKeys(const ExpansionContext& context, std::string& line) const
 {
-    for (const FixedKey& fixed : fixedKeys)
-        replaceInLineWith(line, fixed.key, fixed.how, [&] { return fixedValue(context, fixed.value); });
+    // One pass over the line finds the fixed keys it holds. A value put in may bring keys of
+    // later steps (a caption holding "#13"), so after a replacement the rest are looked up
+    // again in the new line.
+    static const KeyIndex index = indexOf(fixedKeys, [](const FixedKey& fixed) { return fixed.key; });
+    uint32_t present = keysFrom(index, line, 0);
+    for (size_t step = 0; present >> step != 0; ++step) {
+        if ((present & (uint32_t { 1 } << step)) == 0)
+            continue;
+        const FixedKey& fixed = fixedKeys[step];
+        if (replaceInLineWith(line, fixed.key, fixed.how, [&] { return fixedValue(context, fixed.value); }))
+            present = keysFrom(index, line, step + 1);
+    }
 }
 
-std::vector<uint32_t> LineExpander::componentsIn(std::string_view line, uint32_t first) const
+void LineExpander::componentsIn(std::string_view line, uint32_t first, std::vector<uint32_t>& found) const
 {
-    std::vector<uint32_t> found;
+    found.clear();
     m_componentDots.forEachMatch(line, [&](size_t, size_t, std::span<const uint32_t> ids) {
         for (const uint32_t id : ids) {
             if (id >= first)
@@ -247,7 +314,6 @@ std::vector<uint32_t> LineExpander::componentsIn(std::string_view line, uint32_t
         }
     });
     sortUnique(found);
-    return found;
 }
 
 void LineExpander::expandReadOuts(const ExpansionContext& context, std::string& line)
@@ -255,7 +321,8 @@ void LineExpander::expandReadOuts(const ExpansionContext& context, std::string& 
     // Components are visited in component order and each one's suffixes in its kind's order;
     // a value put in by one key is seen by every later key. So after a component changed the
     // line, the components still to come are looked up again in the new line.
-    std::vector<uint32_t> pending = componentsIn(line, 0);
+    std::vector<uint32_t>& pending = m_pending;
+    componentsIn(line, 0, pending);
     size_t next = 0;
     while (next < pending.size()) {
         const uint32_t component = pending[next++];
@@ -268,7 +335,7 @@ void LineExpander::expandReadOuts(const ExpansionContext& context, std::string& 
                 [&] { return context.componentValue(component, suffix); });
         }
         if (changed) {
-            pending = componentsIn(line, component + 1);
+            componentsIn(line, component + 1, pending);
             next = 0;
         }
     }
@@ -293,7 +360,7 @@ std::vector<LineExpander::CharacterKey> LineExpander::charactersIn(const Variabl
 
 void LineExpander::expandCharacters(const VariableView& variables, std::string& line) const
 {
-    if (m_variableBrackets.empty())
+    if (m_variableBrackets.empty() || line.find('[') == std::string::npos)
         return;
     std::vector<CharacterKey> pending = charactersIn(variables, line, { 0, 0 });
     size_t next = 0;
@@ -311,9 +378,9 @@ void LineExpander::expandCharacters(const VariableView& variables, std::string& 
     }
 }
 
-std::vector<uint32_t> LineExpander::variablesIn(std::string_view line, uint32_t first) const
+void LineExpander::variablesIn(std::string_view line, uint32_t first, std::vector<uint32_t>& found) const
 {
-    std::vector<uint32_t> found;
+    found.clear();
     m_variableNames.forEachMatch(line, [&](size_t, size_t, std::span<const uint32_t> ids) {
         for (const uint32_t id : ids) {
             if (id >= first)
@@ -321,17 +388,17 @@ std::vector<uint32_t> LineExpander::variablesIn(std::string_view line, uint32_t 
         }
     });
     sortUnique(found);
-    return found;
 }
 
 void LineExpander::expandVariables(const VariableView& variables, std::string& line) const
 {
-    std::vector<uint32_t> pending = variablesIn(line, 0);
+    std::vector<uint32_t>& pending = m_pending;
+    variablesIn(line, 0, pending);
     size_t next = 0;
     while (next < pending.size()) {
         const uint32_t variable = pending[next++];
         if (replaceInLine(line, variables.name(variable), variables.value(variable), Replacement::KeepLeading)) {
-            pending = variablesIn(line, variable + 1);
+            variablesIn(line, variable + 1, pending);
             next = 0;
         }
     }

@@ -43,9 +43,11 @@ private:
     void expandCharacters(const VariableView& variables, std::string& line) const;
     void expandVariables(const VariableView& variables, std::string& line) const;
 
-    std::vector<uint32_t> componentsIn(std::string_view line, uint32_t first) const;
+    // Fill `found` (emptied first): kept by the caller across lines, so a line that names
+    // nothing costs no allocation.
+    void componentsIn(std::string_view line, uint32_t first, std::vector<uint32_t>& found) const;
     std::vector<CharacterKey> charactersIn(const VariableView& variables, std::string_view line, CharacterKey after) const;
-    std::vector<uint32_t> variablesIn(std::string_view line, uint32_t first) const;
+    void variablesIn(std::string_view line, uint32_t first, std::vector<uint32_t>& found) const;
 
     const ExpansionContext* m_componentsContext { nullptr };
     uint64_t m_componentsGeneration { 0 };
@@ -62,6 +64,7 @@ private:
     bool m_upperNamesBuilt { false };
 
     mutable std::string m_key;
+    mutable std::vector<uint32_t> m_pending; // the components or variables a step still has to visit
 };
 
 }

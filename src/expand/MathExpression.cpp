@@ -2,6 +2,7 @@
 
 #include "core/Cp1251.h"
 #include "expand/MathReduction.h"
+#include "expand/MathShortcut.h"
 #include "expand/MathStatus.h"
 #include "expand/MathTokens.h"
 
@@ -86,6 +87,8 @@ std::string Calc(std::string_view expression)
 
 Evaluation Evaluate(std::string_view expression)
 {
+    if (auto sum = simpleSum(expression))
+        return { std::move(*sum), math::kSuccess };
     if (expression.empty())
         return { {}, math::kEmpty };
     if (!isBalanced(expression))

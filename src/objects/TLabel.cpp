@@ -1,5 +1,6 @@
 #include "objects/TLabel.h"
 
+#include "objects/ChangedValue.h"
 #include "objects/Colors.h"
 #include "objects/ControlMethods.h"
 #include "objects/Cursors.h"
@@ -88,8 +89,8 @@ bool TLabel::callMethod(std::string_view method, ObjectMethodContext& context)
 
 void TLabel::setAlignment(Alignment alignment)
 {
-    m_alignment = alignment;
-    update();
+    if (assignChanged(m_alignment, alignment))
+        update();
 }
 
 void TLabel::setAutoSize(bool autoSize)
@@ -100,14 +101,14 @@ void TLabel::setAutoSize(bool autoSize)
 
 void TLabel::setTransparent(bool transparent)
 {
-    m_transparent = transparent;
-    update();
+    if (assignChanged(m_transparent, transparent))
+        update();
 }
 
 void TLabel::setColor(int32_t color)
 {
-    m_color = color;
-    update();
+    if (assignChanged(m_color, color))
+        update();
 }
 
 void TLabel::setMenuFont(const MenuFont& font)
@@ -126,7 +127,9 @@ void TLabel::setCursorNumber(int16_t number)
 
 void TLabel::setCaption(std::string caption)
 {
-    m_caption = std::move(caption);
+    // The same text changes nothing: no new bounds, nothing to repaint.
+    if (!assignChanged(m_caption, std::move(caption)))
+        return;
     adjustBounds();
     update();
 }

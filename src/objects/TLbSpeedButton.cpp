@@ -2,6 +2,7 @@
 
 #include "core/Cp1251.h"
 
+#include "objects/ChangedValue.h"
 #include "objects/Colors.h"
 #include "objects/ControlMethods.h"
 #include "objects/Cursors.h"
@@ -104,17 +105,17 @@ bool TLbSpeedButton::callMethod(std::string_view method, ObjectMethodContext& co
     return autorun::callMethod(buttonMethods, *this, method, context);
 }
 
-void TLbSpeedButton::setFaceColor(int32_t color) { m_faceColor = color; update(); }
-void TLbSpeedButton::setLightColor(int32_t color) { m_lightColor = color; update(); }
-void TLbSpeedButton::setShadowColor(int32_t color) { m_shadowColor = color; update(); }
-void TLbSpeedButton::setHotTrackColor(int32_t color) { m_hotTrackColor = color; update(); }
-void TLbSpeedButton::setColorWhenDown(int32_t color) { m_colorWhenDown = color; update(); }
-void TLbSpeedButton::setFlat(bool flat) { m_flat = flat; update(); }
-void TLbSpeedButton::setTransparent(bool transparent) { m_transparent = transparent; update(); }
-void TLbSpeedButton::setLayout(Layout layout) { m_layout = layout; update(); }
+void TLbSpeedButton::setFaceColor(int32_t color) { if (assignChanged(m_faceColor, color)) update(); }
+void TLbSpeedButton::setLightColor(int32_t color) { if (assignChanged(m_lightColor, color)) update(); }
+void TLbSpeedButton::setShadowColor(int32_t color) { if (assignChanged(m_shadowColor, color)) update(); }
+void TLbSpeedButton::setHotTrackColor(int32_t color) { if (assignChanged(m_hotTrackColor, color)) update(); }
+void TLbSpeedButton::setColorWhenDown(int32_t color) { if (assignChanged(m_colorWhenDown, color)) update(); }
+void TLbSpeedButton::setFlat(bool flat) { if (assignChanged(m_flat, flat)) update(); }
+void TLbSpeedButton::setTransparent(bool transparent) { if (assignChanged(m_transparent, transparent)) update(); }
+void TLbSpeedButton::setLayout(Layout layout) { if (assignChanged(m_layout, layout)) update(); }
 void TLbSpeedButton::setGlyph(const QImage& image) { m_glyph = glyphPixmap(image); update(); }
-void TLbSpeedButton::setCaption(std::string caption) { m_caption = std::move(caption); update(); }
-void TLbSpeedButton::setWordWrap(bool wordWrap) { m_wordWrap = wordWrap; update(); }
+void TLbSpeedButton::setCaption(std::string caption) { if (assignChanged(m_caption, std::move(caption))) update(); }
+void TLbSpeedButton::setWordWrap(bool wordWrap) { if (assignChanged(m_wordWrap, wordWrap)) update(); }
 
 void TLbSpeedButton::setMenuFont(const MenuFont& font)
 {

@@ -1,5 +1,6 @@
 #include "objects/TShape.h"
 
+#include "objects/ChangedValue.h"
 #include "objects/Colors.h"
 #include "objects/ControlMethods.h"
 #include "objects/Cursors.h"
@@ -60,10 +61,10 @@ bool TShape::callMethod(std::string_view method, ObjectMethodContext& context)
     return autorun::callMethod(shapeMethods, *this, method, context);
 }
 
-void TShape::setFigure(Figure figure) { m_figure = figure; update(); }
-void TShape::setBrushColor(int32_t color) { m_brushColor = color; update(); }
-void TShape::setPenColor(int32_t color) { m_penColor = color; update(); }
-void TShape::setPenWidth(int32_t width) { m_penWidth = width; update(); }
+void TShape::setFigure(Figure figure) { if (assignChanged(m_figure, figure)) update(); }
+void TShape::setBrushColor(int32_t color) { if (assignChanged(m_brushColor, color)) update(); }
+void TShape::setPenColor(int32_t color) { if (assignChanged(m_penColor, color)) update(); }
+void TShape::setPenWidth(int32_t width) { if (assignChanged(m_penWidth, width)) update(); }
 
 void TShape::setCursorNumber(int16_t number)
 {

@@ -1,6 +1,7 @@
 #include "platform/AudioDevice.h"
 
 #include "platform/MixerLibrary.h"
+#include "platform/ProgramEnd.h"
 
 #include <array>
 #include <cstdlib>
@@ -48,6 +49,7 @@ std::shared_ptr<AudioDevice> AudioDevice::acquire()
 {
     // Made before any device, so that it outlives a player among the static objects too.
     openingMutex();
+    watchForProgramEnd();
     static std::weak_ptr<AudioDevice> current;
     if (auto device = current.lock())
         return device;
@@ -105,6 +107,15 @@ AudioDevice::~AudioDevice()
     // Nobody else holds the device now; the lock keeps the teardown apart from another
     // device's opening all the same.
     const std::lock_guard lock(openingMutex());
+    // Closing the device waits for SDL's audio thread, a good part of a buffer's time, and
+    // at the program's end the window is gone by then: the sound stops at once, and the
+    // process's end closes the device. Nothing of this program is left for the audio
+    // thread to call: it only mixes SDL_mixer's own silence until then.
+    if (m_open && isProgramEnding()) {
+        m_mixer->HaltChannel(-1);
+        m_mixer->HaltMusic();
+        return;
+    }
     if (m_open) {
         m_mixer->HaltChannel(-1);
         m_mixer->HaltMusic();

@@ -17,8 +17,9 @@ Loaded load()
 {
     // SDL2_mixer needs SDL2 and would map it by itself; opening SDL2 first names the
     // library that is missing when it is SDL2.
-    static SharedLibrary sdl(Sdl2Library);
-    static SharedLibrary mixer(Sdl2MixerLibrary);
+    // Never destroyed, like the table below.
+    static SharedLibrary& sdl = *new SharedLibrary(Sdl2Library);
+    static SharedLibrary& mixer = *new SharedLibrary(Sdl2MixerLibrary);
     Loaded loaded;
     MixerLibrary& c = loaded.calls;
     sdl.bind(c.SetHint, "SDL_SetHint");
@@ -57,7 +58,9 @@ Loaded load()
 
 const Loaded& loaded()
 {
-    static const Loaded library = load();
+    // Never destroyed: a music loader abandoned at the program's end may still free its
+    // music while the static objects go.
+    static const Loaded& library = *new Loaded(load());
     return library;
 }
 

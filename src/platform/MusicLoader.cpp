@@ -1,6 +1,7 @@
 #include "platform/MusicLoader.h"
 
 #include "platform/MixerLibrary.h"
+#include "platform/ProgramEnd.h"
 
 namespace autorun::platform {
 
@@ -11,76 +12,87 @@ void MusicDeleter::operator()(_Mix_Music* music) const
 }
 
 MusicLoader::MusicLoader(std::shared_ptr<AudioDevice> device)
-    : m_device(std::move(device))
-    , m_worker([this] { run(); })
+    : m_shared(std::make_shared<Shared>())
 {
+    m_shared->device = std::move(device);
+    m_worker = std::thread([shared = m_shared] { run(shared); });
 }
 
 MusicLoader::~MusicLoader()
 {
+    std::optional<Result> dropped;
+    bool abandon = false;
     {
-        const std::lock_guard lock(m_mutex);
-        m_quit = true;
+        const std::lock_guard lock(m_shared->mutex);
+        m_shared->quit = true;
+        m_shared->pending.reset();
+        dropped = std::move(m_shared->result);
+        m_shared->result.reset();
+        abandon = m_shared->busy && isProgramEnding();
     }
-    m_wake.notify_one();
-    m_worker.join();
+    m_shared->wake.notify_one();
+    if (abandon)
+        m_worker.detach();
+    else
+        m_worker.join();
 }
 
 void MusicLoader::request(std::string nativePath)
 {
     std::optional<Result> dropped;
     {
-        const std::lock_guard lock(m_mutex);
-        m_current = ++m_lastRequest;
-        m_pending = std::move(nativePath);
-        dropped = std::move(m_result);
-        m_result.reset();
+        const std::lock_guard lock(m_shared->mutex);
+        m_shared->current = ++m_shared->lastRequest;
+        m_shared->pending = std::move(nativePath);
+        dropped = std::move(m_shared->result);
+        m_shared->result.reset();
     }
-    m_wake.notify_one();
+    m_shared->wake.notify_one();
 }
 
 void MusicLoader::cancel()
 {
     std::optional<Result> dropped;
-    const std::lock_guard lock(m_mutex);
-    m_current = 0;
-    m_pending.reset();
-    dropped = std::move(m_result);
-    m_result.reset();
+    const std::lock_guard lock(m_shared->mutex);
+    m_shared->current = 0;
+    m_shared->pending.reset();
+    dropped = std::move(m_shared->result);
+    m_shared->result.reset();
 }
 
 std::optional<MusicPointer> MusicLoader::take()
 {
-    const std::lock_guard lock(m_mutex);
-    if (!m_result || m_result->request != m_current)
+    const std::lock_guard lock(m_shared->mutex);
+    if (!m_shared->result || m_shared->result->request != m_shared->current)
         return std::nullopt;
-    MusicPointer music = std::move(m_result->music);
-    m_result.reset();
-    m_current = 0;
+    MusicPointer music = std::move(m_shared->result->music);
+    m_shared->result.reset();
+    m_shared->current = 0;
     return music;
 }
 
-void MusicLoader::run()
+void MusicLoader::run(const std::shared_ptr<Shared>& shared)
 {
     // SDL keeps its error text per thread and frees it by itself only for threads it made.
     // A loader whose every request was dropped before it began never loaded SDL: it is not
     // loaded for this at exit.
-    if (loadUntilQuit())
+    if (loadUntilQuit(*shared))
         if (const MixerLibrary* sdl = mixerLibrary())
             sdl->TLSCleanup();
 }
 
-bool MusicLoader::loadUntilQuit()
+bool MusicLoader::loadUntilQuit(Shared& shared)
 {
     bool usedSdl = false;
-    std::unique_lock lock(m_mutex);
+    std::unique_lock lock(shared.mutex);
     for (;;) {
-        m_wake.wait(lock, [this] { return m_quit || m_pending; });
-        if (m_quit)
+        shared.wake.wait(lock, [&] { return shared.quit || shared.pending; });
+        if (shared.quit)
             return usedSdl;
-        const std::string path = std::move(*m_pending);
-        m_pending.reset();
-        const std::uint64_t request = m_current;
+        const std::string path = std::move(*shared.pending);
+        shared.pending.reset();
+        const std::uint64_t request = shared.current;
+        shared.busy = true;
         lock.unlock();
 
         // The first load opens the device here too, off the GUI thread. SDL_mixer's decoders
@@ -89,14 +101,20 @@ bool MusicLoader::loadUntilQuit()
         // calls. Without a device the music stays silent, as the request's player would.
         usedSdl = true;
         MusicPointer music;
-        if (m_device->open())
-            music.reset(m_device->mixer().LoadMUS(path.c_str()));
+        if (shared.device->open()) {
+            lock.lock();
+            const bool wanted = !shared.quit;
+            lock.unlock();
+            if (wanted)
+                music.reset(shared.device->mixer().LoadMUS(path.c_str()));
+        }
 
         lock.lock();
-        if (request == m_current)
-            m_result = Result { request, std::move(music) };
+        shared.busy = false;
+        if (request == shared.current && !shared.quit)
+            shared.result = Result { request, std::move(music) };
         else {
-            // Superseded while loading: free it here, without the lock held.
+            // Superseded while loading, or nobody is left: free it here, without the lock held.
             lock.unlock();
             music.reset();
             lock.lock();

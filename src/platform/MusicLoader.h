@@ -29,7 +29,13 @@ public:
     explicit MusicLoader(std::shared_ptr<AudioDevice> device);
     MusicLoader(const MusicLoader&) = delete;
     MusicLoader& operator=(const MusicLoader&) = delete;
-    // Waits for a load in flight (it cannot be interrupted) and frees what nobody took.
+    // Frees what nobody took. Waits for a load in flight (it cannot be interrupted), except
+    // once the application's event loop has ended: the program is ending, and its end must
+    // not wait for the device or the soundfont. The worker is then left to finish on its
+    // own: it holds the device and whatever it shares with the loader, frees the music it
+    // loads and ends, unless the process ends first. Nothing it uses is torn down at exit:
+    // the libraries stay mapped and run no exit handlers of their own, and the library
+    // table is never destroyed.
     ~MusicLoader();
 
     // Starts loading the file; the earlier request is dropped.
@@ -46,19 +52,25 @@ private:
         MusicPointer music;
     };
 
-    void run();
-    // Whether it called into SDL.
-    bool loadUntilQuit();
+    // What the worker shares with the loader; the worker keeps it alive when abandoned.
+    struct Shared {
+        // Declared first so the device outlives whatever was loaded.
+        std::shared_ptr<AudioDevice> device;
+        std::mutex mutex;
+        std::condition_variable wake;
+        std::uint64_t current { 0 }; // 0: nothing wanted
+        std::uint64_t lastRequest { 0 };
+        std::optional<std::string> pending;
+        std::optional<Result> result;
+        bool quit { false };
+        bool busy { false }; // opening the device or decoding, where nothing can interrupt it
+    };
 
-    // Declared first so the device outlives the worker and whatever it loaded.
-    std::shared_ptr<AudioDevice> m_device;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::uint64_t m_current { 0 }; // 0: nothing wanted
-    std::uint64_t m_lastRequest { 0 };
-    std::optional<std::string> m_pending;
-    std::optional<Result> m_result;
-    bool m_quit { false };
+    static void run(const std::shared_ptr<Shared>& shared);
+    // Whether it called into SDL.
+    static bool loadUntilQuit(Shared& shared);
+
+    std::shared_ptr<Shared> m_shared;
     std::thread m_worker;
 };
 

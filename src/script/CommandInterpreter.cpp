@@ -6,6 +6,7 @@
 #include "platform/SoundPlayer.h"
 #include "script/Conditions.h"
 #include "script/FileCommands.h"
+#include "script/FileNameRules.h"
 #include "script/LineArguments.h"
 #include "script/ScriptEngine.h"
 #include "script/ScriptHost.h"
@@ -47,7 +48,7 @@ bool matches(const Step& step, const Line& line)
     case Match::Equals:
         return line.text == step.word;
     case Match::BeginsWith:
-        return startsWith(line.text, step.word);
+        return line.text.starts_with(step.word);
     case Match::Custom:
         return step.test(line);
     }
@@ -80,7 +81,7 @@ Next showMessage(const Line& line, size_t prefixLength, MessageKind kind)
 
 bool opensFile(const Line& line)
 {
-    return FileExists(line.text) || startsWith(line.text, "http");
+    return line.text.starts_with("http") || (mayNameFile(line.text) && FileExists(line.text));
 }
 
 Next openFile(Line& line)

@@ -58,8 +58,9 @@ TEST(PictureLoader, DecodesEachFormatByItsExtension)
         const std::string path = test::writeFile(dir, row.name, row.bytes);
         const Picture picture = loadPicture(path);
         EXPECT_EQ(picture.format, row.format);
-        if (!row.size.isEmpty())
+        if (!row.size.isEmpty()) {
             EXPECT_EQ(picture.image.size(), row.size);
+        }
         EXPECT_FALSE(picture.image.isNull());
         EXPECT_TRUE(near(centre(picture.image), row.colour)) << centre(picture.image).name().toStdString();
     }

@@ -84,13 +84,16 @@ TEST(TImage, PlacesThePictureByItsRules)
         const QRect drawn = row.expected.intersected(QRect(QPoint(0, 0), row.control));
         const auto pixel = [&](int x, int y) { return shot.pixelColor(10 + x, 10 + y); };
         EXPECT_TRUE(near(pixel(drawn.center().x(), drawn.center().y()), Qt::red));
-        if (drawn.right() + 1 < row.control.width())
+        if (drawn.right() + 1 < row.control.width()) {
             EXPECT_EQ(pixel(drawn.right() + 1, drawn.top()), backdrop);
-        if (drawn.bottom() + 1 < row.control.height())
+        }
+        if (drawn.bottom() + 1 < row.control.height()) {
             EXPECT_EQ(pixel(drawn.left(), drawn.bottom() + 1), backdrop);
+        }
         // The white marker shows where the picture's top-left corner landed, when on screen.
-        if (row.expected.left() >= 0 && row.expected.top() >= 0)
+        if (row.expected.left() >= 0 && row.expected.top() >= 0) {
             EXPECT_EQ(pixel(row.expected.left(), row.expected.top()), QColor(Qt::white));
+        }
     }
 }
 

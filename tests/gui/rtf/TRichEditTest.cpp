@@ -155,7 +155,7 @@ TEST(TRichEdit, ScrollBarsShowOnlyWhenNeeded)
 void typeText(QWidget* widget, const QString& text)
 {
     for (const QChar ch : text) {
-        QKeyEvent press(QEvent::KeyPress, ch.unicode() < 0x80 ? QChar(ch).toUpper().unicode() : Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QKeyEvent press(QEvent::KeyPress, ch.unicode() < 0x80 ? int(QChar(ch).toUpper().unicode()) : int(Qt::Key_unknown), Qt::NoModifier, QString(ch));
         QApplication::sendEvent(widget, &press);
         QKeyEvent release(QEvent::KeyRelease, press.key(), Qt::NoModifier, QString(ch));
         QApplication::sendEvent(widget, &release);

@@ -177,6 +177,35 @@ TEST_F(FileCommandsTest, AFileNameWinsOverEveryCommand)
     EXPECT_EQ(host.recordingShell.calls[0].target, (folder.path() / "x=1").string());
 }
 
+// The existence test asks the file system anew at every line: a file that appears between
+// two lines is opened by the next line that names it, and one that goes is no longer opened.
+TEST_F(FileCommandsTest, AFileThatAppearsIsFoundByTheNextLine)
+{
+    engine.script("i=6");
+    EXPECT_EQ(variables(), "i=6");
+    writeFile("i=7", "");
+    engine.script("i=7");
+    EXPECT_EQ(variables(), "i=6");
+    ASSERT_EQ(host.recordingShell.calls.size(), 1u);
+    EXPECT_EQ(host.recordingShell.calls[0].target, (folder.path() / "i=7").string());
+    fs::remove("i=7");
+    engine.script("i=7");
+    EXPECT_EQ(variables(), "i=7");
+    EXPECT_EQ(host.recordingShell.calls.size(), 1u);
+}
+
+// Names that no menu's file can have (Windows forbids these characters) are not asked
+// about, even where this system could hold such a file: the line runs as what it says.
+TEST_F(FileCommandsTest, ALineNoFileCanBeNamedRunsAsItsCommand)
+{
+    writeFile("loop:", "");
+    writeFile("x<y", "");
+    engine.script("loop:");
+    engine.script("if (x<y)");
+    EXPECT_TRUE(host.recordingShell.calls.empty());
+    EXPECT_FALSE(engine.RunFlag());
+}
+
 TEST_F(FileCommandsTest, FolderCommands)
 {
     engine.script("create_dir(\"a\\b\\c\")");

@@ -1,0 +1,99 @@
+// How long the player takes to end once its script said "close": the packed demo whose
+// script stamps a file and then closes, with its MIDI background music against the same demo
+// without music, measured interleaved in the same run. The time runs from the stamp to the
+// moment the process has ended.
+//
+// Two moments: the start script closes at once, while the music is still loading the
+// synthesizer's soundfont (and the window paints once before the event loop ends); a timer
+// closes after two seconds, while the music plays, as when a user closes the menu.
+#include "ChildProcess.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int runs = 15; // closing at start; a third as many of the slow runs that wait two seconds
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// Milliseconds from the stamp to the end of the process; negative when it went wrong.
+double closingMilliseconds(const std::string& player, const std::string& folder)
+{
+    const std::string stamp = folder + "/closing.stamp";
+    std::filesystem::remove(stamp);
+    bench::ChildProcess child({ player }, folder);
+    if (!child.waitForEnd(20))
+        return -1;
+    const double ended = bench::realtimeSeconds();
+    const double stamped = bench::modificationSeconds(stamp);
+    return stamped > 0 ? (ended - stamped) * 1000 : -1;
+}
+
+// The demo with one more object: a timer that runs `script` after `interval` milliseconds.
+std::string withTimer(std::string menu, int interval, const std::string& script)
+{
+    const std::string count = "obj_count=18";
+    menu.replace(menu.find(count), count.size(), "obj_count=19");
+    return menu + "\n[obj_19]\ntype=timer\nname=closer\ninterval=" + std::to_string(interval) + "\n" + script;
+}
+
+struct Row {
+    const char* name;
+    int runs;
+    std::string withMusic;
+    std::string silent;
+    std::vector<double> music {};
+    std::vector<double> without {};
+};
+
+}
+
+int main()
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const std::string folder = (std::filesystem::temp_directory_path() / "autorun-bench-closing").string();
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/stamp.source") << "x";
+    const std::string script = "run1=copy_file(\"stamp.source\",\"closing.stamp\")\nrun2=close\n";
+    std::vector<Row> rows;
+    rows.push_back({ "closing at start, music loading", runs,
+        bench::packMenu(folder, "start-music", bench::demoMenu(script, true)),
+        bench::packMenu(folder, "start-silent", bench::demoMenu(script, false)) });
+    rows.push_back({ "closing after 2 s, music playing", runs / 3,
+        bench::packMenu(folder, "later-music", withTimer(bench::demoMenu("", true), 2000, script)),
+        bench::packMenu(folder, "later-silent", withTimer(bench::demoMenu("", false), 2000, script)) });
+
+    for (Row& row : rows) {
+        for (int run = 0; run < row.runs; ++run) {
+            row.music.push_back(closingMilliseconds(row.withMusic, folder));
+            row.without.push_back(closingMilliseconds(row.silent, folder));
+        }
+    }
+    std::filesystem::remove_all(folder);
+    std::printf("%-36s %12s %14s %8s\n", "median of interleaved runs, ms", "with music", "without (anchor)", "ratio");
+    int status = 0;
+    for (const Row& row : rows) {
+        if (*std::min_element(row.music.begin(), row.music.end()) < 0
+            || *std::min_element(row.without.begin(), row.without.end()) < 0) {
+            std::fprintf(stderr, "%s: a player did not stamp or did not end\n", row.name);
+            status = 1;
+            continue;
+        }
+        const double with = median(row.music);
+        const double without = median(row.without);
+        std::printf("%-36s %12.1f %14.1f %8.2f\n", row.name, with, without, with / without);
+    }
+    std::printf("goal: with music at most 1.2x without\n");
+    return status;
+}
