@@ -76,18 +76,26 @@ std::string menuTextOf(std::string_view text, std::string_view fileName)
         { fileName, std::to_string(line), std::to_string(column), codePoint });
 }
 
-MenuEntry readMenu(std::string_view argument, Conversion conversion)
+MenuArgument splitMenuArgument(std::string_view argument)
 {
     const size_t equals = argument.find('=');
-    const std::string file(equals == std::string_view::npos ? argument : argument.substr(equals + 1));
+    MenuArgument parts;
+    parts.file = std::string(equals == std::string_view::npos ? argument : argument.substr(equals + 1));
+    parts.name = equals == std::string_view::npos ? filesystemPath(parts.file).stem().string()
+                                                  : std::string(argument.substr(0, equals));
+    return parts;
+}
+
+MenuEntry readMenu(std::string_view argument, Conversion conversion)
+{
+    const MenuArgument parts = splitMenuArgument(argument);
+    const std::string& file = parts.file;
     if (file.empty())
         raise("menu \"%s\": no file given", { argument });
-    const std::string name = equals == std::string_view::npos
-        ? filesystemPath(file).stem().string()
-        : std::string(argument.substr(0, equals));
 
     MenuEntry entry;
-    entry.name = entryNameOf(name, argument);
+    entry.file = file;
+    entry.name = entryNameOf(parts.name, argument);
     std::error_code error;
     if (std::filesystem::is_directory(filesystemPath(file), error))
         raise("Cannot open file \"%s\". %s", { file, "Is a directory" });

@@ -7,11 +7,21 @@
 
 namespace autorun::pack {
 
-// One menu to pack: its entry name and its INI text, both Windows-1251.
+// One menu to pack: its entry name and its INI text, both Windows-1251, and the file it
+// was read from.
 struct MenuEntry {
     std::string name;
     std::string text;
+    std::string file;
 };
+
+// A MENU argument taken apart: NAME=FILE, or FILE alone, named after the file without its
+// folder and extension (menus/menu1.ini is "menu1"). Both as given (not converted).
+struct MenuArgument {
+    std::string name;
+    std::string file;
+};
+MenuArgument splitMenuArgument(std::string_view argument);
 
 // Reads a MENU argument (NAME=FILE or FILE) into an entry. Raises autorun::Exception with
 // one line naming the file (and the line and column of a character that Windows-1251 lacks).

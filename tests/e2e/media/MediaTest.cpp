@@ -519,5 +519,19 @@ TEST_F(Media, AMetafileIsDrawnWithTheBundledFontsWhereTheMachineHasNone)
     }
 }
 
+TEST_F(Media, WarnsAboutEachDisplayPluginTheMediumLacks)
+{
+    // Only the plugins installed on the laying-out machine are bundled.
+    const fs::path platforms = laidOut() / ".autorun-lib" / "plugins" / "platforms";
+    for (const auto& [prefix, desktop] : { std::pair { "libqxcb", "X11" }, std::pair { "libqwayland", "Wayland" } }) {
+        bool bundled = false;
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(platforms, error))
+            bundled = bundled || entry.path().filename().string().starts_with(prefix);
+        const bool warned = s_layOut->output.find(std::string("carries no ") + desktop + " display plugin") != std::string::npos;
+        EXPECT_NE(bundled, warned) << desktop << ": " << s_layOut->output;
+    }
+}
+
 }
 }
