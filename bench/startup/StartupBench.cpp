@@ -161,9 +161,8 @@ autorun::PlayerEnvironment benchEnvironment(const std::string& packed)
     autorun::PlayerEnvironment environment = autorun::PlayerEnvironment::fromProcess();
     environment.executablePath = packed;
     environment.currentDirectory = workFolder().path().toStdString();
-    environment.unpackMenu = [packed](autorun::TStreamDirector& container, std::string_view name) {
-        autorun::UnpackMenu(container, name, packed);
-    };
+    environment.unpackMenu = [packed, scratch = environment.scratchFile](autorun::TStreamDirector& container,
+                                 std::string_view name) { autorun::UnpackMenu(container, name, packed, scratch); };
     environment.quitApplication = [] { };
     return environment;
 }

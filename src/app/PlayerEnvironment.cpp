@@ -2,8 +2,9 @@
 
 #include "core/NativePath.h"
 #include "package/OwnExecutable.h"
-#include "package/ScratchFile.h"
+#include "package/ScratchFolder.h"
 #include "package/TStreamDirector.h"
+#include "package/TempDirs.h"
 #include "package/UnpackMenu.h"
 #include "platform/Factories.h"
 
@@ -21,6 +22,17 @@ std::string applicationTitleOf(std::string_view executablePath)
     return std::string(name.substr(0, name.find('.')));
 }
 
+void unpackThrough(PlayerEnvironment& environment, std::shared_ptr<ScratchFolder> folder)
+{
+    environment.scratchFile = folder->filePath();
+    environment.unpackMenu = [executable = environment.executablePath, folder](
+                                 TStreamDirector& container, std::string_view menuName) {
+        folder->raiseIfNotMade();
+        UnpackMenu(container, menuName, executable, folder->filePath());
+    };
+    environment.scratchFolder = std::move(folder);
+}
+
 PlayerEnvironment PlayerEnvironment::fromProcess()
 {
     PlayerEnvironment environment;
@@ -30,10 +42,8 @@ PlayerEnvironment PlayerEnvironment::fromProcess()
         environment.executablePath = QCoreApplication::applicationFilePath().toStdString();
     std::error_code error;
     environment.currentDirectory = std::filesystem::current_path(error).string();
-    environment.scratchFile = ScratchFilePath();
+    unpackThrough(environment, std::make_shared<ScratchFolder>(nativeTempDir()));
     environment.applicationTitle = fromNativePath(applicationTitleOf(environment.executablePath));
-    environment.unpackMenu = [executable = environment.executablePath](TStreamDirector& container,
-                                 std::string_view menuName) { UnpackMenu(container, menuName, executable); };
     environment.createDialogs = [](QWidget* owner, const std::string& title) {
         return platform::createQtDialogs(owner, title);
     };
@@ -41,8 +51,8 @@ PlayerEnvironment PlayerEnvironment::fromProcess()
     environment.createSoundPlayer = [] { return platform::createSoundPlayer(); };
     // Streamed, so a long piece opens at once.
     environment.createMusicPlayer = [] { return platform::createMusicPlayer(); };
-    // exit, not quit: Qt's quit closes the windows first, which would run FormClose and take
-    // the scratch file that `close` leaves behind.
+    // exit, not quit: Qt's quit closes the windows first, which would run FormClose; `close`
+    // ends the program without it (the scratch folder goes when the window object does).
     environment.quitApplication = [] {
         QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     };

@@ -9,6 +9,7 @@ class QWidget;
 
 namespace autorun {
 
+class ScratchFolder;
 class TStreamDirector;
 
 namespace platform {
@@ -24,6 +25,9 @@ struct PlayerEnvironment {
     std::string executablePath; // native: the file that carries the menu package
     std::string currentDirectory; // native: the current directory at start-up
     std::string scratchFile; // native: where unpackMenu leaves a menu's text
+    // The player's own folder that holds scratchFile, removed when the window is closed and
+    // when the player ends; none where a test keeps the scratch file itself.
+    std::shared_ptr<ScratchFolder> scratchFolder;
     std::string applicationTitle; // menu text: the caption of the error box
 
     // Writes the INI text of the package's menu of that name to scratchFile.
@@ -37,10 +41,14 @@ struct PlayerEnvironment {
     // Ends the program once control is back in the event loop.
     std::function<void()> quitApplication;
 
-    // The running process: its own executable, the current directory, the temp folder's
-    // scratch file, Qt's boxes, the desktop shell and the SDL players.
+    // The running process: its own executable, the current directory, a scratch file in a
+    // folder of its own in the temp folder, Qt's boxes, the desktop shell and the SDL players.
     static PlayerEnvironment fromProcess();
 };
+
+// Unpacks the menus of environment.executablePath through the scratch file of `folder`, which
+// the environment then holds; a folder that could not be made is reported by the first unpack.
+void unpackThrough(PlayerEnvironment& environment, std::shared_ptr<ScratchFolder> folder);
 
 // The executable's file name without its folder, cut before its first dot.
 std::string applicationTitleOf(std::string_view executablePath);

@@ -19,10 +19,12 @@
 #include "objects/TMediaPlayer.h"
 #include "objects/TShape.h"
 #include "objects/TTimer.h"
+#include "package/ScratchFolder.h"
 #include "platform/Dialogs.h"
 #include "platform/Factories.h"
 #include "platform/Shell.h"
 #include "platform/SoundPlayer.h"
+#include "platform/WindowTitle.h"
 
 #include <QBitmap>
 #include <QCloseEvent>
@@ -278,7 +280,7 @@ void TForm1::ApplyMenu()
     const CreatorContext context = creatorContext();
     for (const int32_t k : objectSectionNumbers(*m_menuIni, m_objectCount)) {
         m_applyingSection = objectSection(k);
-        const std::string type = m_menuIni->ReadString(m_applyingSection, "type", "");
+        const std::string type = m_menuIni->ReadString(objectSection(k), "type", "");
         for (const ObjectType& kind : objectTypes) {
             if (type == kind.type)
                 kind.create(context, k);
@@ -325,6 +327,8 @@ void TForm1::FormClose()
 {
     std::error_code error;
     std::filesystem::remove(m_environment.scratchFile, error);
+    if (m_environment.scratchFolder)
+        m_environment.scratchFolder->remove();
     if (m_environment.quitApplication)
         m_environment.quitApplication();
 }
@@ -541,6 +545,23 @@ void TForm1::setFormName(std::string_view name)
     if (!equalsIgnoreCaseAscii(name, m_formName) && equalsIgnoreCaseAscii(name, "Form2"))
         autorun::raise("A component named %s already exists", { name });
     m_formName = name;
+}
+
+bool TForm1::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    // An empty caption, or none after a failed start-up, is an empty title bar; the native
+    // window is made again when the frame style changes.
+    switch (event->type()) {
+    case QEvent::WindowTitleChange:
+    case QEvent::WinIdChange:
+    case QEvent::Show:
+        platform::showEmptyTitleAsEmpty(*this);
+        break;
+    default:
+        break;
+    }
+    return handled;
 }
 
 void TForm1::showEvent(QShowEvent* event)

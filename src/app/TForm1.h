@@ -64,7 +64,8 @@ public:
     void ApplyMenu();
     // Stops every timer and hides every menu object but those tagged 13.
     void HideMenuObjects();
-    // Deletes the scratch file and ends the program; runs when the window is closed.
+    // Deletes the scratch file (and the player's folder that held it) and ends the program;
+    // runs when the window is closed.
     void FormClose();
     // Ends the program without FormClose once the entry point that is running (and every
     // run inside it) has finished and control is back in the event loop.
@@ -138,6 +139,7 @@ Q_SIGNALS:
     void firstShown();
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

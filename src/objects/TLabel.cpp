@@ -144,7 +144,7 @@ void TLabel::setWordWrap(bool wordWrap)
 int TLabel::textFlags() const
 {
     int flags = Qt::TextShowMnemonic | Qt::AlignTop;
-    flags |= m_wordWrap ? Qt::TextWordWrap : Qt::TextSingleLine;
+    flags |= breaksLines() ? Qt::TextWordWrap : Qt::TextSingleLine;
     switch (m_alignment) {
     case Alignment::Left: flags |= Qt::AlignLeft; break;
     case Alignment::Right: flags |= Qt::AlignRight; break;
@@ -152,6 +152,16 @@ int TLabel::textFlags() const
     }
     return flags;
 }
+
+int TLabel::oneLineWidth() const
+{
+    return QFontMetrics(font()).horizontalAdvance(withoutMnemonics(shownText()));
+}
+
+// Qt's line breaking measures in fractions of a pixel and would break a caption whose rounded
+// width is exactly the label's: a caption that fits on one line by the label's own measure
+// stays on one line, in the size and in the drawing alike.
+bool TLabel::breaksLines() const { return m_wordWrap && oneLineWidth() > width(); }
 
 QString TLabel::shownText() const
 {
@@ -170,14 +180,13 @@ void TLabel::adjustBounds()
     const QFontMetrics metrics(font());
     const QString text = shownText();
     QSize extent;
-    if (m_wordWrap) {
+    if (breaksLines()) {
         const int flags = Qt::TextShowMnemonic | Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop;
         const QRect block = metrics.boundingRect(QRect(0, 0, std::max(width(), 1), 0x3FFFFFFF), flags, text);
         const int lines = std::max(1, (block.height() + metrics.leading()) / std::max(metrics.lineSpacing(), 1));
-        const int oneLine = metrics.horizontalAdvance(withoutMnemonics(text));
-        extent = { lines == 1 ? oneLine : block.width(), lines * metrics.lineSpacing() - metrics.leading() };
+        extent = { lines == 1 ? oneLineWidth() : block.width(), lines * metrics.lineSpacing() - metrics.leading() };
     } else {
-        extent = { metrics.horizontalAdvance(withoutMnemonics(text)), metrics.height() };
+        extent = { oneLineWidth(), metrics.height() };
     }
     if (extent == size())
         return;

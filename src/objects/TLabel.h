@@ -54,6 +54,8 @@ protected:
 
 private:
     int textFlags() const;
+    int oneLineWidth() const;
+    bool breaksLines() const;
     QString shownText() const;
     void adjustBounds();
 

@@ -59,14 +59,20 @@ void TTimer::retire()
     m_timer.stop();
 }
 
+// Only a change restarts the countdown: a script that keeps assigning the value a timer
+// already has (from a faster timer, say) must not keep it from ever ticking.
 void TTimer::setInterval(uint32_t milliseconds)
 {
+    if (milliseconds == m_interval)
+        return;
     m_interval = milliseconds;
     restart();
 }
 
 void TTimer::setEnabled(bool enabled)
 {
+    if (enabled == m_enabled)
+        return;
     m_enabled = enabled;
     restart();
 }

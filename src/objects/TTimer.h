@@ -11,7 +11,8 @@
 namespace autorun {
 
 // A timer object: not visual. Ticks every Interval milliseconds while it is enabled, its
-// interval is not 0 and a tick handler is attached. Any change restarts the countdown.
+// interval is not 0 and a tick handler is attached. Any change restarts the countdown;
+// assigning the value it already has changes nothing.
 class TTimer : public QObject, public Component {
     Q_OBJECT
 public:
@@ -31,6 +32,8 @@ public:
     // The tick handler (Timer1Timer); attaching it restarts the countdown.
     void setOnTimer(std::function<void(TTimer&)> handler);
     bool isRunning() const { return m_timer.isActive(); }
+    // Milliseconds left of the countdown's current step; -1 when not running.
+    int remainingTime() const { return m_timer.remainingTime(); }
 
 private:
     void restart();

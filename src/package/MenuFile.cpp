@@ -50,14 +50,21 @@ MenuFile readNamedMenu(const std::string& name, const std::string& file, MenuCon
 
 }
 
-MenuFile readMenuFile(std::string_view argument, MenuConversion conversion, MenuFileReader read)
+MenuArgument splitMenuArgument(std::string_view argument)
 {
     const size_t equals = argument.find('=');
-    const std::string file(equals == std::string_view::npos ? argument : argument.substr(equals + 1));
-    if (file.empty())
+    MenuArgument parts;
+    parts.file = std::string(equals == std::string_view::npos ? argument : argument.substr(equals + 1));
+    parts.name = equals == std::string_view::npos ? stemOf(parts.file) : std::string(argument.substr(0, equals));
+    return parts;
+}
+
+MenuFile readMenuFile(std::string_view argument, MenuConversion conversion, MenuFileReader read)
+{
+    const MenuArgument parts = splitMenuArgument(argument);
+    if (parts.file.empty())
         raise("menu \"%s\": no file given", { argument });
-    const std::string name = equals == std::string_view::npos ? stemOf(file) : std::string(argument.substr(0, equals));
-    return readNamedMenu(name, file, conversion, argument, read);
+    return readNamedMenu(parts.name, parts.file, conversion, argument, read);
 }
 
 MenuFile readMenuFileNamedAfterIt(const std::string& file, MenuConversion conversion, MenuFileReader read)

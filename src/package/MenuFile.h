@@ -20,6 +20,14 @@ struct MenuFile {
     std::string text;
 };
 
+// A menu argument taken apart: NAME=FILE, or FILE alone, named after the file without its
+// folder and extension (menus/menu1.ini is "menu1"). Both as given (not converted).
+struct MenuArgument {
+    std::string name;
+    std::string file;
+};
+MenuArgument splitMenuArgument(std::string_view argument);
+
 // Reads a menu given as NAME=FILE or FILE (NAME then is the file name without its folder and
 // extension, letter case kept); a UTF-8 NAME is converted like the text. Both the packer
 // and the player's preview read menus this way, so a previewed menu is the packed one.

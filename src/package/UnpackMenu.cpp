@@ -6,12 +6,12 @@
 
 namespace autorun {
 
-void UnpackMenu(TStreamDirector& sd, std::string_view menuName, const std::string& executablePath)
+void UnpackMenu(TStreamDirector& sd, std::string_view menuName, const std::string& executablePath,
+    const std::string& scratchFile)
 {
     std::string package;
     ExtractPackage(executablePath, package); // without a package the scratch file is written empty
 
-    const std::string scratchFile = ScratchFilePath();
     writePrivateFile(scratchFile, package);
     sd.LoadFromFile(scratchFile);
 

@@ -7,11 +7,12 @@ namespace autorun {
 
 class TStreamDirector;
 
-// Leaves the INI text of the package's menu `menuName` in the scratch file: extracts the
-// package of `executablePath` (native), writes it to the scratch file, loads `sd` back from
-// that file, and writes the named entry's data over it. Without a package, or without an
-// entry of that name, the scratch file is left empty. Raises the scratch file's creation
-// errors and the container's read errors.
-void UnpackMenu(TStreamDirector& sd, std::string_view menuName, const std::string& executablePath);
+// Leaves the INI text of the package's menu `menuName` in the scratch file `scratchFile`
+// (native): extracts the package of `executablePath` (native), writes it to the scratch
+// file, loads `sd` back from that file, and writes the named entry's data over it. Without a
+// package, or without an entry of that name, the scratch file is left empty. Raises the
+// scratch file's creation errors and the container's read errors.
+void UnpackMenu(TStreamDirector& sd, std::string_view menuName, const std::string& executablePath,
+    const std::string& scratchFile);
 
 }

@@ -53,6 +53,15 @@ QString nativeText(std::string_view menuPath)
     return QString::fromStdString(toNativePath(menuPath));
 }
 
+// As the system's shell finds a program by its bare name: a name without a folder part is
+// looked up on PATH. Empty when there is no such program.
+QString findOnPath(const QString& native)
+{
+    if (native.contains(QLatin1Char('/')))
+        return {};
+    return QStandardPaths::findExecutable(native);
+}
+
 }
 
 ShellAction classifyOpenTarget(std::string_view target)
@@ -68,6 +77,12 @@ ShellAction classifyOpenTarget(std::string_view target)
     const QString address = QString::fromStdString(cp1251ToUtf8(target));
     if (looksLikeAddress(address))
         return { ShellActionKind::Url, address, {}, {} };
+    // A bare name found only on PATH is started as a program, never opened as a document.
+    if (const QString onPath = findOnPath(nativeText(target)); !onPath.isEmpty()) {
+        ShellAction action = classifyExisting(QFileInfo(onPath));
+        if (action.kind == ShellActionKind::Executable)
+            return action;
+    }
     return {};
 }
 
@@ -78,8 +93,8 @@ ShellAction classifyRunTarget(std::string_view program, std::string_view paramet
 
     const QString native = nativeText(program);
     QFileInfo file(QDir::current(), native);
-    if (!file.exists() && !native.contains(QLatin1Char('/'))) {
-        const QString onPath = QStandardPaths::findExecutable(native);
+    if (!file.exists()) {
+        const QString onPath = findOnPath(native);
         if (onPath.isEmpty())
             return {};
         file = QFileInfo(onPath);

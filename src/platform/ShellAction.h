@@ -27,7 +27,8 @@ struct ShellAction {
 };
 
 // `target` is menu text (Windows-1251, "\" a separator); relative paths resolve against the
-// current directory.
+// current directory. A bare name that is no file there and no address is looked up on PATH
+// and started when it is a native program there.
 ShellAction classifyOpenTarget(std::string_view target);
 
 // The run call: `program` as for classifyOpenTarget, except that a bare name found neither

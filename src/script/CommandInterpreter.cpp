@@ -264,4 +264,16 @@ void interpretLine(ScriptEngine& engine, std::string_view line)
     host.repaintMainWindow();
 }
 
+std::vector<CommandWord> commandWords()
+{
+    std::vector<CommandWord> words;
+    bool afterAssignment = false;
+    for (const Step& step : steps) {
+        afterAssignment = afterAssignment || (step.match == Match::Custom && step.test == isAssignment);
+        if (step.match != Match::Custom)
+            words.push_back({ step.word, step.match == Match::Equals, afterAssignment });
+    }
+    return words;
+}
+
 }

@@ -7,6 +7,7 @@
 #include "ini/TVirtualIniFile.h"
 #include "platform/Dialogs.h"
 #include "script/CommandInterpreter.h"
+#include "script/RunnerWords.h"
 #include "script/ScriptHost.h"
 #include "script/ScriptObserver.h"
 
@@ -75,16 +76,7 @@ private:
 
 bool isEndMarker(std::string_view text)
 {
-    return text == "$end_if$" || text == "$END_IF$";
-}
-
-// The jump target: the line less "goto" and the character after it, trimmed, plus ":".
-std::string jumpTarget(std::string_view line)
-{
-    const std::string_view rest = line.size() > 5 ? line.substr(5) : std::string_view {};
-    std::string target(trimControl(rest));
-    target += ':';
-    return target;
+    return text == endMarkers[0] || text == endMarkers[1];
 }
 
 std::optional<size_t> findLabel(const std::vector<std::string>& lines, std::string_view target)
@@ -132,9 +124,9 @@ void ScriptEngine::ScriptDoing(std::string_view section)
             ++number;
             continue;
         }
-        if (line == "exit")
+        if (line == exitWord)
             return;
-        if (startsWith(line, "goto")) {
+        if (startsWith(line, gotoWord)) {
             const std::string target = jumpTarget(line);
             const auto label = findLabel(collected, target);
             if (!label) {

@@ -15,6 +15,8 @@ enum class Role {
     Packing, // shapes the packaged player; not with --list or --extract
     Mode, // chooses what the run does instead of packing
     Media, // shapes the laid-out medium; only with --media
+    Checking, // how the menus are checked; not with --list or --extract
+    Run, // passed on to the player; only with --run
     Help,
 };
 
@@ -57,6 +59,16 @@ constexpr OptionSpec OptionTable[] = {
         } },
     { Role::Media, "--with-soundfont", "", "", "with --media: bundle this machine's General MIDI soundfont",
         [](Options& o, Values) { o.withSoundFont = true; } },
+    { Role::Checking, "--check", "", "", "check the menus (and with --media DIR their files in DIR); write nothing",
+        [](Options& o, Values) { o.checkOnly = true; } },
+    { Role::Checking, "--strict", "", "", "a warning of the checks is an error: exit 1 and write nothing",
+        [](Options& o, Values) { o.strict = true; } },
+    { Role::Mode, "--run", "", "", "play the menus with the autorun-player beside autorun-pack",
+        [](Options& o, Values) { setMode(o, Mode::Run); } },
+    { Role::Run, "--watch", "", "", "with --run: the player reloads the menus when a file changes",
+        [](Options& o, Values) { o.watch = true; } },
+    { Role::Run, "--trace", "", "", "with --run: the player prints every script line it runs",
+        [](Options& o, Values) { o.trace = true; } },
     { Role::Help, "--help", "-h", "", "show this help", [](Options& o, Values) { setMode(o, Mode::Help); } },
 };
 
@@ -79,21 +91,43 @@ const OptionSpec* findOption(std::string_view argument)
     return nullptr;
 }
 
-std::string checkCombination(const Options& options, bool sawPackingOption, bool sawMediaOption)
+// Which kinds of option the command line holds.
+struct Seen {
+    bool packing { false };
+    bool media { false };
+    bool checking { false };
+    bool run { false };
+};
+
+std::string checkCombination(const Options& options, const Seen& seen)
 {
-    if (sawMediaOption && options.mode != Mode::Media && options.mode != Mode::Help)
+    if (seen.media && options.mode != Mode::Media && options.mode != Mode::Help)
         return "--with-soundfont goes with --media";
+    if (seen.run && options.mode != Mode::Run && options.mode != Mode::Help)
+        return "--watch and --trace go with --run";
     switch (options.mode) {
     case Mode::Help:
         return {};
     case Mode::List:
     case Mode::Extract:
-        if (sawPackingOption || !options.menus.empty())
-            return "--list and --extract take no menus, --output, --player or --raw";
+        if (seen.packing || seen.checking || !options.menus.empty())
+            return "--list and --extract take no menus, --output, --player, --raw, --check or --strict";
+        return {};
+    case Mode::Run:
+        if (!options.output.empty() || options.checkOnly)
+            return "--run plays the menus; it takes no --output or --check";
+        if (options.menus.empty())
+            return "no menu files to play";
         return {};
     case Mode::Pack:
+        if (options.checkOnly && !options.output.empty())
+            return "--check writes nothing; it takes no --output";
+        if (options.checkOnly && options.menus.empty())
+            return "no menu files to check";
+        if (options.checkOnly)
+            return {};
         if (options.output.empty())
-            return "no output file: give -o OUTPUT";
+            return "no output file: give -o OUTPUT (or --check to check the menus only)";
         if (options.menus.empty())
             return "no menu files to pack";
         return {};
@@ -116,8 +150,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments)
     ParsedCommandLine parsed;
     Options& options = parsed.options;
     bool sawMode = false;
-    bool sawPackingOption = false;
-    bool sawMediaOption = false;
+    Seen seen;
     bool onlyMenusFollow = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
         std::string argument = arguments[i];
@@ -154,18 +187,20 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments)
         }
         if (spec->role == Role::Mode) {
             if (sawMode) {
-                parsed.usageError = "give only one of --list, --extract, --media";
+                parsed.usageError = "give only one of --list, --extract, --media, --run";
                 return parsed;
             }
             sawMode = true;
         }
-        sawPackingOption = sawPackingOption || spec->role == Role::Packing;
-        sawMediaOption = sawMediaOption || spec->role == Role::Media;
+        seen.packing = seen.packing || spec->role == Role::Packing;
+        seen.media = seen.media || spec->role == Role::Media;
+        seen.checking = seen.checking || spec->role == Role::Checking;
+        seen.run = seen.run || spec->role == Role::Run;
         if (options.mode == Mode::Help)
             continue; // --help wins over everything else on the line
         spec->apply(options, values);
     }
-    parsed.usageError = checkCombination(options, sawPackingOption, sawMediaOption);
+    parsed.usageError = checkCombination(options, seen);
     return parsed;
 }
 
@@ -176,6 +211,8 @@ std::string helpText()
   autorun-pack --list FILE
   autorun-pack --extract FILE DIR
   autorun-pack --media DIR [--with-soundfont] [--player PLAYER] [--raw] MENU...
+  autorun-pack --check [--strict] [--media DIR] [--raw] MENU...
+  autorun-pack --run [--watch] [--trace] [--player PLAYER] MENU...
 
 Writes a copy of the autorun menu player with the given menus appended as its menu package,
 and lists or extracts the menus of a packaged player.
@@ -219,7 +256,20 @@ MIDI music needs a General MIDI soundfont (TimGM6mb, about 6 MB, or FluidR3, abo
 --with-soundfont is given: without it MIDI music plays silently on a machine that has no
 soundfont installed.
 
-The author's manual is docs/README.md in the source tree; docs/packaging.md covers packing.
+Before packing, laying out and running, the menus are checked for the mistakes that the
+player passes over without a word: unknown sections, keys, kinds and commands (with the
+nearest known word), letter case where it matters, values that are no number, gaps in the
+run numbers, sections past obj_count, conditions and $end_if$, goto and load_menu targets,
+lines that a menu switch makes run in the next menu, and media files missing from the
+folder the medium's files come from (DIR with --media, else the current folder) or present
+only in another letter case. Each warning names FILE:LINE and the fix. --check does only
+that; --strict makes any warning an error, so nothing is written.
+
+--run plays the menus at once: it starts the autorun-player beside autorun-pack (or
+AUTORUN_PLAYER, or --player) with "--menu NAME=FILE" for each MENU, in the current folder.
+
+The author's manual is docs/README.md in the source tree; docs/packaging.md covers packing
+and docs/traps.md every warning of the checks.
 
 Options:
 )";
@@ -237,7 +287,8 @@ Options:
         text += line + std::string(spec.help) + "\n";
     }
     text += R"(
-Exit status: 0 on success, 1 on an error, 2 on a usage error.
+Exit status: 0 on success, 1 on an error (with --strict, any warning), 2 on a usage error;
+--run ends with the player's own status.
 )";
     return text;
 }

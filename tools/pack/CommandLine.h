@@ -11,6 +11,7 @@ enum class Mode {
     List,
     Extract,
     Media,
+    Run,
     Help,
 };
 
@@ -29,6 +30,10 @@ struct Options {
     std::string extractFolder; // --extract
     std::string mediaFolder; // --media
     bool withSoundFont { false }; // --with-soundfont
+    bool checkOnly { false }; // --check: the checks alone, nothing written
+    bool strict { false }; // --strict: a warning of the checks is an error
+    bool watch { false }; // --run --watch
+    bool trace { false }; // --run --trace
 };
 
 struct ParsedCommandLine {

@@ -3,6 +3,7 @@
 #include "ContainerLayout.h"
 #include "ExternalProgram.h"
 #include "MediaBundle.h"
+#include "MediaDisplayPlugins.h"
 #include "MediaFiles.h"
 #include "MediaLauncher.h"
 #include "PackedPlayer.h"
@@ -186,6 +187,7 @@ void layOutMedia(const Options& options, std::ostream& out, std::ostream& errors
     const std::string player = playerOf(options);
     const std::vector<MenuEntry> menus = menusOf(options);
     const MediaBundle bundle = collectMediaBundle(player, errors);
+    warnAboutDisplayPlugins(bundle, errors);
     const std::string soundFont = options.withSoundFont ? soundFontOnThisMachine() : std::string();
 
     const fs::path root = options.mediaFolder;

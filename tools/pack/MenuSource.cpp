@@ -9,7 +9,7 @@ MenuEntry readMenu(std::string_view argument, Conversion conversion)
 {
     MenuFile menu = readMenuFile(argument,
         conversion == Conversion::Raw ? MenuConversion::Raw : MenuConversion::Utf8ToWindows1251, readInputFile);
-    return MenuEntry { std::move(menu.name), std::move(menu.text) };
+    return MenuEntry { std::move(menu.name), std::move(menu.text), splitMenuArgument(argument).file };
 }
 
 }

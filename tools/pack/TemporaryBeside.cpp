@@ -55,6 +55,13 @@ void TemporaryBeside::commit()
 
 void TemporaryBeside::raiseCreateError(int error) const
 {
+    // "No such file or directory" alone leaves the author guessing which part is missing.
+    const std::filesystem::path folder = std::filesystem::path(m_finalPath).parent_path();
+    std::error_code ignored;
+    if (error == ENOENT && !folder.empty() && !std::filesystem::is_directory(folder, ignored)) {
+        raise("Cannot create file \"%s\". %s: the folder \"%s\" does not exist (create it first)",
+            { m_finalPath, systemReason(error), folder.string() });
+    }
     raise("Cannot create file \"%s\". %s", { m_finalPath, systemReason(error) });
 }
 

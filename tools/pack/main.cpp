@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 #include "Commands.h"
+#include "MenuCheck.h"
 
 #include "core/Cp1251.h"
 #include "core/Exception.h"
@@ -32,18 +33,30 @@ int main(int argc, char** argv)
         case Mode::Help:
             std::cout << helpText();
             break;
-        case Mode::Pack:
-            packMenus(options, std::cerr);
+        case Mode::Pack: {
+            const auto warnings = checkForUse(options, std::cerr);
+            if (!options.checkOnly)
+                packMenus(options, std::cerr);
+            reportChecked(options, warnings, std::cout, std::cerr);
             break;
+        }
         case Mode::List:
             listMenus(options, std::cout);
             break;
         case Mode::Extract:
             extractMenus(options, std::cerr);
             break;
-        case Mode::Media:
-            layOutMedia(options, std::cout, std::cerr);
+        case Mode::Media: {
+            const auto warnings = checkForUse(options, std::cerr);
+            if (!options.checkOnly)
+                layOutMedia(options, std::cout, std::cerr);
+            reportChecked(options, warnings, std::cout, std::cerr);
             break;
+        }
+        case Mode::Run:
+            printWarnings(checkForUse(options, std::cerr), std::cerr);
+            std::cout.flush();
+            runMenus(options);
         }
     } catch (const Exception& error) {
         std::cerr << "autorun-pack: " << forTerminal(error.message()) << '\n';

@@ -338,14 +338,14 @@ TEST_F(FaultTest, APlantedLinkAtTheScratchFileLeavesItsTargetAlone)
     struct Case {
         const char* label;
         Plant plant;
-        const char* boxText;
     };
+    // The player keeps its scratch file in a folder of its own: what is planted at the file's
+    // usual path in the temp folder is neither followed nor written, and the menu comes up.
     const Case cases[] = {
-        { "symbolic link to a file", Plant::SymbolicLink, "The path is a symbolic link" },
-        { "symbolic link to nothing", Plant::DanglingLink, "The path is a symbolic link" },
-        { "hard link", Plant::HardLink, "The file has more than one link" },
-        // Opened without waiting for a reader, a fifo refuses the writer.
-        { "fifo", Plant::Fifo, "Cannot create file \"" },
+        { "symbolic link to a file", Plant::SymbolicLink },
+        { "symbolic link to nothing", Plant::DanglingLink },
+        { "hard link", Plant::HardLink },
+        { "fifo", Plant::Fifo },
     };
     std::vector<std::unique_ptr<PlayerFolder>> folders;
     std::vector<std::unique_ptr<PlayerRun>> runs;
@@ -374,13 +374,18 @@ TEST_F(FaultTest, APlantedLinkAtTheScratchFileLeavesItsTargetAlone)
         options.environment["TMPDIR"] = folder.path("tmp");
         runs.push_back(std::make_unique<PlayerRun>(folder, options));
     }
-    const std::vector<IdleReport> reports = watchAll(runs);
     for (size_t i = 0; i < runs.size(); ++i) {
         SCOPED_TRACE(cases[i].label);
-        expectOutcome(*runs[i], Outcome::ErrorBox, reports[i], cases[i].boxText);
+        expectOutcome(*runs[i], Outcome::Closes);
         EXPECT_EQ(folders[i]->read("victim"), "precious");
         EXPECT_FALSE(folders[i]->exists("planted"));
-        EXPECT_FALSE(folders[i]->exists("after"));
+        EXPECT_TRUE(folders[i]->exists("after"));
+        const fs::file_status planted = fs::symlink_status(folders[i]->path("tmp/tovik_menu.$$$"));
+        const bool link = cases[i].plant == Plant::SymbolicLink || cases[i].plant == Plant::DanglingLink;
+        EXPECT_EQ(fs::is_symlink(planted), link);
+        EXPECT_EQ(fs::is_fifo(planted), cases[i].plant == Plant::Fifo);
+        for (const auto& entry : fs::directory_iterator(folders[i]->path("tmp")))
+            EXPECT_FALSE(entry.path().filename().string().starts_with("autorun-player.")) << entry.path();
     }
 }
 

@@ -171,6 +171,14 @@ protected:
     fs::path mediumRoot() const { return m_folder.path() / "stick"; }
     fs::path temp() const { return m_folder.path() / "tmp"; }
     fs::path home() const { return m_folder.path() / "home"; }
+    // The running player's scratch file: in its own folder in the temp folder.
+    fs::path scratchFile() const
+    {
+        for (const auto& entry : fs::directory_iterator(temp()))
+            if (entry.path().filename().string().starts_with("autorun-player."))
+                return entry.path() / "tovik_menu.$$$";
+        return temp() / "no scratch folder";
+    }
 
     // The laid-out folder copied to where the medium is mounted, away from the build.
     void copyMedium()
@@ -276,7 +284,7 @@ TEST_F(Media, AnExecutableMediumStartsThePlayerWithTheBundledLibraries)
     EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(launcher.pid()) + "/cwd"), mediumRoot());
     expectLibrariesFrom(launcher.pid(), mediumRoot() / ".autorun-lib");
     // The menu was read from the package of the bundled player.
-    EXPECT_NE(test::readText(temp() / "tovik_menu.$$$").find("caption=Media"), std::string::npos);
+    EXPECT_NE(test::readText(scratchFile()).find("caption=Media"), std::string::npos);
 
     ::kill(launcher.pid(), SIGTERM);
     EXPECT_EQ(launcher.waitForExit(20), 128 + SIGTERM);
@@ -370,7 +378,7 @@ TEST_F(Media, AMediumThatCannotRunProgramsRunsACopyThatIsRemovedAfterwards)
         EXPECT_EQ(fs::status(copy).permissions() & fs::perms::all, fs::perms::owner_all);
         EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(player) + "/cwd"), mediumRoot());
         expectLibrariesFrom(player, copy);
-        EXPECT_NE(test::readText(temp() / "tovik_menu.$$$").find("caption=Media"), std::string::npos);
+        EXPECT_NE(test::readText(scratchFile()).find("caption=Media"), std::string::npos);
 
         ::kill(row.ending == Ending::PlayerKilled ? player : launcher.pid(), SIGTERM);
         EXPECT_EQ(launcher.waitForExit(20), 128 + SIGTERM) << test::readText(log());
@@ -508,6 +516,20 @@ TEST_F(Media, AMetafileIsDrawnWithTheBundledFontsWhereTheMachineHasNone)
         launcher.waitForExit(20);
         for (const pid_t child : test::childrenOf(launcher.pid()))
             ::kill(child, SIGKILL);
+    }
+}
+
+TEST_F(Media, WarnsAboutEachDisplayPluginTheMediumLacks)
+{
+    // Only the plugins installed on the laying-out machine are bundled.
+    const fs::path platforms = laidOut() / ".autorun-lib" / "plugins" / "platforms";
+    for (const auto& [prefix, desktop] : { std::pair { "libqxcb", "X11" }, std::pair { "libqwayland", "Wayland" } }) {
+        bool bundled = false;
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(platforms, error))
+            bundled = bundled || entry.path().filename().string().starts_with(prefix);
+        const bool warned = s_layOut->output.find(std::string("carries no ") + desktop + " display plugin") != std::string::npos;
+        EXPECT_NE(bundled, warned) << desktop << ": " << s_layOut->output;
     }
 }
 

@@ -228,6 +228,7 @@ TEST_F(Pack, AFailedRunLeavesTheOutputAsItWas)
     const auto run = pack({ "-o", "missing-folder/out", "--player", "player", "menu1.ini" });
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("missing-folder/out"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("the folder \"missing-folder\" does not exist"), std::string::npos) << run.err;
 }
 
 TEST_F(Pack, WarnsWithoutAMenuNamedMenu1)

@@ -5,13 +5,20 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <string>
 
 namespace {
@@ -31,16 +38,21 @@ protected:
         pack = buildBin() + "/autorun-pack";
         if (!std::filesystem::exists(player) || !std::filesystem::exists(pack))
             GTEST_SKIP() << "autorun-player or autorun-pack is not built";
+        // The players' own temp folder, which must be empty again once they have ended; Qt's
+        // runtime folder goes elsewhere.
+        std::filesystem::create_directory(path("tmp"));
+        std::filesystem::create_directory(path("runtime"));
+        std::filesystem::permissions(path("runtime"), std::filesystem::perms::owner_all);
     }
 
     std::string path(const std::string& name) const { return folder.filePath(QString::fromStdString(name)).toStdString(); }
 
     void writeFile(const std::string& name, const std::string& text) { std::ofstream(path(name), std::ios::binary) << text; }
 
-    // Packs the menus onto a copy of the player named "autorun".
-    void packMenus(const std::vector<std::pair<std::string, std::string>>& menus)
+    // Packs the menus onto a copy of the player named `output`.
+    void packMenus(const std::vector<std::pair<std::string, std::string>>& menus, const std::string& output = "autorun")
     {
-        QStringList arguments { "-o", QString::fromStdString(path("autorun")), "--player", QString::fromStdString(player) };
+        QStringList arguments { "-o", QString::fromStdString(path(output)), "--player", QString::fromStdString(player) };
         for (const auto& [name, text] : menus) {
             writeFile(name + ".ini", text);
             arguments << QString::fromStdString(name + "=" + path(name + ".ini"));
@@ -51,17 +63,67 @@ protected:
         ASSERT_EQ(packer.exitCode(), 0) << packer.readAllStandardError().toStdString();
     }
 
-    // Starts the packed player with the folder as its current directory and its temp folder.
-    void startPlayer(QProcess& process)
+    // Starts the packed player `executable` with the folder `workingDirectory` (relative to the
+    // test's folder) as its current directory and tmp/ as its temp folder; `prefix` (a program
+    // and its arguments) runs it as another user.
+    void startPlayer(QProcess& process, const std::string& executable = "autorun",
+        const std::string& workingDirectory = ".", const QStringList& prefix = {},
+        const std::map<QString, QString>& variables = {})
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         environment.insert("SDL_AUDIODRIVER", "dummy");
-        environment.insert("TMPDIR", folder.path());
+        environment.insert("TMPDIR", QString::fromStdString(path("tmp")));
+        environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(path("runtime")));
+        for (const auto& [name, value] : variables)
+            environment.insert(name, value);
         process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(folder.path());
-        process.start(QString::fromStdString(path("autorun")), {});
+        // The ending signals as a desktop starts a program with, whatever the test runner was
+        // started with (a shell without job control ignores SIGINT in background jobs).
+        process.setChildProcessModifier([] {
+            for (const int signalNumber : { SIGTERM, SIGINT, SIGHUP })
+                ::signal(signalNumber, SIG_DFL);
+        });
+        process.setWorkingDirectory(QString::fromStdString(path(workingDirectory)));
+        QStringList arguments = prefix;
+        arguments << QString::fromStdString(path(executable));
+        process.start(arguments.takeFirst(), arguments);
         ASSERT_TRUE(process.waitForStarted(10000));
+    }
+
+    // What the players left in their temp folder.
+    std::vector<std::string> tempEntries() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(path("tmp")))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    // The scratch file of the one running player: in a folder of its own in the temp folder.
+    std::string scratchFile() const
+    {
+        const std::vector<std::string> names = tempEntries();
+        EXPECT_EQ(names.size(), 1u);
+        if (names.size() != 1)
+            return {};
+        EXPECT_TRUE(names.front().starts_with("autorun-player.")) << names.front();
+        const std::string folderPath = path("tmp/" + names.front());
+        const auto permissions = std::filesystem::status(folderPath).permissions() & std::filesystem::perms::all;
+        EXPECT_EQ(permissions, std::filesystem::perms::owner_all);
+        return folderPath + "/tovik_menu.$$$";
+    }
+
+    // Waits until the player's start script has made the folder `name`.
+    bool waitForFolder(QProcess& process, const std::string& name)
+    {
+        for (int waited = 0; waited < 20000; waited += 20) {
+            if (std::filesystem::is_directory(path(name)))
+                return true;
+            if (process.waitForFinished(20))
+                return false;
+        }
+        return false;
     }
 
     QTemporaryDir folder;
@@ -79,9 +141,9 @@ TEST_F(PlayerProcessTest, APackedMenuComesUpAndStaysUntilEnded)
     // Still running after start-up: the window is up and the event loop waits for the user.
     EXPECT_FALSE(process.waitForFinished(1500));
     EXPECT_EQ(process.state(), QProcess::Running);
-    // The start-up left the menu's text in the scratch file of the temp folder, in the
-    // package's code page.
-    QFile scratch(folder.filePath("tovik_menu.$$$"));
+    // The start-up left the menu's text in the scratch file of its own folder in the temp
+    // folder, in the package's code page.
+    QFile scratch(QString::fromStdString(scratchFile()));
     ASSERT_TRUE(scratch.open(QIODevice::ReadOnly));
     const QByteArray text = scratch.readAll();
     EXPECT_TRUE(text.contains("caption=Packed"));
@@ -89,6 +151,7 @@ TEST_F(PlayerProcessTest, APackedMenuComesUpAndStaysUntilEnded)
     process.terminate();
     EXPECT_TRUE(process.waitForFinished(10000));
     EXPECT_TRUE(process.readAllStandardError().indexOf("rror") < 0);
+    EXPECT_TRUE(tempEntries().empty());
 }
 
 TEST_F(PlayerProcessTest, APlayerWithoutAPackageShowsTheEmptyDefaultMenu)
@@ -157,8 +220,8 @@ TEST_F(PlayerProcessTest, TheStartScriptsFileCommandsRunAndCloseEndsTheProgram)
             EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), row.content) << row.path;
         }
     }
-    // "close" is not the window's close: the scratch file is left behind.
-    EXPECT_TRUE(std::filesystem::exists(path("tovik_menu.$$$")));
+    // "close" is not the window's close, yet the player's scratch folder goes with it too.
+    EXPECT_TRUE(tempEntries().empty());
 }
 
 TEST_F(PlayerProcessTest, ALoadMenuInTheStartScriptGoesOnInTheSecondMenu)
@@ -166,16 +229,295 @@ TEST_F(PlayerProcessTest, ALoadMenuInTheStartScriptGoesOnInTheSecondMenu)
     packMenus({ { "menu1", "[main]\nrun1=load_menu(\"second\")\nrun2=create_dir(\"from-first\")\n" },
         { "second",
             "[main]\nrun1=never\nrun2=create_dir(\"from-second\")\nrun3=x=calc(\"6*7\")\n"
-            "run4=create_dir(\"answer-x\")\nrun5=close\n" } });
+            "run4=create_dir(\"answer-x\")\n" } });
+    QProcess process;
+    startPlayer(process);
+    ASSERT_TRUE(waitForFolder(process, "answer-42"));
+    EXPECT_FALSE(std::filesystem::exists(path("from-first")));
+    EXPECT_TRUE(std::filesystem::is_directory(path("from-second")));
+    // The second menu's text is what the scratch file holds now.
+    std::ifstream scratch(scratchFile(), std::ios::binary);
+    EXPECT_NE(std::string(std::istreambuf_iterator<char>(scratch), {}).find("from-second"), std::string::npos);
+    process.terminate();
+    EXPECT_TRUE(process.waitForFinished(10000));
+}
+
+// A player that stays up is ended by a signal; one whose start script says "close" ends by
+// itself. Either way its scratch folder is gone and the temp folder is as it was.
+TEST_F(PlayerProcessTest, EveryWayOfEndingRemovesThePlayersScratchFolder)
+{
+    struct Case {
+        const char* label;
+        int signalNumber; // 0: the menu closes itself
+    };
+    const Case cases[] = {
+        { "SIGTERM", SIGTERM },
+        { "SIGINT", SIGINT },
+        { "SIGHUP", SIGHUP },
+        { "close", 0 },
+    };
+    packMenus({ { "menu1", "[main]\nrun1=create_dir(\"up\")\n" } }, "stays");
+    packMenus({ { "menu1", "[main]\nrun1=create_dir(\"up\")\nrun2=close\n" } }, "closes");
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.label);
+        std::filesystem::remove(path("up"));
+        QProcess process;
+        startPlayer(process, row.signalNumber ? "stays" : "closes");
+        if (row.signalNumber) {
+            ASSERT_TRUE(waitForFolder(process, "up"));
+            EXPECT_TRUE(std::filesystem::is_regular_file(scratchFile()));
+            ASSERT_EQ(::kill(static_cast<pid_t>(process.processId()), row.signalNumber), 0);
+            ASSERT_TRUE(process.waitForFinished(10000));
+            EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
+        } else {
+            expectEndsByItself(process);
+            EXPECT_TRUE(std::filesystem::is_directory(path("up")));
+        }
+        EXPECT_TRUE(tempEntries().empty());
+    }
+}
+
+// `$temp$` names the temp folder itself, not the player's own folder in it.
+TEST_F(PlayerProcessTest, TheTempPlaceholderStillNamesTheTempFolder)
+{
+    packMenus({ { "menu1", "[main]\nrun1=create_dir(\"$temp$from-menu\")\nrun2=close\n" } });
     QProcess process;
     startPlayer(process);
     expectEndsByItself(process);
-    EXPECT_FALSE(std::filesystem::exists(path("from-first")));
-    EXPECT_TRUE(std::filesystem::is_directory(path("from-second")));
-    EXPECT_TRUE(std::filesystem::is_directory(path("answer-42")));
-    // The second menu's text is what the scratch file holds now.
-    std::ifstream scratch(path("tovik_menu.$$$"), std::ios::binary);
-    EXPECT_NE(std::string(std::istreambuf_iterator<char>(scratch), {}).find("from-second"), std::string::npos);
+    EXPECT_EQ(tempEntries(), std::vector<std::string> { "from-menu" });
+}
+
+// Twenty times two players start at the same moment with one temp folder: two menus, or one
+// menu twice (a double click that went twice). Each shows its own menu, which says so by the
+// folder its start script makes in its own current directory.
+TEST_F(PlayerProcessTest, PlayersStartedTogetherEachShowTheirOwnMenu)
+{
+    for (const std::string side : { "left", "right" })
+        packMenus({ { "menu1", "[main]\nrun1=create_dir(\"menu-" + side + "\")\nrun2=close\n" } }, side);
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::string second = round % 2 == 0 ? "right" : "left";
+        const std::string firstFolder = "l" + std::to_string(round);
+        const std::string secondFolder = "r" + std::to_string(round);
+        std::filesystem::create_directory(path(firstFolder));
+        std::filesystem::create_directory(path(secondFolder));
+        QProcess first;
+        QProcess other;
+        startPlayer(first, "left", firstFolder);
+        startPlayer(other, second, secondFolder);
+        expectEndsByItself(first);
+        expectEndsByItself(other);
+        EXPECT_TRUE(std::filesystem::is_directory(path(firstFolder + "/menu-left")));
+        EXPECT_TRUE(std::filesystem::is_directory(path(secondFolder + "/menu-" + second)));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path(firstFolder)), {}), 1);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path(secondFolder)), {}), 1);
+    }
+    EXPECT_TRUE(tempEntries().empty());
+}
+
+// A scratch file that another user's player left at the file's usual path in the temp folder,
+// and that user's player running at the same time, do not stop or change this user's menu.
+TEST_F(PlayerProcessTest, AnotherUsersLeftoverAndPlayerDoNotStopTheMenu)
+{
+    constexpr uid_t nobody = 65534;
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving files to another user and running as one needs root";
+    packMenus({ { "menu1", "[main]\nrun1=create_dir(\"shown-mine\")\nrun2=close\n" } }, "mine");
+    packMenus({ { "menu1", "[main]\nrun1=create_dir(\"shown-theirs\")\nrun2=close\n" } }, "theirs");
+    const std::string planted = "[main]\r\nrun1=create_dir(\"planted\")\r\n";
+    writeFile("tmp/tovik_menu.$$$", planted);
+    ASSERT_EQ(::chown(path("tmp/tovik_menu.$$$").c_str(), nobody, nobody), 0);
+    ASSERT_EQ(::chmod(path("tmp/tovik_menu.$$$").c_str(), 0600), 0);
+    // The temp folder as /tmp is: everyone's, sticky.
+    ASSERT_EQ(::chmod(path("tmp").c_str(), 01777), 0);
+    ASSERT_EQ(::chmod(folder.path().toUtf8().constData(), 0755), 0);
+    for (const std::string name : { "a", "b", "runtime-nobody" })
+        std::filesystem::create_directory(path(name));
+    ASSERT_EQ(::chmod(path("a").c_str(), 0777), 0);
+    ASSERT_EQ(::chown(path("runtime-nobody").c_str(), nobody, nobody), 0);
+    ASSERT_EQ(::chmod(path("runtime-nobody").c_str(), 0700), 0);
+    const bool otherUserRuns = std::filesystem::exists("/usr/bin/setpriv");
+
+    QProcess theirs;
+    if (otherUserRuns)
+        startPlayer(theirs, "theirs", "a", { "/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups" },
+            { { "XDG_RUNTIME_DIR", QString::fromStdString(path("runtime-nobody")) }, { "HOME", "/nonexistent" } });
+    QProcess mine;
+    startPlayer(mine, "mine", "b");
+    expectEndsByItself(mine);
+    EXPECT_TRUE(std::filesystem::is_directory(path("b/shown-mine")));
+    if (otherUserRuns) {
+        expectEndsByItself(theirs);
+        EXPECT_TRUE(std::filesystem::is_directory(path("a/shown-theirs")));
+        struct stat made {};
+        ASSERT_EQ(::stat(path("a/shown-theirs").c_str(), &made), 0);
+        EXPECT_EQ(made.st_uid, nobody);
+    } else {
+        std::printf("setpriv is missing: no player ran as another user\n");
+    }
+    for (const char* stray : { "a/planted", "b/planted", "a/shown-mine", "b/shown-theirs" })
+        EXPECT_FALSE(std::filesystem::exists(path(stray))) << stray;
+    // The leftover is untouched, and it is all that is left in the temp folder.
+    std::ifstream leftover(path("tmp/tovik_menu.$$$"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(leftover), {}), planted);
+    struct stat status {};
+    ASSERT_EQ(::stat(path("tmp/tovik_menu.$$$").c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, nobody);
+    EXPECT_EQ(tempEntries(), std::vector<std::string> { "tovik_menu.$$$" });
+}
+
+// `execute("name")` with a name that is no file in the current folder starts the program of
+// that name on PATH, as the system's shell would; here a harmless one written by the test.
+TEST_F(PlayerProcessTest, ExecuteStartsAProgramFoundOnPath)
+{
+    std::filesystem::create_directory(path("bin"));
+    writeFile("bin/autorun-probe", "#!/bin/sh\necho started > probe-ran.txt\nmkdir probe-ran\n");
+    std::filesystem::permissions(path("bin/autorun-probe"), std::filesystem::perms::owner_all);
+    packMenus({ { "menu1", "[main]\nrun1=execute(\"autorun-probe\")\n" } });
+    QProcess process;
+    startPlayer(process, "autorun", ".", {},
+        { { "PATH", QString::fromStdString(path("bin")) + ":" + qEnvironmentVariable("PATH") } });
+    ASSERT_TRUE(waitForFolder(process, "probe-ran"));
+    std::ifstream marker(path("probe-ran.txt"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(marker), {}), "started\n");
+    process.terminate();
+    EXPECT_TRUE(process.waitForFinished(10000));
+}
+
+// An X server of the test's own, on the first free display.
+class XServer {
+public:
+    XServer()
+    {
+        if (QStandardPaths::findExecutable("Xvfb").isEmpty())
+            return;
+        m_server.start("Xvfb", { "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "800x600x24" });
+        if (!m_server.waitForStarted(10000))
+            return;
+        while (!m_server.canReadLine() && m_server.waitForReadyRead(10000)) { }
+        const QByteArray number = m_server.readLine().trimmed();
+        if (!number.isEmpty())
+            m_display = ":" + QString::fromLatin1(number);
+    }
+    ~XServer()
+    {
+        m_server.terminate();
+        if (!m_server.waitForFinished(5000))
+            m_server.kill();
+    }
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    const QString& display() const { return m_display; }
+
+    // Runs an X client to its end; its standard output.
+    QString run(const QString& program, const QStringList& arguments) const
+    {
+        QProcess client;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", m_display);
+        client.setProcessEnvironment(environment);
+        client.start(program, arguments);
+        client.waitForFinished(10000);
+        return QString::fromUtf8(client.readAllStandardOutput());
+    }
+
+    // The shown windows of a process.
+    QStringList windowsOf(const QProcess& process) const
+    {
+        return run("xdotool", { "search", "--onlyvisible", "--pid", QString::number(process.processId()) })
+            .split('\n', Qt::SkipEmptyParts);
+    }
+
+    // A text property of a window: "" for an empty one, a null string when it is not set.
+    QString property(const QString& window, const QString& name) const
+    {
+        const QString line = run("xprop", { "-id", window, "-notype", name }).trimmed();
+        const qsizetype equals = line.indexOf(" = ");
+        if (equals < 0)
+            return line.endsWith("=") ? QStringLiteral("") : QString();
+        QString value = line.mid(equals + 3);
+        if (value.startsWith('"') && value.endsWith('"'))
+            value = value.mid(1, value.size() - 2);
+        return value;
+    }
+
+private:
+    QProcess m_server;
+    QString m_display;
+};
+
+// The title the window manager shows (_NET_WM_NAME, which it prefers to WM_NAME) is empty
+// for an empty caption, also for the window that comes up without one after a start-up
+// error; a caption is shown as it is.
+TEST_F(PlayerProcessTest, AnEmptyCaptionIsAnEmptyTitleForTheWindowManager)
+{
+    const XServer server;
+    for (const char* client : { "xdotool", "xprop" }) {
+        if (QStandardPaths::findExecutable(client).isEmpty())
+            GTEST_SKIP() << client << " is missing";
+    }
+    if (server.display().isEmpty())
+        GTEST_SKIP() << "no X server could be started";
+    struct Case {
+        const char* label;
+        std::string menu;
+        QString title;
+        bool startUpError;
+        std::string second = {}; // a menu "two" the first switches to
+    };
+    const Case cases[] = {
+        { "empty caption", "[main]\ncaption=\n", "", false },
+        { "empty caption, frameless", "[main]\ncaption=\nwindow=2\n", "", false },
+        { "emptied by the start script", "[main]\ncaption=First\nrun1=form.caption=\n", "", false },
+        { "a caption", "[main]\ncaption=Привет\n", QString::fromUtf8("Привет"), false },
+        // The scratch folder cannot be made in /proc: the error box shows first.
+        { "no caption after a start-up error", "[main]\ncaption=Never\n", "", true },
+        // The new frame makes the shown window anew.
+        { "emptied with a new frame by a later menu",
+            "[main]\ncaption=One\nobj_count=1\n[obj_1]\ntype=timer\nname=t\ninterval=300\nrun1=t.enabled=0\n"
+            "run2=load_menu(\"two\")\n",
+            "", false, "[main]\ncaption=\nwindow=3\n" },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.label);
+        if (row.second.empty())
+            packMenus({ { "menu1", row.menu } });
+        else
+            packMenus({ { "menu1", row.menu }, { "two", row.second } });
+        std::map<QString, QString> variables { { "QT_QPA_PLATFORM", "xcb" }, { "DISPLAY", server.display() } };
+        if (row.startUpError)
+            variables["TMPDIR"] = "/proc";
+        QProcess process;
+        startPlayer(process, "autorun", ".", {}, variables);
+        QStringList windows;
+        QString title;
+        const auto waitFor = [&](const auto& done) {
+            for (int waited = 0; waited < 20000 && !done(); waited += 50)
+                process.waitForFinished(50);
+        };
+        if (row.startUpError) {
+            waitFor([&] { return (windows = server.windowsOf(process)).size() == 1 && server.property(windows.front(), "WM_NAME") == "autorun"; });
+            ASSERT_EQ(windows.size(), 1) << "no error box";
+            server.run("xdotool", { "windowfocus", "--sync", windows.front(), "key", "Return" });
+        }
+        waitFor([&] {
+            windows = server.windowsOf(process);
+            if (windows.size() != 1 || server.property(windows.front(), "WM_CLASS").isEmpty()
+                || (row.startUpError && server.property(windows.front(), "WM_NAME") == "autorun"))
+                return false;
+            title = server.property(windows.front(), "_NET_WM_NAME");
+            return title == row.title;
+        });
+        ASSERT_EQ(windows.size(), 1) << process.readAllStandardError().toStdString();
+        EXPECT_EQ(title.toStdString(), row.title.toStdString());
+        EXPECT_FALSE(title.isNull()) << "no _NET_WM_NAME";
+        if (row.title.isEmpty()) {
+            EXPECT_EQ(server.property(windows.front(), "WM_NAME").toStdString(), "");
+        }
+        process.terminate();
+        EXPECT_TRUE(process.waitForFinished(10000));
+    }
 }
 
 }

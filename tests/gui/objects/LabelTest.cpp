@@ -1,5 +1,6 @@
 #include "ObjectFixture.h"
 
+#include "core/Cp1251.h"
 #include "objects/TLabel.h"
 
 #include <QFontMetrics>
@@ -105,6 +106,45 @@ TEST_F(LabelTest, ReleasingAMouseButtonFiresOnlyWhenEnabled)
     QTest::mouseClick(&object<TLabel>("a"), Qt::RightButton, {}, QPoint(3, 3));
     QTest::mouseClick(&object<TLabel>("b"), Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_EQ(fired, (std::vector<std::string> { "label" }));
+}
+
+}
+
+namespace autorun::test {
+
+// Captions of several lengths and fonts, word wrap switched on by the section and by a script
+// later: a label that had the caption's one-line width keeps it, on one line.
+TEST_F(LabelTest, WordWrapOnAnAutoSizedLabelKeepsTheCaptionOnOneLine)
+{
+    const char* captions[] = { "Install the program now", "Read me", "several words in a row", "A & B && C go",
+        "Установить программу сейчас", "x y", "Автозапуск с диска" };
+    const char* fonts[] = { "font_size=10", "font_size=12\nfont_bold=1", "font_size=9\nfont_name=Arial",
+        "font_size=14\nfont_italic=1" };
+    int k = 0;
+    for (const char* caption : captions) {
+        for (const char* font : fonts) {
+            for (const bool later : { false, true }) {
+                ++k;
+                const std::string name = "l" + std::to_string(k);
+                load("[obj_" + std::to_string(k) + "]\ntype=label\nname=" + name + "\n" + font + "\ncaption="
+                    + *utf8ToCp1251(caption) + (later ? "" : "\nbig_text=1") + "\n");
+                txt_create(context(), k);
+                auto& label = object<TLabel>(name);
+                const QSize oneLine = label.size();
+                if (later) {
+                    ASSERT_TRUE(label.assign(".bigtext", "1"));
+                }
+                SCOPED_TRACE(std::string(caption) + " / " + font + (later ? " / later" : " / at creation"));
+                EXPECT_TRUE(label.wordWrap());
+                EXPECT_EQ(label.size(), oneLine);
+                EXPECT_EQ(label.height(), QFontMetrics(label.font()).height());
+                // Drawn as one line too: the last word is not pushed below the label's edge.
+                const QImage wrapped = label.grab().toImage();
+                label.setWordWrap(false);
+                EXPECT_EQ(label.grab().toImage(), wrapped);
+            }
+        }
+    }
 }
 
 }

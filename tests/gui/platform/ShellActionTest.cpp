@@ -92,6 +92,10 @@ TEST_F(ShellFolder, OpenTargetsMapToTheDesktopsHandlers)
         { "\xCF\xE0\xEF\xEA\xE0\\\xF4\xE0\xE9\xEB.txt", ShellActionKind::Document, QString::fromUtf8("Папка/файл.txt") },
         { "missing.txt", ShellActionKind::Nothing, "" },
         { "D:\\setup.exe", ShellActionKind::Nothing, "" },
+        // A bare name found only on PATH starts that program; with a folder part it is not looked up.
+        { "true", ShellActionKind::Executable, QFileInfo(QStandardPaths::findExecutable("true")).absoluteFilePath() },
+        { "docs\\true", ShellActionKind::Nothing, "" },
+        { "no-such-program-anywhere", ShellActionKind::Nothing, "" },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.target);
@@ -163,4 +167,29 @@ TEST_F(ShellFolder, ProgramsReallyStartDetachedInTheCurrentDirectory)
         QTest::qWait(20);
     EXPECT_EQ(contentOf("marker-run.txt"), QByteArray("one two words\n"));
     EXPECT_EQ(contentOf("marker-open.txt"), QByteArray("opened\n"));
+}
+
+// A program on a PATH folder of the test's own, opened by its bare name as the system's shell
+// would: it starts in the current directory; a text file with the execute bit there does not.
+TEST_F(ShellFolder, OpeningABareNameStartsTheProgramFoundOnPath)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath("bin"));
+    write("bin/autorun-probe", "#!/bin/sh\necho started > marker-path.txt\n", true);
+    write("bin/autorun-notes", "plain text\n", true);
+    const QByteArray previousPath = qgetenv("PATH");
+    qputenv("PATH", path("bin").toUtf8() + ":" + previousPath);
+    const ShellAction text = classifyOpenTarget("autorun-notes");
+    const ShellAction program = classifyOpenTarget("autorun-probe");
+    createDesktopShell()->open("autorun-probe");
+    qputenv("PATH", previousPath);
+
+    EXPECT_STREQ(kindName(text.kind), "Nothing");
+    EXPECT_STREQ(kindName(program.kind), "Executable");
+    EXPECT_EQ(program.target, path("bin/autorun-probe"));
+    EXPECT_EQ(program.workingDirectory, QDir::currentPath());
+    QFile marker(path("marker-path.txt"));
+    for (int waited = 0; waited < 10000 && !marker.exists(); waited += 20)
+        QTest::qWait(20);
+    ASSERT_TRUE(marker.open(QIODevice::ReadOnly));
+    EXPECT_EQ(marker.readAll(), QByteArray("started\n"));
 }

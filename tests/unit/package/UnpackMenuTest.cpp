@@ -45,7 +45,7 @@ TEST_F(UnpackMenuTest, LeavesTheNamedMenuInTheScratchFile)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.menu);
         test::writeFile(scratchFile, "stale content of an earlier run");
-        UnpackMenu(sd, row.menu, executable);
+        UnpackMenu(sd, row.menu, executable, scratchFile);
         EXPECT_EQ(test::readFile(scratchFile), row.text);
         EXPECT_EQ(sd.Count(), 2);
     }
@@ -58,7 +58,7 @@ TEST_F(UnpackMenuTest, WithoutAPackageTheScratchFileIsEmpty)
     for (const std::string& path : { withoutPackage, folder.file("missing.exe") }) {
         SCOPED_TRACE(path);
         sd.LoadFromStream(container({ { "menu1", "from before" } }));
-        UnpackMenu(sd, "menu1", path);
+        UnpackMenu(sd, "menu1", path, scratchFile);
         EXPECT_TRUE(std::filesystem::is_regular_file(scratchFile));
         EXPECT_EQ(test::readFile(scratchFile), "");
         EXPECT_EQ(sd.Count(), 0);
@@ -70,7 +70,7 @@ TEST_F(UnpackMenuTest, ADamagedPackageStopsWithTheContainerInTheScratchFile)
     const std::string damaged = test::le32(1) + test::header("menu1", 500) + "too short";
     test::writeFile(executable, test::executableWith("ELF", damaged));
     try {
-        UnpackMenu(sd, "menu1", executable);
+        UnpackMenu(sd, "menu1", executable, scratchFile);
         FAIL() << "no error";
     } catch (const Exception& error) {
         EXPECT_EQ(error.message(), "Stream read error");
@@ -84,7 +84,7 @@ TEST_F(UnpackMenuTest, APlantedLinkStopsItBeforeAnythingIsOverwritten)
     const std::string victim = folder.file("victim");
     test::writeFile(victim, "precious");
     std::filesystem::create_symlink(victim, scratchFile);
-    EXPECT_THROW(UnpackMenu(sd, "menu1", executable), Exception);
+    EXPECT_THROW(UnpackMenu(sd, "menu1", executable, scratchFile), Exception);
     EXPECT_EQ(test::readFile(victim), "precious");
 }
 

@@ -1,0 +1,245 @@
+#include "objects/MenuKeys.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+
+// The checker of autorun-pack warns about every key that objects/MenuKeys.h does not list.
+// The player reads its keys in the window's and the creators' code; these tests read that
+// code and hold the table to it, so a key added to the player and not to the table (or the
+// other way round) fails here instead of drawing false warnings.
+
+namespace autorun {
+namespace {
+
+using menukeys::Value;
+
+std::string source(const std::string& relative)
+{
+    std::ifstream file(std::filesystem::path(AUTORUN_TEST_SOURCE_DIR) / relative, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// What a read tells of the value: ReadInteger and ReadBool convert, ReadString does not.
+enum class Read { Integer, Boolean, String };
+
+Read readOf(Value value)
+{
+    switch (value) {
+    case Value::Integer: return Read::Integer;
+    case Value::Boolean: return Read::Boolean;
+    default: return Read::String;
+    }
+}
+
+Read readOf(const std::string& call)
+{
+    return call == "ReadInteger" ? Read::Integer : call == "ReadBool" ? Read::Boolean : Read::String;
+}
+
+using KeyReads = std::set<std::pair<std::string, Read>>;
+
+KeyReads tableReads(std::span<const menukeys::Key> keys)
+{
+    KeyReads reads;
+    for (const menukeys::Key& key : keys)
+        reads.emplace(std::string(key.name), readOf(key.value));
+    return reads;
+}
+
+// Every `READ(SECTION, "key"` of the text, for a section argument matching `section`.
+KeyReads sourceReads(const std::string& text, const std::string& section)
+{
+    KeyReads reads;
+    const std::regex call("(ReadInteger|ReadBool|ReadString)\\(" + section + ", \"([A-Za-z_]+)\"");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), call); it != std::sregex_iterator(); ++it)
+        reads.emplace((*it)[2].str(), readOf((*it)[1].str()));
+    return reads;
+}
+
+TEST(MenuKeys, MainKeysAreTheWindowsInItsOrder)
+{
+    const std::string window = source("src/app/TForm1.cpp");
+    // The rows { "key", &TForm1::applyKey }, and each apply function's read.
+    const std::regex row("\\{ \"([a-z_]+)\", &TForm1::(apply[A-Za-z]+) \\}");
+    std::vector<std::pair<std::string, Read>> sourceKeys;
+    for (auto it = std::sregex_iterator(window.begin(), window.end(), row); it != std::sregex_iterator(); ++it) {
+        const std::regex body("TForm1::" + (*it)[2].str() + "\\(std::string_view key\\)[^]*?(ReadInteger|ReadBool|ReadString)\\(\"main\", key");
+        std::smatch read;
+        ASSERT_TRUE(std::regex_search(window, read, body)) << (*it)[2].str();
+        sourceKeys.emplace_back((*it)[1].str(), readOf(read[1].str()));
+    }
+    std::vector<std::pair<std::string, Read>> tableKeys;
+    for (const menukeys::Key& key : menukeys::mainKeys)
+        tableKeys.emplace_back(std::string(key.name), readOf(key.value));
+    EXPECT_FALSE(sourceKeys.empty());
+    EXPECT_EQ(tableKeys, sourceKeys);
+}
+
+TEST(MenuKeys, KindsAndTheirKeysAreTheCreators)
+{
+    const std::string window = source("src/app/TForm1.cpp");
+    const std::regex row("\\{ \"([a-z]+)\", ([a-z]+_create) \\}");
+    std::map<std::string, std::string> creatorOfType;
+    std::vector<std::string> sourceTypes;
+    for (auto it = std::sregex_iterator(window.begin(), window.end(), row); it != std::sregex_iterator(); ++it) {
+        sourceTypes.push_back((*it)[1].str());
+        creatorOfType[(*it)[1].str()] = (*it)[2].str();
+    }
+    std::vector<std::string> tableTypes;
+    for (const menukeys::Kind& kind : menukeys::kinds)
+        tableTypes.emplace_back(kind.type);
+    EXPECT_EQ(tableTypes, sourceTypes);
+
+    std::map<std::string, std::string> creatorSources;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(AUTORUN_TEST_SOURCE_DIR) / "src/objects")) {
+        const std::string text = source("src/objects/" + entry.path().filename().string());
+        for (const auto& [type, creator] : creatorOfType) {
+            if (text.find("void " + creator + "(") != std::string::npos)
+                creatorSources[type] += text;
+        }
+    }
+    KeyReads options;
+    for (const menukeys::Kind& kind : menukeys::kinds) {
+        SCOPED_TRACE(std::string(kind.type));
+        const std::string& text = creatorSources[std::string(kind.type)];
+        ASSERT_FALSE(text.empty());
+        KeyReads reads = sourceReads(text, "section");
+        reads.erase({ "name", Read::String }); // one of the keys of every object
+        EXPECT_EQ(tableReads(kind.keys), reads);
+        const KeyReads optionReads = sourceReads(text, "\"options\"");
+        options.insert(optionReads.begin(), optionReads.end());
+    }
+    EXPECT_EQ(tableReads(menukeys::optionsKeys), options);
+}
+
+TEST(MenuKeys, EveryObjectsKeysAreReadForEveryObject)
+{
+    // The kind, by the window; the name, by every creator; the click sound, by the events.
+    const KeyReads window = sourceReads(source("src/app/TForm1.cpp"), "(?:section|objectSection\\(k\\))");
+    for (const menukeys::Key& key : menukeys::objectKeys) {
+        if (key.name == "name")
+            continue;
+        EXPECT_TRUE(window.contains({ std::string(key.name), readOf(key.value) })) << key.name;
+    }
+}
+
+// The rows of the table that follows `marker` ("Rows[] = {"), each as its top-level
+// elements: { ".caption", getter, setter } gives three texts.
+std::vector<std::vector<std::string>> tableRows(const std::string& text, const std::string& marker)
+{
+    std::vector<std::vector<std::string>> rows;
+    size_t i = text.find(marker);
+    if (i == std::string::npos)
+        return rows;
+    i = text.find('{', i);
+    int depth = 0;
+    std::string element;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (text.compare(i, 2, "//") == 0) {
+            i = text.find('\n', i);
+            continue;
+        }
+        if (c == '"') {
+            const size_t end = text.find('"', i + 1);
+            element += text.substr(i, end - i + 1);
+            i = end;
+            continue;
+        }
+        if (c == '{' || c == '(' || c == '[') {
+            if (++depth == 2 && c == '{') {
+                rows.emplace_back();
+                element.clear();
+                continue;
+            }
+        } else if (c == '}' || c == ')' || c == ']') {
+            if (--depth == 0)
+                break;
+            if (depth == 1 && c == '}') {
+                rows.back().push_back(element);
+                continue;
+            }
+        } else if (c == ',' && depth == 2) {
+            rows.back().push_back(element);
+            element.clear();
+            continue;
+        }
+        if (depth >= 2)
+            element += c;
+    }
+    for (auto& row : rows) {
+        for (std::string& e : row) {
+            e.erase(0, e.find_first_not_of(" \n"));
+            e.erase(e.find_last_not_of(" \n") + 1);
+        }
+    }
+    return rows;
+}
+
+std::string unquoted(const std::string& text)
+{
+    return text.size() >= 2 && text.front() == '"' ? text.substr(1, text.size() - 2) : text;
+}
+
+TEST(MenuKeys, PropertiesAndMethodsAreTheComponents)
+{
+    const std::map<std::string, std::string> componentOfType = {
+        { "label", "TLabel.cpp" }, { "button", "TLbSpeedButton.cpp" }, { "memo", "MemoComponent.cpp" },
+        { "picture", "PictureComponent.cpp" }, { "shape", "TShape.cpp" }, { "timer", "TTimer.cpp" },
+    };
+    for (const menukeys::Kind& kind : menukeys::kinds) {
+        SCOPED_TRACE(std::string(kind.type));
+        const std::string text = source("src/objects/" + componentOfType.at(std::string(kind.type)));
+        // Assignable: a row whose third element (the setter) is there and not nullptr.
+        std::vector<std::string> properties;
+        for (const auto& row : tableRows(text, "Rows[] = {")) {
+            if (row.size() >= 3 && row[2] != "nullptr")
+                properties.push_back(unquoted(row[0]));
+        }
+        std::vector<std::string> methods;
+        for (const auto& row : tableRows(text, "Methods[] = {"))
+            methods.push_back(unquoted(row.at(0)));
+        EXPECT_FALSE(properties.empty());
+        EXPECT_EQ(std::vector<std::string>(kind.properties.begin(), kind.properties.end()), properties);
+        EXPECT_EQ(std::vector<std::string>(kind.methods.begin(), kind.methods.end()), methods);
+    }
+    // The freeing methods are the script host's own, for every kind.
+    const std::string host = source("src/app/PlayerScriptHost.cpp");
+    for (std::string_view method : menukeys::freeingMethods)
+        EXPECT_NE(host.find("method == \"" + std::string(method) + "\""), std::string::npos) << method;
+}
+
+TEST(MenuKeys, FormPropertiesAreTheWindows)
+{
+    const std::string text = source("src/app/FormProperties.cpp");
+    const std::regex row("\\{ \"(form\\.[a-z.]+)\", ");
+    std::vector<std::string> sourceNames;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), row); it != std::sregex_iterator(); ++it)
+        sourceNames.push_back((*it)[1].str());
+    const std::vector<std::string> tableNames(std::begin(menukeys::formProperties), std::end(menukeys::formProperties));
+    EXPECT_FALSE(sourceNames.empty());
+    EXPECT_EQ(tableNames, sourceNames);
+}
+
+TEST(MenuKeys, ShapeWordsAreTheShapeCreators)
+{
+    const std::string text = source("src/objects/ShapeCreator.cpp");
+    const std::regex row("\\{ \"([a-z]+)\", TShape::Figure::");
+    std::vector<std::string> sourceWords;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), row); it != std::sregex_iterator(); ++it)
+        sourceWords.push_back((*it)[1].str());
+    const std::vector<std::string> tableWords(std::begin(menukeys::shapeWords), std::end(menukeys::shapeWords));
+    EXPECT_FALSE(sourceWords.empty());
+    EXPECT_EQ(tableWords, sourceWords);
+}
+
+}
+}
