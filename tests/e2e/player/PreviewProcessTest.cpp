@@ -186,6 +186,23 @@ TEST_F(PreviewProcessTest, TheTraceShowsTheLinesOfARun)
     EXPECT_FALSE(fs::exists(disc / "never"));
 }
 
+// The author's shortcut: the packer checks the menus of its command line, then plays them
+// on the player beside it, tracing, from the folder it was started in.
+TEST_F(PreviewProcessTest, ThePackersRunPlaysItsMenusOnThePlayerBesideIt)
+{
+    if (!fs::exists(pack))
+        GTEST_SKIP() << "autorun-pack is not built";
+    writeUtf8Menus();
+    const Ended ended = run(pack, { "--run", "--trace", "menu1.ini", "About.ini" }, disc);
+    EXPECT_EQ(ended.exitCode, 0) << ended.err;
+    for (const char* made : { "Привет", "Файл", "Да", "Просмотр", "Об этом" })
+        EXPECT_TRUE(fs::is_directory(disc / fs::u8path(made))) << made;
+    const std::vector<std::string> traced = linesStartingWith(ended.err, "trace: ");
+    ASSERT_FALSE(traced.empty()) << ended.err;
+    EXPECT_EQ(traced.front(), "trace: menu1 [main] run1: create_dir(\"Привет\")");
+    EXPECT_NE(ended.err.find("trace: about [main] run7: close"), std::string::npos) << ended.err;
+}
+
 TEST_F(PreviewProcessTest, ACommandLineItCannotPlayEndsWithAMessage)
 {
     write(disc / "about.ini", "[main]\n");
