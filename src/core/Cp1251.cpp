@@ -119,6 +119,22 @@ std::optional<unsigned char> encode1251(char32_t cp)
     return std::nullopt;
 }
 
+// Hands each character of UTF-8 text to `take` as its Windows-1251 byte, or as nothing (with
+// its position) when it is broken or has no such byte; a broken byte counts as one character.
+// Stops, returning false, when `take` returns false.
+template <typename Take>
+bool forEach1251(std::string_view text, Take take)
+{
+    for (size_t pos = 0; pos < text.size();) {
+        char32_t cp = 0;
+        const size_t length = decodeUtf8(text, pos, cp);
+        if (!take(length ? encode1251(cp) : std::nullopt, pos))
+            return false;
+        pos += length ? length : 1;
+    }
+    return true;
+}
+
 }
 
 char upperAnsi(char c) { return static_cast<char>(caseTables.upper[static_cast<unsigned char>(c)]); }
@@ -185,18 +201,17 @@ std::optional<std::string> utf8ToCp1251(std::string_view text, size_t* failedAt)
 {
     std::string result;
     result.reserve(text.size());
-    for (size_t pos = 0; pos < text.size();) {
-        char32_t cp = 0;
-        const size_t length = decodeUtf8(text, pos, cp);
-        const auto encoded = length ? encode1251(cp) : std::nullopt;
+    const bool whole = forEach1251(text, [&](std::optional<unsigned char> encoded, size_t pos) {
         if (!encoded) {
             if (failedAt)
                 *failedAt = pos;
-            return std::nullopt;
+            return false;
         }
         result.push_back(static_cast<char>(*encoded));
-        pos += length;
-    }
+        return true;
+    });
+    if (!whole)
+        return std::nullopt;
     return result;
 }
 
@@ -204,13 +219,10 @@ std::string utf8ToCp1251Replacing(std::string_view text, char replacement)
 {
     std::string result;
     result.reserve(text.size());
-    for (size_t pos = 0; pos < text.size();) {
-        char32_t cp = 0;
-        const size_t length = decodeUtf8(text, pos, cp);
-        const auto encoded = length ? encode1251(cp) : std::nullopt;
+    forEach1251(text, [&](std::optional<unsigned char> encoded, size_t) {
         result.push_back(encoded ? static_cast<char>(*encoded) : replacement);
-        pos += length ? length : 1;
-    }
+        return true;
+    });
     return result;
 }
 
