@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -209,6 +211,7 @@ TEST_F(PreviewProcessTest, ACommandLineItCannotPlayEndsWithAMessage)
     const fs::path other = disc / "other";
     fs::create_directories(other);
     write(other / "menu1.ini", "[main]\ncaption=日本\n");
+    ASSERT_EQ(::mkfifo((disc / "fifo.ini").c_str(), 0600), 0);
     struct Case {
         std::vector<std::string> arguments;
         std::string message;
@@ -223,6 +226,8 @@ TEST_F(PreviewProcessTest, ACommandLineItCannotPlayEndsWithAMessage)
         { { (disc / "about.txt").string() }, "is neither a menu file" },
         { { other.string() }, "menu1.ini:2:9: the character U+65E5 cannot be written in Windows-1251" },
         { { "--watch" }, "--watch needs a folder or menu files" },
+        { { "--menu", "menu1=" + (disc / "fifo.ini").string() }, "It is not a regular file" },
+        { { "--menu", "menu1=/dev/zero" }, "It is not a regular file" },
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.message);
