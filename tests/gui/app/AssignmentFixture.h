@@ -38,14 +38,6 @@ protected:
                          "[obj_10]\ntype=button\nname=button_3\nx=10\ny=110\nw=80\nh=24\n";
     }
 
-    TForm1& startShown()
-    {
-        TForm1& window = start();
-        window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-        return window;
-    }
-
     // Runs one script line as an event would; returns the error it raised, or empty.
     std::string run(std::string_view line)
     {

@@ -13,11 +13,10 @@ public:
 
 class EventRoutingTest : public PlayerFixture {
 protected:
+    // Shown, with the start-up's own script runs forgotten.
     TForm1& startShown()
     {
-        TForm1& window = start();
-        window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        TForm1& window = PlayerFixture::startShown();
         scripts.clear();
         return window;
     }

@@ -12,6 +12,7 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,15 @@ protected:
         }
         form->FormCreate();
         return *form;
+    }
+
+    // start(), then shows the window and waits until it is on screen.
+    TForm1& startShown()
+    {
+        TForm1& window = start();
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        return window;
     }
 
     void writeFile(const std::string& name, std::string_view bytes = "x")

@@ -20,14 +20,6 @@ protected:
         useEngine = true;
     }
 
-    TForm1& startShown()
-    {
-        TForm1& window = start();
-        window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-        return window;
-    }
-
     void click(std::string_view button) { QTest::mouseClick(object<TLbSpeedButton>(button), Qt::LeftButton); }
 
     // Lets the event loop run while a "box" is open, as a modal box's own loop does.

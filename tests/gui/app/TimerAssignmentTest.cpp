@@ -13,14 +13,6 @@ protected:
         useEngine = true;
     }
 
-    TForm1& startShown()
-    {
-        TForm1& window = start();
-        window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-        return window;
-    }
-
     size_t count(std::string_view text) const
     {
         const std::vector<std::string> shown = messages();
