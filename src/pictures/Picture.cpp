@@ -98,13 +98,25 @@ QByteArray readFile(std::string_view menuPath, const FormatInfo& info)
     return QByteArray(file.bytes.data(), static_cast<qsizetype>(file.bytes.size()));
 }
 
+// Qt's reader of one named format over bytes in memory: a file is read by its extension,
+// never by what its content looks like.
+struct FormatReader {
+    FormatReader(const QByteArray& data, const char* qtFormat)
+    {
+        buffer.setData(data);
+        buffer.open(QIODevice::ReadOnly);
+        reader.setDevice(&buffer);
+        reader.setFormat(qtFormat);
+        reader.setAutoDetectImageFormat(false);
+    }
+    QBuffer buffer;
+    QImageReader reader;
+};
+
 QImage readWithQt(const QByteArray& data, const char* qtFormat)
 {
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, qtFormat);
-    reader.setAutoDetectImageFormat(false);
+    FormatReader formatReader(data, qtFormat);
+    QImageReader& reader = formatReader.reader;
     // A photo shows its pixels as stored, whatever orientation its EXIF data names: menus
     // are laid out by the size their maker showed, which is that of the stored pixels.
     reader.setAutoTransform(false);
@@ -115,11 +127,8 @@ QImage readWithQt(const QByteArray& data, const char* qtFormat)
 
 bool hasSecondFrame(const QByteArray& data, const char* qtFormat)
 {
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, qtFormat);
-    reader.setAutoDetectImageFormat(false);
+    FormatReader formatReader(data, qtFormat);
+    QImageReader& reader = formatReader.reader;
     return !reader.read().isNull() && reader.canRead() && !reader.read().isNull();
 }
 
