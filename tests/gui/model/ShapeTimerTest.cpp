@@ -1,7 +1,7 @@
 #include "ObjectFixture.h"
 
-#include "objects/TShape.h"
-#include "objects/TTimer.h"
+#include "model/TShape.h"
+#include "model/TTimer.h"
 
 #include <QImage>
 #include <QTest>
@@ -48,8 +48,8 @@ TEST_F(ShapeTimerTest, FiguresAreDrawnInTheirBox)
             + "\nw=100\nh=50\ncolor=16711680\npen_color=255\nshape=" + row.shape + "\n");
         shape_create(context(), k);
         auto& shape = object<TShape>(name);
-        shape.raise();
-        const QImage image = window.grab(shape.geometry()).toImage();
+        widgetOf(shape).raise();
+        const QImage image = window.grab(geometryOf(shape)).toImage();
         EXPECT_EQ(at(image, row.point.x(), row.point.y()), row.expected)
             << row.shape << " at " << row.point.x() << "," << row.point.y();
         shape.hide();
@@ -61,7 +61,8 @@ TEST_F(ShapeTimerTest, ANearlyEmptyShapeIsAZeroSizedWhiteRectangle)
     load("[obj_1]\ntype=shape\nname=s\n");
     shape_create(context(), 1);
     auto& shape = object<TShape>("s");
-    EXPECT_EQ(shape.size(), QSize(0, 0));
+    EXPECT_EQ(geometryOf(shape).size(), QSize(0, 0));
+    EXPECT_EQ(widgetOf(shape).size(), QSize(0, 0));
     EXPECT_EQ(shape.figure(), TShape::Figure::Rectangle);
     EXPECT_EQ(shape.brushColor(), 16777215);
     EXPECT_EQ(shape.penColor(), 0);

@@ -1,0 +1,63 @@
+#include "model/TShape.h"
+
+#include "model/ChangedValue.h"
+#include "model/Colors.h"
+#include "model/CommonRows.h"
+#include "model/ControlMethods.h"
+#include "toolkit/Toolkit.h"
+
+namespace autorun {
+
+namespace {
+
+constexpr Property<TShape> shapeRows[] = {
+    rows::x<TShape>(),
+    rows::y<TShape>(),
+    rows::w<TShape>(),
+    rows::h<TShape>(),
+    { ".pen.size", [](const TShape& s) { return menuInteger(s.penWidth()); },
+        [](TShape& s, std::string_view v) { s.setPenWidth(assignedInteger(v)); } },
+    { ".pen.color", [](const TShape& s) { return menuInteger(s.penColor()); },
+        [](TShape& s, std::string_view v) { s.setPenColor(assignedInteger(v)); } },
+    { ".color", [](const TShape& s) { return menuInteger(s.brushColor()); },
+        [](TShape& s, std::string_view v) { s.setBrushColor(assignedInteger(v)); } },
+    rows::name<TShape>(),
+    rows::enabled<TShape>(),
+    rows::visible<TShape>(),
+    rows::groupAssignedOnly<TShape>(),
+};
+constexpr auto shapeProperties = makePropertyTable(shapeRows);
+
+// A shape has no caption, cursor method or click: "clear" and the like do nothing.
+constexpr Method<TShape> shapeMethods[] = {
+    controlMethods::repaint<TShape>("repaint"),
+    controlMethods::repaint<TShape>("refresh"),
+    controlMethods::toFront<TShape>(),
+    controlMethods::toBack<TShape>(),
+    controlMethods::show<TShape>(),
+    controlMethods::hide<TShape>(),
+    controlMethods::jump<TShape>(),
+};
+
+}
+
+TShape::TShape(const ControlSite& site) : TControl(ComponentKind::Shape, site), m_brushColor(clWhite)
+{
+    attachPeer(site.toolkit.createShape(site.window, *this));
+}
+
+std::span<const std::string_view> TShape::readOutSuffixes() const { return shapeProperties.readOutSuffixes(); }
+std::string TShape::readOut(size_t suffixIndex) const { return shapeProperties.readOut(*this, suffixIndex); }
+bool TShape::assign(std::string_view suffix, std::string_view value) { return shapeProperties.assign(*this, suffix, value); }
+
+bool TShape::callMethod(std::string_view method, ObjectMethodContext& context)
+{
+    return autorun::callMethod(shapeMethods, *this, method, context);
+}
+
+void TShape::setFigure(Figure figure) { if (assignChanged(m_figure, figure)) update(); }
+void TShape::setBrushColor(int32_t color) { if (assignChanged(m_brushColor, color)) update(); }
+void TShape::setPenColor(int32_t color) { if (assignChanged(m_penColor, color)) update(); }
+void TShape::setPenWidth(int32_t width) { if (assignChanged(m_penWidth, width)) update(); }
+
+}

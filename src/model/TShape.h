@@ -1,0 +1,37 @@
+#pragma once
+
+#include "model/TControl.h"
+
+#include <cstdint>
+
+namespace autorun {
+
+// A filled figure drawn within the control's rectangle; it takes no mouse clicks of its own.
+class TShape : public TControl {
+public:
+    enum class Figure { Rectangle, Square, RoundRect, RoundSquare, Ellipse, Circle };
+
+    explicit TShape(const ControlSite& site);
+
+    std::span<const std::string_view> readOutSuffixes() const override;
+    std::string readOut(size_t suffixIndex) const override;
+    bool assign(std::string_view suffix, std::string_view value) override;
+    bool callMethod(std::string_view method, ObjectMethodContext& context) override;
+
+    Figure figure() const { return m_figure; }
+    void setFigure(Figure figure);
+    int32_t brushColor() const { return m_brushColor; }
+    void setBrushColor(int32_t color);
+    int32_t penColor() const { return m_penColor; }
+    void setPenColor(int32_t color);
+    int32_t penWidth() const { return m_penWidth; }
+    void setPenWidth(int32_t width);
+
+private:
+    Figure m_figure { Figure::Rectangle };
+    int32_t m_brushColor;
+    int32_t m_penColor { 0 };
+    int32_t m_penWidth { 1 };
+};
+
+}
