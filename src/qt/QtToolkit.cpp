@@ -39,7 +39,16 @@ QString longTimeFormatWithoutZone()
 
 QtWindow& QtToolkit::windowOf(WindowPeer& window) { return dynamic_cast<QtWindow&>(window); }
 
-std::unique_ptr<WindowPeer> QtToolkit::createWindow(WindowEvents& events) { return std::make_unique<QtWindow>(events); }
+const QtWindow& QtToolkit::windowOf(const WindowPeer& window) { return dynamic_cast<const QtWindow&>(window); }
+
+QtWindow* QtToolkit::mainWindow() const { return m_mainWindow.data(); }
+
+std::unique_ptr<WindowPeer> QtToolkit::createWindow(WindowEvents& events)
+{
+    auto window = std::make_unique<QtWindow>(events);
+    m_mainWindow = window.get();
+    return window;
+}
 
 std::unique_ptr<ControlPeer> QtToolkit::createShape(WindowPeer& window, TShape& shape)
 {

@@ -2,6 +2,8 @@
 
 #include "toolkit/Toolkit.h"
 
+#include <QPointer>
+
 class QWidget;
 
 namespace autorun {
@@ -38,6 +40,12 @@ public:
 
     // The Qt widget of a window made here, which the controls are children of.
     static QtWindow& windowOf(WindowPeer& window);
+    static const QtWindow& windowOf(const WindowPeer& window);
+    // The window made last, while it lives: what the boxes are modal over.
+    QtWindow* mainWindow() const;
+
+private:
+    QPointer<QtWindow> m_mainWindow;
 };
 
 }

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace autorun {
+
+class ScratchFolder;
+class TStreamDirector;
+
+namespace platform {
+class Dialogs;
+class Shell;
+class SoundPlayer;
+}
+
+// Everything the player takes from the machine it runs on. The toolkit's start-up fills it
+// from the process; tests give temporary folders, menus of their own and recording
+// stand-ins for the boxes and the sound.
+struct PlayerEnvironment {
+    std::string executablePath; // native: the file that carries the menu package
+    std::string currentDirectory; // native: the current directory at start-up
+    std::string scratchFile; // native: where unpackMenu leaves a menu's text
+    // The player's own folder that holds scratchFile, removed when the window is closed and
+    // when the player ends; none where a test keeps the scratch file itself.
+    std::shared_ptr<ScratchFolder> scratchFolder;
+    std::string applicationTitle; // menu text: the caption of the error box
+
+    // Writes the INI text of the package's menu of that name to scratchFile.
+    std::function<void(TStreamDirector& container, std::string_view menuName)> unpackMenu;
+    // The boxes of the window, made once the window is: `title` is the caption of the plain
+    // box and of the error report.
+    std::function<std::unique_ptr<platform::Dialogs>(const std::string& title)> createDialogs;
+    std::function<std::unique_ptr<platform::Shell>()> createShell;
+    // The click sounds (`m_klik`) and the background music (`MediaPlayer1`); without a music
+    // factory the music takes a click-sound player too.
+    std::function<std::unique_ptr<platform::SoundPlayer>()> createSoundPlayer;
+    std::function<std::unique_ptr<platform::SoundPlayer>()> createMusicPlayer;
+    // Ends the program once control is back in the event loop.
+    std::function<void()> quitApplication;
+};
+
+// Unpacks the menus of environment.executablePath through the scratch file of `folder`, which
+// the environment then holds; a folder that could not be made is reported by the first unpack.
+void unpackThrough(PlayerEnvironment& environment, std::shared_ptr<ScratchFolder> folder);
+
+// The executable's file name without its folder, cut before its first dot.
+std::string applicationTitleOf(std::string_view executablePath);
+
+}

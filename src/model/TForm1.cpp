@@ -1,0 +1,480 @@
+#include "model/TForm1.h"
+
+#include "core/Cp1251.h"
+#include "core/Exception.h"
+#include "core/NativePath.h"
+#include "core/Utf8Text.h"
+#include "ini/ObjectSections.h"
+#include "ini/TVirtualIniFile.h"
+#include "model/AuxiliaryComponents.h"
+#include "model/Colors.h"
+#include "model/Cursors.h"
+#include "model/MenuText.h"
+#include "model/PlayerScriptHost.h"
+#include "model/TControl.h"
+#include "model/TMediaPlayer.h"
+#include "model/TShape.h"
+#include "model/TTimer.h"
+#include "package/ScratchFolder.h"
+#include "platform/Dialogs.h"
+#include "platform/Shell.h"
+#include "platform/SoundPlayer.h"
+#include "script/ScriptEngine.h"
+#include "toolkit/Toolkit.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <utility>
+
+namespace autorun {
+
+namespace {
+
+bool isExistingFile(const std::string& nativePath)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(nativePath, error);
+}
+
+// Opens a menu file for reading; raises the platform's "Cannot open file" error.
+std::ifstream openMenuFile(const std::string& nativePath, std::string_view shownPath)
+{
+    std::ifstream stream(nativePath, std::ios::binary);
+    if (!stream)
+        autorun::raise("Cannot open file \"%s\". %s", { shownPath, std::strerror(errno) });
+    return stream;
+}
+
+// The frames of the "window" key; any other number keeps the frame the window has.
+constexpr FrameStyle frameStyles[] = { FrameStyle::Single, FrameStyle::Dialog, FrameStyle::None, FrameStyle::ToolWindow };
+
+}
+
+struct TForm1::MainKey {
+    std::string_view key;
+    void (TForm1::*apply)(std::string_view key);
+};
+
+const TForm1::MainKey TForm1::mainKeys[] = {
+    { "color", &TForm1::applyColor },
+    { "alpha_blend", &TForm1::applyAlphaBlend },
+    { "music", &TForm1::applyMusic },
+    { "music_repeat", &TForm1::applyMusicRepeat },
+    { "music_loop", &TForm1::applyMusicLoop },
+    { "cursor", &TForm1::applyCursor },
+    { "obj_count", &TForm1::applyObjectCount },
+    { "h", &TForm1::applyHeight },
+    { "w", &TForm1::applyWidth },
+    { "auto_size", &TForm1::applyAutoSize },
+    { "left", &TForm1::applyLeft },
+    { "top", &TForm1::applyTop },
+    { "caption", &TForm1::applyCaption },
+    { "window", &TForm1::applyWindow },
+    { "transparent", &TForm1::applyTransparent },
+    { "transparent_color", &TForm1::applyTransparentColor },
+};
+
+TForm1::TForm1(Toolkit& toolkit, PlayerEnvironment environment)
+    : m_toolkit(toolkit), m_environment(std::move(environment)), m_window(toolkit.createWindow(*this)),
+      m_components([&toolkit](std::function<void()> task) { toolkit.post(std::move(task)); }),
+      m_menuIni(std::make_unique<TVirtualIniFile>()), m_color(clSilver), m_transparentColor(clBtnFace)
+{
+    m_windowFont.name = "Verdana";
+    m_windowFont.size = 9; // 12 pixels at 96 dots per inch, the window's own font
+    setMenuColor(clSilver);
+    m_dialogs = m_environment.createDialogs(m_environment.applicationTitle);
+    m_shell = m_environment.createShell();
+    m_scriptHost = std::make_unique<PlayerScriptHost>(*this);
+    m_scriptRunner = [this](const std::string& section) { engine().ScriptDoing(section); };
+    createAuxiliaryComponents();
+}
+
+TForm1::~TForm1() = default;
+
+Component& TForm1::adoptAuxiliary(std::unique_ptr<Component> component, std::string_view name)
+{
+    Component& adopted = m_components.add(std::move(component));
+    adopted.setAuxiliary(true);
+    adopted.setTag(auxiliaryTag);
+    m_components.setName(adopted, name);
+    return adopted;
+}
+
+// The order is the window's component order, which the read-outs walk.
+void TForm1::createAuxiliaryComponents()
+{
+    addAuxiliaryLabel();
+    addAuxiliaryPicture();
+    auto sh = std::make_unique<TShape>(site());
+    sh->hide();
+    adoptAuxiliary(std::move(sh), "Sh");
+    adoptAuxiliary(std::make_unique<TAuxiliaryComponent>(ComponentKind::SpeedButton), "SpeedButton1");
+    m_klik = &static_cast<TMediaPlayer&>(
+        adoptAuxiliary(std::make_unique<TMediaPlayer>(m_environment.createSoundPlayer), "m_klik"));
+    m_mediaPlayer1 = &static_cast<TMediaPlayer&>(adoptAuxiliary(
+        std::make_unique<TMediaPlayer>(
+            m_environment.createMusicPlayer ? m_environment.createMusicPlayer : m_environment.createSoundPlayer),
+        "MediaPlayer1"));
+    addAuxiliaryEditors();
+    auto timer1 = std::make_unique<TTimer>(m_toolkit);
+    timer1->setEnabled(false);
+    timer1->setOnTimer([this](TTimer& timer) { Timer1Timer(timer); });
+    adoptAuxiliary(std::move(timer1), "Timer1");
+    m_sd = &static_cast<TStreamDirectorComponent&>(adoptAuxiliary(std::make_unique<TStreamDirectorComponent>(), "sd"));
+}
+
+ScriptEngine& TForm1::engine() { return m_scriptHost->engine(); }
+const std::string& TForm1::CurrentObjectName() const { return m_scriptHost->engine().CurrentObjectName(); }
+bool TForm1::RunFlag() const { return m_scriptHost->engine().RunFlag(); }
+void TForm1::setRunFlag(bool flag) { m_scriptHost->engine().setRunFlag(flag); }
+
+platform::SoundPlayer& TForm1::musicPlayer() { return m_mediaPlayer1->player(); }
+platform::SoundPlayer& TForm1::clickPlayer() { return m_klik->player(); }
+
+ControlSite TForm1::site() { return ControlSite { m_toolkit, *m_window, m_stack }; }
+
+CreatorContext TForm1::creatorContext()
+{
+    return CreatorContext { site(), m_components, *m_menuIni, m_programDir, *this, m_windowFont };
+}
+
+void TForm1::runEntryPoint(const std::function<void()>& step)
+{
+    ++m_entryDepth;
+    try {
+        step();
+    } catch (const Exception& error) {
+        reportError(error.message());
+    } catch (const std::bad_alloc&) {
+        reportError("Out of memory");
+    } catch (const std::exception& error) {
+        reportError(error.what());
+    } catch (...) {
+        reportError("Unknown error");
+    }
+    // `close` lets the rest of the running scripts finish: the program is told to end only
+    // when the outermost entry point is done, so no waiting box inside it is cut short.
+    if (--m_entryDepth == 0 && m_quitRequested) {
+        m_quitRequested = false;
+        if (m_environment.quitApplication)
+            m_environment.quitApplication();
+    }
+}
+
+void TForm1::reportError(std::string_view text)
+{
+    try {
+        const std::string section = std::exchange(m_applyingSection, {});
+        if (m_errorListener)
+            m_errorListener(text, section);
+        m_dialogs->showErrorReport(text);
+    } catch (...) {
+        // The box itself failed (out of memory): nothing is left to tell the user with.
+    }
+}
+
+void TForm1::FormCreate()
+{
+    runEntryPoint([this] {
+        std::srand(static_cast<unsigned>(std::time(nullptr)));
+        setRunFlag(true);
+        m_programDir = adoptProgramFolder(m_environment.currentDirectory);
+        m_menuIni = std::make_unique<TVirtualIniFile>();
+        m_menuName = "menu1";
+        m_environment.unpackMenu(m_sd->director(), "menu1");
+        loadScratchFile(false);
+        ApplyMenu();
+        ScriptDoing("main");
+    });
+}
+
+void TForm1::loadScratchFile(bool mustExist)
+{
+    const std::string& path = m_environment.scratchFile;
+    if (!mustExist && !isExistingFile(path))
+        return;
+    std::ifstream stream = openMenuFile(path, fromNativePath(path));
+    m_menuIni->LoadFromStream(&stream);
+}
+
+void TForm1::menu_load(std::string_view menuName)
+{
+    HideMenuObjects();
+    m_menuName = menuName;
+    m_environment.unpackMenu(m_sd->director(), menuName);
+    loadScratchFile(true);
+    ApplyMenu();
+}
+
+void TForm1::dat_load(std::string_view path)
+{
+    HideMenuObjects();
+    m_menuName = path;
+    m_menuIni = std::make_unique<TVirtualIniFile>();
+    std::ifstream stream = openMenuFile(toNativePath(path), path);
+    // Menu files written on Linux are mostly UTF-8: they read as the author sees them.
+    const std::string bytes { std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>() };
+    m_menuIni->LoadFromText(ansiTextOf(bytes));
+    ApplyMenu();
+}
+
+void TForm1::ApplyMenu()
+{
+    // Kept when an error leaves, for the trace to name the section.
+    m_applyingSection = "main";
+    for (const MainKey& key : mainKeys)
+        (this->*key.apply)(key.key);
+
+    const CreatorContext context = creatorContext();
+    for (const int32_t k : objectSectionNumbers(*m_menuIni, m_objectCount)) {
+        m_applyingSection = objectSection(k);
+        const std::string type = m_menuIni->ReadString(objectSection(k), "type", "");
+        if (const auto create = creatorOf(type))
+            create(context, k);
+    }
+    if (m_autoSize)
+        fitToObjects();
+    updateTransparency();
+
+    m_applyingSection = "main";
+    platform::SoundPlayer& music = musicPlayer();
+    if (isExistingFile(toNativePath(music.fileName()))) {
+        music.open();
+        music.play();
+    }
+    m_applyingSection.clear();
+}
+
+void TForm1::HideMenuObjects()
+{
+    for (Component* component : m_components.components()) {
+        if (component->kind() == ComponentKind::Timer)
+            static_cast<TTimer*>(component)->setEnabled(false);
+    }
+    for (Component* component : m_components.components()) {
+        if (component->tag() == auxiliaryTag)
+            continue;
+        if (auto* control = dynamic_cast<TControl*>(component))
+            control->hide();
+    }
+}
+
+void TForm1::FormClose()
+{
+    std::error_code error;
+    std::filesystem::remove(m_environment.scratchFile, error);
+    if (m_environment.scratchFolder)
+        m_environment.scratchFolder->remove();
+    if (m_environment.quitApplication)
+        m_environment.quitApplication();
+}
+
+void TForm1::requestQuit()
+{
+    if (m_entryDepth > 0) {
+        m_quitRequested = true;
+        return;
+    }
+    if (m_environment.quitApplication)
+        m_environment.quitApplication();
+}
+
+void TForm1::ScriptDoing(const std::string& section)
+{
+    if (m_scriptRunner)
+        m_scriptRunner(section);
+}
+
+// ---- event routing ----
+
+void TForm1::objectEvent(Component& object, bool soundUnderProgramDir)
+{
+    runEntryPoint([&] { handleObjectEvent(object, soundUnderProgramDir); });
+}
+
+void TForm1::handleObjectEvent(Component& object, bool soundUnderProgramDir)
+{
+    ComponentEventScope scope(m_components, object);
+    engine().setCurrentObjectName(object.name());
+    const std::string section = objectSection(object.tag());
+    const std::string sound = m_menuIni->ReadString(section, "music", "");
+    // The test is on the value as written; buttons and pictures play it from under
+    // ProgramDir, which is the same file while the current directory has not moved.
+    if (!sound.empty() && isExistingFile(toNativePath(sound))) {
+        platform::SoundPlayer& click = clickPlayer();
+        click.setFileName(soundUnderProgramDir ? m_programDir + sound : sound);
+        click.open();
+        click.play();
+    }
+    ScriptDoing(section);
+}
+
+void TForm1::Timer1Timer(TTimer& timer)
+{
+    runEntryPoint([&] {
+        ComponentEventScope scope(m_components, timer);
+        ScriptDoing(objectSection(timer.tag()));
+    });
+}
+
+void TForm1::FormMouseMove(int x, int y)
+{
+    m_formMouseX = x;
+    m_formMouseY = y;
+}
+
+bool TForm1::windowKeyTyped(char key)
+{
+    TLbSpeedButton* button = acceleratorButton(key);
+    if (!button)
+        return false;
+    SpeedButton1Click(*button);
+    return true;
+}
+
+void TForm1::windowClosing()
+{
+    runEntryPoint([this] { FormClose(); });
+}
+
+// ---- the window's look ----
+
+void TForm1::setMenuColor(int32_t color)
+{
+    m_color = color;
+    m_window->setColor(color);
+}
+
+// The frame grows around the controls that are shown, from the client area's corner.
+void TForm1::fitToObjects()
+{
+    int right = 0;
+    int bottom = 0;
+    for (const Component* component : m_components.components()) {
+        const auto* control = dynamic_cast<const TControl*>(component);
+        if (!control || !control->isVisible())
+            continue;
+        right = std::max(right, control->bounds().right());
+        bottom = std::max(bottom, control->bounds().bottom());
+    }
+    if (right <= 0 || bottom <= 0)
+        return;
+    const Rect outer = m_window->outerGeometry();
+    const Size client = m_window->clientSize();
+    setOuterSize(right + outer.width - client.width, bottom + outer.height - client.height);
+}
+
+void TForm1::updateTransparency()
+{
+    m_window->setColorKey(m_transparent ? std::optional<int32_t>(m_transparentColor) : std::nullopt);
+}
+
+void TForm1::setTransparent(bool transparent)
+{
+    m_transparent = transparent;
+    updateTransparency();
+}
+
+void TForm1::setWindowFont(const MenuFont& menuFont)
+{
+    m_windowFont = menuFont;
+    m_window->setFont(m_windowFont);
+}
+
+void TForm1::setFormName(std::string_view name)
+{
+    if (!name.empty() && !ComponentRegistry::isValidIdentifier(name))
+        autorun::raise("''%s'' is not a valid component name", { name });
+    // The window's name lives among the application's windows, not among its own objects;
+    // another case of its own name is no clash.
+    if (!equalsIgnoreCaseAscii(name, m_formName) && equalsIgnoreCaseAscii(name, "Form2"))
+        autorun::raise("A component named %s already exists", { name });
+    m_formName = name;
+}
+
+// ---- [main] keys ----
+
+void TForm1::applyColor(std::string_view key) { setMenuColor(m_menuIni->ReadInteger("main", key, clBtnFace)); }
+
+void TForm1::applyAlphaBlend(std::string_view key)
+{
+    m_window->setAlpha(m_menuIni->ReadInteger("main", key, 255) & 0xFF);
+}
+
+void TForm1::applyMusic(std::string_view key)
+{
+    musicPlayer().setFileName(m_programDir + m_menuIni->ReadString("main", key, ""));
+}
+
+void TForm1::applyMusicRepeat(std::string_view key)
+{
+    musicPlayer().setAutoRewind(m_menuIni->ReadBool("main", key, false));
+}
+
+// Not a key of the Windows menus, whose music plays once per load: every menu sets it anew,
+// so a menu without it plays its music once as they do.
+void TForm1::applyMusicLoop(std::string_view key)
+{
+    musicPlayer().setLooping(m_menuIni->ReadBool("main", key, false));
+}
+
+void TForm1::applyCursor(std::string_view key)
+{
+    m_window->setCursor(cursorNumberFromKey(m_menuIni->ReadInteger("main", key, 3)));
+}
+
+void TForm1::applyObjectCount(std::string_view key) { m_objectCount = m_menuIni->ReadInteger("main", key, 0); }
+
+void TForm1::applyHeight(std::string_view key)
+{
+    setOuterSize(outerGeometry().width, m_menuIni->ReadInteger("main", key, 363));
+}
+
+void TForm1::applyWidth(std::string_view key)
+{
+    setOuterSize(m_menuIni->ReadInteger("main", key, 340), outerGeometry().height);
+}
+
+void TForm1::applyAutoSize(std::string_view key)
+{
+    m_autoSize = m_menuIni->ReadBool("main", key, false);
+    if (m_autoSize)
+        fitToObjects();
+}
+
+void TForm1::applyLeft(std::string_view key)
+{
+    const Rect outer = outerGeometry();
+    const int32_t left = m_menuIni->ReadInteger("main", key, m_toolkit.screenSize().width / 2 - outer.width / 2);
+    setOuterPosition(left, outer.y);
+}
+
+void TForm1::applyTop(std::string_view key)
+{
+    const Rect outer = outerGeometry();
+    const int32_t top = m_menuIni->ReadInteger("main", key, m_toolkit.screenSize().height / 2 - outer.height / 2);
+    setOuterPosition(outer.x, top);
+}
+
+void TForm1::applyCaption(std::string_view key) { setCaption(m_menuIni->ReadString("main", key, "AutoRun from Qarno")); }
+
+void TForm1::applyWindow(std::string_view key)
+{
+    const int32_t style = m_menuIni->ReadInteger("main", key, 0);
+    if (style >= 1 && style < static_cast<int32_t>(std::size(frameStyles)))
+        m_window->setFrameStyle(frameStyles[style]);
+}
+
+void TForm1::applyTransparent(std::string_view key) { m_transparent = m_menuIni->ReadBool("main", key, false); }
+
+void TForm1::applyTransparentColor(std::string_view key)
+{
+    m_transparentColor = m_menuIni->ReadInteger("main", key, clBtnFace);
+}
+
+}

@@ -1,0 +1,228 @@
+#pragma once
+
+#include "model/ComponentRegistry.h"
+#include "model/ControlStack.h"
+#include "model/Creators.h"
+#include "model/PlayerEnvironment.h"
+#include "toolkit/MenuFont.h"
+#include "toolkit/WindowPeer.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace autorun {
+
+class PlayerScriptHost;
+class ScriptEngine;
+class TMediaPlayer;
+class TStreamDirectorComponent;
+class TVirtualIniFile;
+class Toolkit;
+
+namespace platform {
+class Dialogs;
+class Shell;
+class SoundPlayer;
+}
+
+// The menu window: start-up from the package, the menu switches, the objects and the
+// handlers that turn their events into script runs. The toolkit shows it (window()); the
+// state and the rules are here.
+//
+// Entry points (FormCreate, the event handlers, timer ticks) catch every error and show it
+// in the error box; menu_load and dat_load raise, for the script that ordered them.
+//
+// The window owns the program's one script engine (through its PlayerScriptHost); `RunFlag`
+// and `CurrentObjectName` live there and the accessors below forward to it.
+class TForm1 final : public ObjectEvents, public WindowEvents {
+public:
+    // Runs a section's script: the engine's ScriptDoing unless replaced (tests record).
+    using ScriptRunner = std::function<void(const std::string& section)>;
+
+    TForm1(Toolkit& toolkit, PlayerEnvironment environment);
+    ~TForm1() override;
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
+
+    void setScriptRunner(ScriptRunner runner) { m_scriptRunner = std::move(runner); }
+    // Hears each error's text just before the error box shows it, unchanged (the trace), with
+    // the section ApplyMenu was building when the error left it ("main", "obj_K"; else empty).
+    using ErrorListener = std::function<void(std::string_view text, std::string_view applyingSection)>;
+    void setErrorListener(ErrorListener listener) { m_errorListener = std::move(listener); }
+    // The menu in use: "menu1" from start-up, then the name given to `load_menu` or the path
+    // given to `load`.
+    const std::string& menuName() const { return m_menuName; }
+
+    // The start-up sequence: "menu1" unpacked and applied, then the "main" script. An error
+    // ends it where it happened and is shown; the window keeps what was applied.
+    void FormCreate();
+    // Switch to the package's menu of that name / to a menu file on disk (path unchanged,
+    // relative to the current directory). Neither runs the new menu's start script.
+    void menu_load(std::string_view menuName);
+    void dat_load(std::string_view path);
+    // Applies [main], builds the objects and starts the music of the menu in MenuIni.
+    void ApplyMenu();
+    // Stops every timer and hides every menu object but those tagged 13.
+    void HideMenuObjects();
+    // Deletes the scratch file (and the player's folder that held it) and ends the program;
+    // runs when the window is closed.
+    void FormClose();
+    // Ends the program without FormClose once the entry point that is running (and every
+    // run inside it) has finished and control is back in the event loop.
+    void requestQuit();
+    // Runs the script of a section through the attached runner.
+    void ScriptDoing(const std::string& section);
+
+    // The handlers the objects are bound to.
+    void SpeedButton1Click(TLbSpeedButton& button) override;
+    // The same click handling inside a running script (the method "click"): its errors end
+    // the script that clicked, as they would any other line.
+    void clickButton(TLbSpeedButton& button);
+    void Label1MouseUp(TLabel& label) override;
+    void karMouseDown(TImage& picture) override;
+    void Timer1Timer(TTimer& timer) override;
+    void FormMouseMove(int x, int y);
+
+    // What the window's user does.
+    void windowMouseMoved(int x, int y) override { FormMouseMove(x, y); }
+    // A key that no control takes clicks the first shown, enabled button whose caption
+    // underlines it, as the menus' buttons always did.
+    bool windowKeyTyped(char key) override;
+    void windowClosing() override;
+
+    // Runs `step` as an entry point: any error ends it and goes to the error box. Entry
+    // points nest (a tick inside a waiting message box).
+    void runEntryPoint(const std::function<void()>& step);
+    // Whether an entry point is running: a script, or a box it waits in, is on the stack.
+    bool isRunning() const { return m_entryDepth > 0; }
+
+    Toolkit& toolkit() { return m_toolkit; }
+    WindowPeer& window() { return *m_window; }
+    const WindowPeer& window() const { return *m_window; }
+    TVirtualIniFile& MenuIni() { return *m_menuIni; }
+    ComponentRegistry& components() { return m_components; }
+    const ComponentRegistry& components() const { return m_components; }
+    const ControlStack& stack() const { return m_stack; }
+    const std::string& ProgramDir() const { return m_programDir; }
+    const std::string& CurrentObjectName() const;
+    int FormMouseX() const { return m_formMouseX; }
+    int FormMouseY() const { return m_formMouseY; }
+    bool RunFlag() const;
+    void setRunFlag(bool flag);
+    ScriptEngine& engine();
+    PlayerScriptHost& scriptHost() { return *m_scriptHost; }
+    const std::string& applicationTitle() const { return m_environment.applicationTitle; }
+    const PlayerEnvironment& environment() const { return m_environment; }
+
+    platform::Dialogs& dialogs() { return *m_dialogs; }
+    platform::Shell& shell() { return *m_shell; }
+    platform::SoundPlayer& musicPlayer(); // MediaPlayer1
+    platform::SoundPlayer& clickPlayer(); // m_klik
+    TStreamDirectorComponent& container() { return *m_sd; }
+    TMediaPlayer& musicPlayerComponent() { return *m_mediaPlayer1; } // MediaPlayer1
+    TMediaPlayer& clickPlayerComponent() { return *m_klik; } // m_klik
+
+    // The window as the menu sees it: the outer frame, title bar included.
+    Rect outerGeometry() const { return m_window->outerGeometry(); }
+    void setOuterSize(int width, int height) { m_window->setOuterSize(width, height); }
+    void setOuterPosition(int left, int top) { m_window->moveTo(left, top); }
+    int32_t menuColor() const { return m_color; }
+    void setMenuColor(int32_t color);
+    std::string caption() const { return m_window->title(); }
+    void setCaption(std::string_view caption) { m_window->setTitle(caption); }
+    // Recomputes which pixels show the transparent colour key (after a change on the window).
+    void updateTransparency();
+    bool isTransparent() const { return m_transparent; }
+    // Turns the colour-key mode on or off and refreshes the see-through pixels at once.
+    void setTransparent(bool transparent);
+    // The window's font as the menu sees it, which new labels, buttons and memos start with.
+    const MenuFont& windowFont() const { return m_windowFont; }
+    void setWindowFont(const MenuFont& menuFont);
+    // The hint text of "form.hint"; never shown, as pop-up hints are off.
+    const std::string& hint() const { return m_hint; }
+    void setHint(std::string hint) { m_hint = std::move(hint); }
+    // The window's component name among the application's windows ("Form1", "Form2").
+    const std::string& formName() const { return m_formName; }
+    // Raises "''%s'' is not a valid component name" for a value that is neither empty nor an
+    // identifier and "A component named %s already exists" for the progress window's name.
+    void setFormName(std::string_view name);
+
+private:
+    struct MainKey;
+    static const MainKey mainKeys[];
+
+    void createAuxiliaryComponents();
+    Component& adoptAuxiliary(std::unique_ptr<Component> component, std::string_view name);
+    // The auxiliary components of the kinds' own classes, in their places of the order.
+    void addAuxiliaryLabel();
+    void addAuxiliaryPicture();
+    void addAuxiliaryEditors();
+    // The first shown, enabled menu button whose caption underlines `key`.
+    TLbSpeedButton* acceleratorButton(char key);
+    // The creator of an object section's type, compared exactly; null for none.
+    static void (*creatorOf(std::string_view type))(const CreatorContext&, int32_t);
+
+    ControlSite site();
+    CreatorContext creatorContext();
+    void loadScratchFile(bool mustExist);
+    void objectEvent(Component& object, bool soundUnderProgramDir);
+    void handleObjectEvent(Component& object, bool soundUnderProgramDir);
+    void reportError(std::string_view text);
+    void fitToObjects();
+
+    // [main] keys, in the order ApplyMenu applies them.
+    void applyColor(std::string_view key);
+    void applyAlphaBlend(std::string_view key);
+    void applyMusic(std::string_view key);
+    void applyMusicRepeat(std::string_view key);
+    void applyMusicLoop(std::string_view key);
+    void applyCursor(std::string_view key);
+    void applyObjectCount(std::string_view key);
+    void applyHeight(std::string_view key);
+    void applyWidth(std::string_view key);
+    void applyAutoSize(std::string_view key);
+    void applyLeft(std::string_view key);
+    void applyTop(std::string_view key);
+    void applyCaption(std::string_view key);
+    void applyWindow(std::string_view key);
+    void applyTransparent(std::string_view key);
+    void applyTransparentColor(std::string_view key);
+
+    Toolkit& m_toolkit;
+    PlayerEnvironment m_environment;
+    // Before the stack and the registry: the controls' peers go before the window they are on.
+    std::unique_ptr<WindowPeer> m_window;
+    std::unique_ptr<platform::Dialogs> m_dialogs;
+    std::unique_ptr<platform::Shell> m_shell;
+    ControlStack m_stack;
+    ComponentRegistry m_components;
+    std::unique_ptr<TVirtualIniFile> m_menuIni;
+    std::unique_ptr<PlayerScriptHost> m_scriptHost;
+    ScriptRunner m_scriptRunner;
+    ErrorListener m_errorListener;
+    std::string m_menuName;
+    std::string m_applyingSection;
+    MenuFont m_windowFont;
+    std::string m_hint;
+    std::string m_formName { "Form1" };
+
+    TMediaPlayer* m_klik { nullptr };
+    TMediaPlayer* m_mediaPlayer1 { nullptr };
+    TStreamDirectorComponent* m_sd { nullptr };
+
+    std::string m_programDir;
+    int m_formMouseX { 0 };
+    int m_formMouseY { 0 };
+    int m_entryDepth { 0 };
+    bool m_quitRequested { false };
+
+    int32_t m_color;
+    int32_t m_objectCount { 0 };
+    bool m_autoSize { false };
+    bool m_transparent { false };
+    int32_t m_transparentColor;
+};
+
+}

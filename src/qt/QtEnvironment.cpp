@@ -1,0 +1,45 @@
+#include "qt/QtEnvironment.h"
+
+#include "core/NativePath.h"
+#include "package/OwnExecutable.h"
+#include "package/ScratchFolder.h"
+#include "package/TempDirs.h"
+#include "platform/Factories.h"
+#include "qt/QtToolkit.h"
+#include "qt/QtWindow.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include <filesystem>
+
+namespace autorun {
+
+PlayerEnvironment processEnvironment(QtToolkit& toolkit)
+{
+    PlayerEnvironment environment;
+    // Qt's own answer is decoded text: a folder name that is not UTF-8 would not survive it.
+    environment.executablePath = ownExecutablePath();
+    if (environment.executablePath.empty())
+        environment.executablePath = QCoreApplication::applicationFilePath().toStdString();
+    std::error_code error;
+    environment.currentDirectory = std::filesystem::current_path(error).string();
+    unpackThrough(environment, std::make_shared<ScratchFolder>(nativeTempDir()));
+    environment.applicationTitle = fromNativePath(applicationTitleOf(environment.executablePath));
+    // The window asks for its boxes once it is made, so they are modal over it.
+    environment.createDialogs = [&toolkit](const std::string& title) {
+        return platform::createQtDialogs(toolkit.mainWindow(), title);
+    };
+    environment.createShell = [] { return platform::createDesktopShell(); };
+    environment.createSoundPlayer = [] { return platform::createSoundPlayer(); };
+    // Streamed, so a long piece opens at once.
+    environment.createMusicPlayer = [] { return platform::createMusicPlayer(); };
+    // exit, not quit: Qt's quit closes the windows first, which would run FormClose; `close`
+    // ends the program without it (the scratch folder goes when the window object does).
+    environment.quitApplication = [] {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    };
+    return environment;
+}
+
+}

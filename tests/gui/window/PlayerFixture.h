@@ -1,0 +1,166 @@
+#pragma once
+
+#include "core/Exception.h"
+#include "ini/TVirtualIniFile.h"
+#include "model/TForm1.h"
+#include "model/TMediaPlayer.h"
+#include "model/TShape.h"
+#include "model/TTimer.h"
+#include "platform/Recording.h"
+#include "qt/QtToolkit.h"
+#include "qt/QtWindow.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace autorun::test {
+
+// A player window over menus held in memory: "unpacking" writes the named menu (or nothing)
+// to a scratch file in a temporary folder, which is also the start-up directory and the
+// current directory of the test. Boxes, shell calls and sounds are recorded. Sections run
+// through the recording runner below, or through the window's own script engine when
+// `useEngine` is set.
+class PlayerFixture : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        directory = folder.path().toStdString();
+        previousDirectory = std::filesystem::current_path();
+        std::filesystem::current_path(directory);
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        std::filesystem::current_path(previousDirectory);
+    }
+
+    PlayerEnvironment environment()
+    {
+        PlayerEnvironment result;
+        result.executablePath = directory + "/autorun";
+        result.currentDirectory = directory;
+        result.scratchFile = directory + "/tovik_menu.$$$";
+        result.applicationTitle = "autorun";
+        result.unpackMenu = [this, scratch = result.scratchFile](TStreamDirector&, std::string_view name) {
+            unpacked.emplace_back(name);
+            std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
+            if (const auto found = menus.find(std::string(name)); found != menus.end())
+                out << found->second;
+        };
+        result.createDialogs = [this](const std::string&) {
+            auto recording = std::make_unique<platform::RecordingDialogs>();
+            dialogs = recording.get();
+            return recording;
+        };
+        result.createShell = [this] {
+            auto recording = std::make_unique<platform::RecordingShell>();
+            shell = recording.get();
+            return recording;
+        };
+        result.createSoundPlayer = [this]() -> std::unique_ptr<platform::SoundPlayer> {
+            auto player = makeSoundPlayer ? makeSoundPlayer() : std::make_unique<platform::RecordingSoundPlayer>();
+            players.push_back(static_cast<platform::RecordingSoundPlayer*>(player.get()));
+            return player;
+        };
+        result.quitApplication = [this] { ++quitRequests; };
+        return result;
+    }
+
+    // Creates the window and runs its start-up with the menus given so far.
+    TForm1& start()
+    {
+        form = std::make_unique<TForm1>(toolkit, environment());
+        if (!useEngine) {
+            form->setScriptRunner([this](const std::string& section) {
+                scripts.push_back(section);
+                if (onScript)
+                    onScript(section);
+            });
+        }
+        form->FormCreate();
+        return *form;
+    }
+
+    // start(), then shows the window and waits until it is on screen.
+    TForm1& startShown()
+    {
+        TForm1& window = start();
+        widget().show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&widget()));
+        return window;
+    }
+
+    // The Qt window that shows the form.
+    QtWindow& widget() { return QtToolkit::windowOf(form->window()); }
+    // The Qt widget that draws a control.
+    static QWidget& widgetOf(const TControl& control) { return dynamic_cast<QWidget&>(control.peer()); }
+
+    void writeFile(const std::string& name, std::string_view bytes = "x")
+    {
+        std::ofstream(directory + "/" + name, std::ios::binary) << bytes;
+    }
+
+    template<class T>
+    T* object(std::string_view name)
+    {
+        return dynamic_cast<T*>(form->components().find(name));
+    }
+
+    // The texts of the script's message boxes (not the error reports), in order.
+    std::vector<std::string> messages() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& shown : dialogs->shown)
+            if (!shown.errorReport)
+                texts.push_back(shown.text);
+        return texts;
+    }
+
+    std::vector<std::string> errorReports() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& shown : dialogs->shown)
+            if (shown.errorReport)
+                texts.push_back(shown.text);
+        return texts;
+    }
+
+    // The players are created when they first open a file; before that they recorded nothing.
+    platform::RecordingSoundPlayer& recorded(TMediaPlayer& component)
+    {
+        auto* player = dynamic_cast<platform::RecordingSoundPlayer*>(component.loadedPlayer());
+        return player ? *player : nothingPlayed;
+    }
+    platform::RecordingSoundPlayer& clickPlayer() { return recorded(form->clickPlayerComponent()); }
+    platform::RecordingSoundPlayer& musicPlayer() { return recorded(form->musicPlayerComponent()); }
+
+    QtToolkit toolkit;
+    QTemporaryDir folder;
+    std::string directory;
+    std::filesystem::path previousDirectory;
+    std::map<std::string, std::string> menus;
+    std::vector<std::string> unpacked;
+    std::vector<std::string> scripts;
+    std::function<void(const std::string&)> onScript;
+    std::function<std::unique_ptr<platform::SoundPlayer>()> makeSoundPlayer;
+    bool useEngine { false };
+    platform::RecordingDialogs* dialogs { nullptr };
+    platform::RecordingShell* shell { nullptr };
+    std::vector<platform::RecordingSoundPlayer*> players;
+    int quitRequests { 0 };
+    platform::RecordingSoundPlayer nothingPlayed;
+    std::unique_ptr<TForm1> form;
+};
+
+}
