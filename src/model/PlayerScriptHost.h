@@ -1,7 +1,6 @@
 #pragma once
 
 #include "expand/ExpansionContext.h"
-#include "expand/LineExpander.h"
 #include "model/ObjectMethodContext.h"
 #include "script/ScriptEngine.h"
 #include "script/ScriptHost.h"
@@ -26,7 +25,7 @@ public:
 
     // ---- ScriptHost ----
     TVirtualIniFile& menu() override;
-    std::string constant(std::string_view line, std::string_view objectName) override;
+    ExpansionContext& expansionContext() override { return *this; }
     void menu_load(std::string_view name) override;
     void dat_load(std::string_view path) override;
     void ComponentSet(std::string_view name, std::string_view value) override;
@@ -75,7 +74,6 @@ public:
 private:
     TForm1& m_window;
     ScriptEngine m_engine { *this };
-    LineExpander m_expander;
 };
 
 }

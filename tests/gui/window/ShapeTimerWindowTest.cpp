@@ -2,7 +2,6 @@
 // switches, its read-outs and assignments through real script lines.
 #include "PlayerFixture.h"
 
-#include "model/PlayerScriptHost.h"
 #include "script/ScriptEngine.h"
 
 namespace autorun::test {
@@ -21,7 +20,7 @@ protected:
 
     std::string readOut(std::string_view key)
     {
-        return form->scriptHost().constant("=" + std::string(key), form->CurrentObjectName()).substr(1);
+        return form->engine().constant("=" + std::string(key)).substr(1);
     }
 };
 
