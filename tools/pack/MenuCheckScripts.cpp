@@ -268,7 +268,8 @@ private:
     // document, mostly in a text editor; through sh it runs anywhere.
     void checkShellScript(const MenuLine& line, const std::string& place, std::string_view path)
     {
-        if (path.size() < 4 || !equalsIgnoreCaseAscii(path.substr(path.size() - 3), ".sh"))
+        constexpr std::string_view extension = ".sh";
+        if (path.size() <= extension.size() || !equalsIgnoreCaseAscii(path.substr(path.size() - extension.size()), extension))
             return;
         std::string forward(path);
         std::replace(forward.begin(), forward.end(), '\\', '/');
