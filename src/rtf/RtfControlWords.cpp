@@ -27,6 +27,9 @@ constexpr int largestUnicodeSkip = 16;
 
 }
 
+// A word acts in the first scope it has a row for, in the order Stream, Group, then the
+// group's destination. An unknown word after "\*" makes its group one to skip; any other
+// unknown word is ignored.
 void DocumentReader::controlWord(std::string_view word, Parameter parameter)
 {
     const bool ignorable = std::exchange(m_ignorableNext, false);
@@ -67,20 +70,6 @@ void DocumentReader::controlWord(std::string_view word, Parameter parameter)
         act(*this, parameter);
 }
 
-const DocumentReader::Acts* DocumentReader::actsOf(std::string_view word)
-{
-    static const std::unordered_map<std::string_view, Acts> index = [] {
-        std::unordered_map<std::string_view, Acts> acts;
-        for (const ControlWord& row : controlWordTable())
-            acts[row.word][static_cast<size_t>(row.scope)] = row.act;
-        for (const std::string_view destination : skippedDestinations)
-            acts[destination][static_cast<size_t>(Scope::Group)] = [](DocumentReader& reader, Parameter) { reader.state().destination = Destination::Skip; };
-        return acts;
-    }();
-    const auto found = index.find(word);
-    return found == index.end() ? nullptr : &found->second;
-}
-
 template<bool CharacterState::* flag>
 void DocumentReader::turn(DocumentReader& reader, Parameter parameter)
 {
@@ -113,108 +102,120 @@ void DocumentReader::insert(DocumentReader& reader, Parameter)
     reader.appendText(QStringView(&text, 1));
 }
 
-std::span<const DocumentReader::ControlWord> DocumentReader::controlWordTable()
+using Reader = DocumentReader;
+
+const DocumentReader::ControlWord DocumentReader::controlWords[] {
+    { "bin", Scope::Stream, [](Reader& reader, Parameter parameter) { reader.readBinary(parameter); } },
+    { "u", Scope::Stream, [](Reader& reader, Parameter parameter) { reader.unicodeCharacter(parameter); } },
+
+    { "fonttbl", Scope::Group, [](Reader& reader, Parameter) { reader.openFontTable(); } },
+    { "colortbl", Scope::Group, [](Reader& reader, Parameter) { reader.openColourTable(); } },
+    { "pict", Scope::Group, [](Reader& reader, Parameter) { reader.openPicture(); } },
+    // These groups are read although marked as ones to skip: the picture in the writer's
+    // own format is the one to show, and a nested row's properties end with the
+    // "\nestrow" that closes the row (they hold no text).
+    { "shppict", Scope::Group, [](Reader&, Parameter) { } },
+    { "nesttableprops", Scope::Group, [](Reader&, Parameter) { } },
+
+    { "f", Scope::FontTable, [](Reader& reader, Parameter parameter) { reader.m_fontEntry = parameter.number(); } },
+    { "fcharset", Scope::FontTable, [](Reader& reader, Parameter parameter) {
+         if (reader.m_fontEntry >= 0)
+             reader.m_fonts[reader.m_fontEntry].codePage = codePageOfCharset(parameter.number());
+     } },
+    { "cpg", Scope::FontTable, [](Reader& reader, Parameter parameter) {
+         if (reader.m_fontEntry >= 0 && parameter.number() > 0)
+             reader.m_fonts[reader.m_fontEntry].codePage = parameter.number();
+     } },
+
+    { "red", Scope::ColourTable, colourPart<0> },
+    { "green", Scope::ColourTable, colourPart<1> },
+    { "blue", Scope::ColourTable, colourPart<2> },
+
+    { "pngblip", Scope::Picture, [](Reader& reader, Parameter) { reader.m_picture.blip = Blip::Png; } },
+    { "jpegblip", Scope::Picture, [](Reader& reader, Parameter) { reader.m_picture.blip = Blip::Jpeg; } },
+    { "picwgoal", Scope::Picture, [](Reader& reader, Parameter parameter) { reader.m_picture.widthGoal = std::clamp(parameter.number(), 0, largestGoal); } },
+    { "pichgoal", Scope::Picture, [](Reader& reader, Parameter parameter) { reader.m_picture.heightGoal = std::clamp(parameter.number(), 0, largestGoal); } },
+    { "picscalex", Scope::Picture, [](Reader& reader, Parameter parameter) { reader.m_picture.scaleX = parameter.number(); } },
+    { "picscaley", Scope::Picture, [](Reader& reader, Parameter parameter) { reader.m_picture.scaleY = parameter.number(); } },
+
+    { "par", Scope::Text, [](Reader& reader, Parameter) { reader.endParagraph(NewParagraph::Yes); } },
+    { "sect", Scope::Text, [](Reader& reader, Parameter) { reader.endParagraph(NewParagraph::Yes); } },
+    { "page", Scope::Text, [](Reader& reader, Parameter) { reader.endParagraph(NewParagraph::Yes); } },
+    { "cell", Scope::Text, [](Reader& reader, Parameter) { reader.endCell(1); } },
+    { "nestcell", Scope::Text, [](Reader& reader, Parameter) { reader.endCell(std::max(2, reader.state().tableLevel)); } },
+    { "row", Scope::Text, [](Reader& reader, Parameter) { reader.endRow(1); } },
+    { "nestrow", Scope::Text, [](Reader& reader, Parameter) { reader.endRow(std::max(2, reader.state().tableLevel)); } },
+    { "intbl", Scope::Text, [](Reader& reader, Parameter) { reader.state().tableLevel = std::max(reader.state().tableLevel, 1); } },
+    { "itap", Scope::Text, [](Reader& reader, Parameter parameter) { reader.state().tableLevel = std::max(0, parameter.number()); } },
+    { "pard", Scope::Text, [](Reader& reader, Parameter) {
+         reader.state().alignment = Qt::AlignLeft;
+         reader.state().tableLevel = 0;
+     } },
+    { "ql", Scope::Text, align<Qt::AlignLeft> },
+    { "qc", Scope::Text, align<Qt::AlignHCenter> },
+    { "qr", Scope::Text, align<Qt::AlignRight> },
+    { "qj", Scope::Text, align<Qt::AlignJustify> },
+
+    { "plain", Scope::Text, [](Reader& reader, Parameter) { reader.state().characters = CharacterState {}; } },
+    { "b", Scope::Text, turn<&CharacterState::bold> },
+    { "i", Scope::Text, turn<&CharacterState::italic> },
+    { "ul", Scope::Text, turn<&CharacterState::underline> },
+    { "uld", Scope::Text, turn<&CharacterState::underline> },
+    { "uldb", Scope::Text, turn<&CharacterState::underline> },
+    { "ulw", Scope::Text, turn<&CharacterState::underline> },
+    { "uldash", Scope::Text, turn<&CharacterState::underline> },
+    { "ulth", Scope::Text, turn<&CharacterState::underline> },
+    { "ulwave", Scope::Text, turn<&CharacterState::underline> },
+    { "ulnone", Scope::Text, [](Reader& reader, Parameter) { reader.state().characters.underline = false; } },
+    { "strike", Scope::Text, turn<&CharacterState::strikeOut> },
+    { "v", Scope::Text, turn<&CharacterState::hidden> },
+    { "super", Scope::Text, shift<QTextCharFormat::AlignSuperScript> },
+    { "sub", Scope::Text, shift<QTextCharFormat::AlignSubScript> },
+    { "nosupersub", Scope::Text, shift<QTextCharFormat::AlignNormal> },
+    { "caps", Scope::Text, [](Reader& reader, Parameter parameter) {
+         reader.state().characters.capitals = parameter.on() ? QFont::AllUppercase : QFont::MixedCase;
+     } },
+    { "scaps", Scope::Text, [](Reader& reader, Parameter parameter) {
+         reader.state().characters.capitals = parameter.on() ? QFont::SmallCaps : QFont::MixedCase;
+     } },
+    { "fs", Scope::Text, [](Reader& reader, Parameter parameter) {
+         reader.state().characters.halfPoints = parameter.number() > 0 ? std::min(parameter.number(), largestHalfPoints) : defaultHalfPoints;
+     } },
+    { "cf", Scope::Text, [](Reader& reader, Parameter parameter) { reader.state().characters.colour = std::max(0, parameter.number()); } },
+    { "f", Scope::Text, [](Reader& reader, Parameter parameter) { reader.state().characters.font = parameter.number(); } },
+    { "deff", Scope::Text, [](Reader& reader, Parameter parameter) { reader.m_defaultFont = parameter.number(); } },
+    { "ansicpg", Scope::Text, [](Reader& reader, Parameter parameter) {
+         if (parameter.number() > 0)
+             reader.m_documentCodePage = parameter.number();
+     } },
+    { "uc", Scope::Text, [](Reader& reader, Parameter parameter) {
+         reader.state().unicodeSkip = std::clamp(parameter.number(), 0, largestUnicodeSkip);
+     } },
+
+    { "tab", Scope::Text, insert<u'\t'> },
+    { "line", Scope::Text, insert<u'\u2028'> },
+    { "emdash", Scope::Text, insert<u'\u2014'> },
+    { "endash", Scope::Text, insert<u'\u2013'> },
+    { "bullet", Scope::Text, insert<u'\u2022'> },
+    { "lquote", Scope::Text, insert<u'\u2018'> },
+    { "rquote", Scope::Text, insert<u'\u2019'> },
+    { "ldblquote", Scope::Text, insert<u'\u201C'> },
+    { "rdblquote", Scope::Text, insert<u'\u201D'> },
+};
+
+const DocumentReader::Acts* DocumentReader::actsOf(std::string_view word)
 {
-    using Reader = DocumentReader;
-    static constexpr ControlWord table[] {
-        { "bin", Scope::Stream, [](Reader& reader, Parameter parameter) { reader.readBinary(parameter); } },
-        { "u", Scope::Stream, [](Reader& reader, Parameter parameter) { reader.unicodeCharacter(parameter); } },
-
-        { "fonttbl", Scope::Group, [](Reader& reader, Parameter) { reader.openFontTable(); } },
-        { "colortbl", Scope::Group, [](Reader& reader, Parameter) { reader.openColourTable(); } },
-        { "pict", Scope::Group, [](Reader& reader, Parameter) { reader.openPicture(); } },
-        // These groups are read although marked as ones to skip: the picture in the writer's
-        // own format is the one to show, and a nested row's properties end with the
-        // "\nestrow" that closes the row (they hold no text).
-        { "shppict", Scope::Group, [](Reader&, Parameter) { } },
-        { "nesttableprops", Scope::Group, [](Reader&, Parameter) { } },
-
-        { "f", Scope::FontTable, [](Reader& reader, Parameter parameter) { reader.m_fontEntry = parameter.number(); } },
-        { "fcharset", Scope::FontTable, [](Reader& reader, Parameter parameter) {
-             if (reader.m_fontEntry >= 0)
-                 reader.m_fonts[reader.m_fontEntry].codePage = codePageOfCharset(parameter.number());
-         } },
-        { "cpg", Scope::FontTable, [](Reader& reader, Parameter parameter) {
-             if (reader.m_fontEntry >= 0 && parameter.number() > 0)
-                 reader.m_fonts[reader.m_fontEntry].codePage = parameter.number();
-         } },
-
-        { "red", Scope::ColourTable, colourPart<0> },
-        { "green", Scope::ColourTable, colourPart<1> },
-        { "blue", Scope::ColourTable, colourPart<2> },
-
-        { "pngblip", Scope::Picture, [](Reader& reader, Parameter) { reader.m_picture.blip = Blip::Png; } },
-        { "jpegblip", Scope::Picture, [](Reader& reader, Parameter) { reader.m_picture.blip = Blip::Jpeg; } },
-        { "picwgoal", Scope::Picture, [](Reader& reader, Parameter parameter) { reader.m_picture.widthGoal = std::clamp(parameter.number(), 0, largestGoal); } },
-        { "pichgoal", Scope::Picture, [](Reader& reader, Parameter parameter) { reader.m_picture.heightGoal = std::clamp(parameter.number(), 0, largestGoal); } },
-        { "picscalex", Scope::Picture, [](Reader& reader, Parameter parameter) { reader.m_picture.scaleX = parameter.number(); } },
-        { "picscaley", Scope::Picture, [](Reader& reader, Parameter parameter) { reader.m_picture.scaleY = parameter.number(); } },
-
-        { "par", Scope::Text, [](Reader& reader, Parameter) { reader.endParagraph(NewParagraph::Yes); } },
-        { "sect", Scope::Text, [](Reader& reader, Parameter) { reader.endParagraph(NewParagraph::Yes); } },
-        { "page", Scope::Text, [](Reader& reader, Parameter) { reader.endParagraph(NewParagraph::Yes); } },
-        { "cell", Scope::Text, [](Reader& reader, Parameter) { reader.endCell(1); } },
-        { "nestcell", Scope::Text, [](Reader& reader, Parameter) { reader.endCell(std::max(2, reader.state().tableLevel)); } },
-        { "row", Scope::Text, [](Reader& reader, Parameter) { reader.endRow(1); } },
-        { "nestrow", Scope::Text, [](Reader& reader, Parameter) { reader.endRow(std::max(2, reader.state().tableLevel)); } },
-        { "intbl", Scope::Text, [](Reader& reader, Parameter) { reader.state().tableLevel = std::max(reader.state().tableLevel, 1); } },
-        { "itap", Scope::Text, [](Reader& reader, Parameter parameter) { reader.state().tableLevel = std::max(0, parameter.number()); } },
-        { "pard", Scope::Text, [](Reader& reader, Parameter) {
-             reader.state().alignment = Qt::AlignLeft;
-             reader.state().tableLevel = 0;
-         } },
-        { "ql", Scope::Text, align<Qt::AlignLeft> },
-        { "qc", Scope::Text, align<Qt::AlignHCenter> },
-        { "qr", Scope::Text, align<Qt::AlignRight> },
-        { "qj", Scope::Text, align<Qt::AlignJustify> },
-
-        { "plain", Scope::Text, [](Reader& reader, Parameter) { reader.state().characters = CharacterState {}; } },
-        { "b", Scope::Text, turn<&CharacterState::bold> },
-        { "i", Scope::Text, turn<&CharacterState::italic> },
-        { "ul", Scope::Text, turn<&CharacterState::underline> },
-        { "uld", Scope::Text, turn<&CharacterState::underline> },
-        { "uldb", Scope::Text, turn<&CharacterState::underline> },
-        { "ulw", Scope::Text, turn<&CharacterState::underline> },
-        { "uldash", Scope::Text, turn<&CharacterState::underline> },
-        { "ulth", Scope::Text, turn<&CharacterState::underline> },
-        { "ulwave", Scope::Text, turn<&CharacterState::underline> },
-        { "ulnone", Scope::Text, [](Reader& reader, Parameter) { reader.state().characters.underline = false; } },
-        { "strike", Scope::Text, turn<&CharacterState::strikeOut> },
-        { "v", Scope::Text, turn<&CharacterState::hidden> },
-        { "super", Scope::Text, shift<QTextCharFormat::AlignSuperScript> },
-        { "sub", Scope::Text, shift<QTextCharFormat::AlignSubScript> },
-        { "nosupersub", Scope::Text, shift<QTextCharFormat::AlignNormal> },
-        { "caps", Scope::Text, [](Reader& reader, Parameter parameter) {
-             reader.state().characters.capitals = parameter.on() ? QFont::AllUppercase : QFont::MixedCase;
-         } },
-        { "scaps", Scope::Text, [](Reader& reader, Parameter parameter) {
-             reader.state().characters.capitals = parameter.on() ? QFont::SmallCaps : QFont::MixedCase;
-         } },
-        { "fs", Scope::Text, [](Reader& reader, Parameter parameter) {
-             reader.state().characters.halfPoints = parameter.number() > 0 ? std::min(parameter.number(), largestHalfPoints) : defaultHalfPoints;
-         } },
-        { "cf", Scope::Text, [](Reader& reader, Parameter parameter) { reader.state().characters.colour = std::max(0, parameter.number()); } },
-        { "f", Scope::Text, [](Reader& reader, Parameter parameter) { reader.state().characters.font = parameter.number(); } },
-        { "deff", Scope::Text, [](Reader& reader, Parameter parameter) { reader.m_defaultFont = parameter.number(); } },
-        { "ansicpg", Scope::Text, [](Reader& reader, Parameter parameter) {
-             if (parameter.number() > 0)
-                 reader.m_documentCodePage = parameter.number();
-         } },
-        { "uc", Scope::Text, [](Reader& reader, Parameter parameter) {
-             reader.state().unicodeSkip = std::clamp(parameter.number(), 0, largestUnicodeSkip);
-         } },
-
-        { "tab", Scope::Text, insert<u'\t'> },
-        { "line", Scope::Text, insert<u'\u2028'> },
-        { "emdash", Scope::Text, insert<u'\u2014'> },
-        { "endash", Scope::Text, insert<u'\u2013'> },
-        { "bullet", Scope::Text, insert<u'\u2022'> },
-        { "lquote", Scope::Text, insert<u'\u2018'> },
-        { "rquote", Scope::Text, insert<u'\u2019'> },
-        { "ldblquote", Scope::Text, insert<u'\u201C'> },
-        { "rdblquote", Scope::Text, insert<u'\u201D'> },
-    };
-    return table;
+    static const std::unordered_map<std::string_view, Acts> index = [] {
+        std::unordered_map<std::string_view, Acts> acts;
+        for (const ControlWord& row : controlWords)
+            acts[row.word][static_cast<size_t>(row.scope)] = row.act;
+        const Act skip = [](DocumentReader& reader, Parameter) { reader.state().destination = Destination::Skip; };
+        for (const std::string_view destination : skippedDestinations)
+            acts[destination][static_cast<size_t>(Scope::Group)] = skip;
+        return acts;
+    }();
+    const auto found = index.find(word);
+    return found == index.end() ? nullptr : &found->second;
 }
 
 // "\bin" carries raw bytes that must never be read as RTF.

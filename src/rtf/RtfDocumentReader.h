@@ -9,7 +9,6 @@
 
 #include <array>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -129,7 +128,7 @@ private:
 
     // The control words (RtfControlWords.cpp).
     void controlWord(std::string_view word, Parameter parameter);
-    static std::span<const ControlWord> controlWordTable();
+    static const ControlWord controlWords[];
     static const Acts* actsOf(std::string_view word);
     void readBinary(Parameter parameter);
     void unicodeCharacter(Parameter parameter);
