@@ -342,25 +342,28 @@ void DocumentReader::flushRun()
     m_runLevel = state().tableLevel;
 }
 
-void DocumentReader::endParagraph(NewParagraph next)
-{
-    flushRun();
-    m_tables.place(state().tableLevel);
-    QTextBlockFormat block = m_cursor.blockFormat();
-    block.setAlignment(state().alignment);
-    m_cursor.setBlockFormat(block);
-    if (next == NewParagraph::Yes)
-        m_cursor.insertBlock(block, formatOf(state().characters));
-}
-
-// A cell's last paragraph ends with the cell, taking the paragraph's alignment.
-void DocumentReader::endCell(int level)
+// The paragraph's properties are those in force where it ends.
+QTextBlockFormat DocumentReader::closeParagraph(int level)
 {
     flushRun();
     m_tables.place(level);
     QTextBlockFormat block = m_cursor.blockFormat();
     block.setAlignment(state().alignment);
     m_cursor.setBlockFormat(block);
+    return block;
+}
+
+void DocumentReader::endParagraph(NewParagraph next)
+{
+    const QTextBlockFormat block = closeParagraph(state().tableLevel);
+    if (next == NewParagraph::Yes)
+        m_cursor.insertBlock(block, formatOf(state().characters));
+}
+
+// A cell's last paragraph ends with the cell.
+void DocumentReader::endCell(int level)
+{
+    closeParagraph(level);
     m_tables.endCell(level);
 }
 

@@ -121,6 +121,7 @@ private:
     void flushRun();
     QTextCharFormat formatOf(const CharacterState& characters) const;
     const QTextCharFormat& cachedFormatOf(const CharacterState& characters);
+    QTextBlockFormat closeParagraph(int level);
     void endParagraph(NewParagraph next);
     void endCell(int level);
     void finishPicture();
