@@ -21,15 +21,15 @@ constexpr std::array<std::string_view, 25> skippedDestinations {
 constexpr int largestGoal = 1440 * 100;
 // 1638 points, the largest size word processors offer.
 constexpr int largestHalfPoints = 3276;
-// Writers replace a character by a byte or two; a bound keeps a hostile "\uc" from
-// hiding much of the text that follows.
+// A bound keeps a hostile "\uc" from hiding the text that follows.
 constexpr int largestUnicodeSkip = 16;
 
 }
 
 // A word acts in the first scope it has a row for, in the order Stream, Group, then the
-// group's destination. An unknown word after "\*" makes its group one to skip; any other
-// unknown word is ignored.
+// group's destination. After "\*" a word that sets no destination makes its group one to
+// skip, as readers do with destinations they do not know; otherwise a word without a row
+// in its scope is ignored.
 void DocumentReader::controlWord(std::string_view word, Parameter parameter)
 {
     const bool ignorable = std::exchange(m_ignorableNext, false);
