@@ -31,37 +31,16 @@ QString withoutMnemonics(const QString& text)
 
 }
 
-QtLabel::QtLabel(QWidget* window, TLabel& label) : QtControl(window), m_label(label), m_font(label.menuFont())
+QtLabel::QtLabel(QWidget* window, TLabel& label) : QtCaptionControl(window, label)
 {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
-    QWidget::setFont(toQFont(m_font, window->font()));
-}
-
-void QtLabel::takeFont()
-{
-    if (m_font == m_label.menuFont())
-        return;
-    m_font = m_label.menuFont();
-    QWidget::setFont(toQFont(m_font, parentWidget()->font()));
-}
-
-void QtLabel::update()
-{
-    takeFont();
-    QtControl::update();
-}
-
-void QtLabel::repaint()
-{
-    takeFont();
-    QtControl::repaint();
 }
 
 int QtLabel::textFlags() const
 {
     int flags = Qt::TextShowMnemonic | Qt::AlignTop;
-    flags |= m_label.breaksLines() ? Qt::TextWordWrap : Qt::TextSingleLine;
-    switch (m_label.alignment()) {
+    flags |= m_model.breaksLines() ? Qt::TextWordWrap : Qt::TextSingleLine;
+    switch (m_model.alignment()) {
     case TLabel::Alignment::Left: flags |= Qt::AlignLeft; break;
     case TLabel::Alignment::Right: flags |= Qt::AlignRight; break;
     case TLabel::Alignment::Center: flags |= Qt::AlignHCenter; break;
@@ -72,11 +51,11 @@ int QtLabel::textFlags() const
 void QtLabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (!m_label.isTransparent())
-        painter.fillRect(rect(), colorFromMenu(m_label.color()));
-    const QString text = toQString(m_label.shownCaption());
+    if (!m_model.isTransparent())
+        painter.fillRect(rect(), colorFromMenu(m_model.color()));
+    const QString text = toQString(m_model.shownCaption());
     if (isEnabled()) {
-        painter.setPen(colorFromMenu(m_label.menuFont().color));
+        painter.setPen(colorFromMenu(m_model.menuFont().color));
         painter.drawText(rect(), textFlags(), text);
         return;
     }
@@ -94,7 +73,7 @@ void QtLabel::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
 void QtLabel::mouseReleaseEvent(QMouseEvent* event)
 {
     event->accept();
-    m_label.mouseUp();
+    m_model.mouseUp();
 }
 
 std::unique_ptr<ControlPeer> QtToolkit::createLabel(WindowPeer& window, TLabel& label)

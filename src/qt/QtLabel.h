@@ -1,7 +1,6 @@
 #pragma once
 
-#include "qt/QtControl.h"
-#include "toolkit/MenuFont.h"
+#include "qt/QtCaptionControl.h"
 
 #include <QWidget>
 
@@ -10,13 +9,9 @@ namespace autorun {
 class TLabel;
 
 // Draws a label object's caption and hands a released mouse button to it.
-class QtLabel final : public QtControl<QWidget> {
+class QtLabel final : public QtCaptionControl<QWidget, TLabel> {
 public:
     QtLabel(QWidget* window, TLabel& label);
-
-    // The model marks a new font with an update, so the widget takes the font first.
-    void update() override;
-    void repaint() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -26,11 +21,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    void takeFont();
     int textFlags() const;
-
-    TLabel& m_label;
-    MenuFont m_font;
 };
 
 }

@@ -151,3 +151,24 @@ TEST_F(LabelTest, WordWrapOnAnAutoSizedLabelKeepsTheCaptionOnOneLine)
 }
 
 }
+
+namespace autorun::test {
+
+// The model measures the new font and the widget draws with it: both must agree.
+TEST_F(LabelTest, AScriptsFontResizesAndRedrawsTheLabel)
+{
+    load("[obj_1]\ntype=label\nname=a\ncaption=Some text\n");
+    txt_create(context(), 1);
+    auto& label = object<TLabel>("a");
+    const int narrow = label.width();
+    ASSERT_TRUE(label.assign(".font.size", "20"));
+    ASSERT_TRUE(label.assign(".font.color", "255"));
+    const QFontMetrics metrics(widgetOf(label).font());
+    EXPECT_EQ(widgetOf(label).font().pointSize(), 20);
+    EXPECT_GT(label.width(), narrow);
+    EXPECT_EQ(label.width(), metrics.horizontalAdvance(QStringLiteral("Some text")));
+    EXPECT_EQ(label.height(), metrics.height());
+    EXPECT_EQ(widgetOf(label).geometry(), geometryOf(label));
+}
+
+}
