@@ -66,7 +66,8 @@ struct Measure {
 
 // A toolkit with fixed metrics, so the model's rules show in plain numbers: every byte of a
 // caption is `charWidth` wide and a line `lineHeight` high; a wrapped caption fills lines of
-// the wrap width, character by character.
+// the wrap width, character by character. It stands in only for the controls; a kind that
+// needs an image, a memo or a timer peer gets none.
 class StandInToolkit final : public Toolkit {
 public:
     static constexpr int charWidth = 6;
