@@ -259,15 +259,7 @@ void savePicture(const Picture& picture, std::string_view menuPath)
     } else {
         bytes = picture.data;
     }
-    const std::string native = toNativePath(menuPath);
-    std::FILE* file = std::fopen(native.c_str(), "wb");
-    if (!file)
-        raise("Cannot create file \"%s\". %s", { menuPath, std::strerror(errno) });
-    const bool written = std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), file) == static_cast<size_t>(bytes.size());
-    const int error = errno;
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed)
-        raise("Cannot create file \"%s\". %s", { menuPath, std::strerror(error) });
+    writeWholeFile(toNativePath(menuPath), { bytes.constData(), static_cast<size_t>(bytes.size()) }, menuPath);
 }
 
 }
