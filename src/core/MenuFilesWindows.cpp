@@ -34,6 +34,24 @@ bool isDevicePath(std::string_view nativePath)
         && (nativePath[3] == '\\' || nativePath[3] == '/');
 }
 
+// CON, PRN, AUX, NUL, COM1 to COM9 and LPT1 to LPT9 name devices in every folder and with
+// any extension ("C:\\menu\\nul.txt" is the null device).
+bool hasDeviceName(std::string_view nativePath)
+{
+    std::string_view name = nativePath.substr(nativePath.find_last_of("\\/:") + 1);
+    name = name.substr(0, name.find('.'));
+    while (!name.empty() && name.back() == ' ')
+        name.remove_suffix(1);
+    if (name.size() != 3 && name.size() != 4)
+        return false;
+    std::string upper(name);
+    for (char& c : upper)
+        c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    if (upper.size() == 3)
+        return upper == "CON" || upper == "PRN" || upper == "AUX" || upper == "NUL";
+    return (upper.starts_with("COM") || upper.starts_with("LPT")) && upper[3] >= '1' && upper[3] <= '9';
+}
+
 // A handle that only looks at a file (no reading, no writing), through any links; a folder
 // needs the backup flag to be opened at all.
 HANDLE openToLookAt(const std::string& nativePath)
@@ -88,7 +106,7 @@ PathKind pathKind(const std::string& nativePath)
 {
     if (nativePath.empty())
         return PathKind::Nothing;
-    if (isDevicePath(nativePath))
+    if (isDevicePath(nativePath) || hasDeviceName(nativePath))
         return PathKind::Other;
     const DWORD attributes = GetFileAttributesW(wide(nativePath).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
