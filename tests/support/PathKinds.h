@@ -20,6 +20,9 @@ struct PathKindRow {
     bool isOther { false }; // a FIFO or a device
     // The system's own device: only looked at, never written to or deleted by a test.
     bool isSystemPath { false };
+    // A link to the system's own device: it may go, but nothing is ever written through it
+    // (a fault there would replace the device for the whole machine).
+    bool leadsToSystem { false };
 };
 
 // Makes the entries in `folder` and returns a row for each: a regular file, a folder, a
@@ -52,7 +55,7 @@ inline std::vector<PathKindRow> makePathKinds(const std::filesystem::path& folde
         { "link-to-file", true },
         { "link-to-folder", false, true },
         { "link-to-fifo", false, false, true },
-        { "link-to-device", false, false, true },
+        { "link-to-device", false, false, true, false, true },
     });
 #endif
     return rows;

@@ -117,7 +117,7 @@ TEST_F(PathKindsTest, CopyReadsOnlyAFileAndReplacesOnlyAFileOrNothing)
     }
     writeFile("source.txt", "copied");
     for (const PathKindRow& row : freshEntries()) {
-        if (row.isSystemPath)
+        if (row.isSystemPath || row.leadsToSystem)
             continue;
         SCOPED_TRACE(row.name);
         const std::string before = kindOf(nativeName(row));
