@@ -5,6 +5,7 @@
 #include "support/PathKinds.h"
 
 #include "core/Exception.h"
+#include "core/Replace.h"
 #include "script/FileCommands.h"
 
 #include <algorithm>
