@@ -1,8 +1,10 @@
 #include "core/MenuFiles.h"
 
 #include "core/Exception.h"
+#include "core/MenuFileChecks.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <cstring>
 #include <random>
@@ -22,6 +24,36 @@ void raiseCannotCreate(std::string_view shownPath, std::string_view reason)
 std::string systemReason(int error)
 {
     return std::strerror(error);
+}
+
+std::string refusalOf(const std::string& nativePath, std::string_view folderReason)
+{
+    switch (pathKind(nativePath)) {
+    case PathKind::Folder:
+        return std::string(folderReason);
+    case PathKind::Other:
+        return std::string(NotRegularFile);
+    case PathKind::File:
+    case PathKind::Nothing:
+        break;
+    }
+    return {};
+}
+
+void refuseAsDestination(const std::string& nativePath, std::string_view shownPath)
+{
+    if (const std::string refusal = refusalOf(nativePath, systemReason(EISDIR)); !refusal.empty())
+        raiseCannotCreate(shownPath, refusal);
+}
+
+std::string resolvedDestination(const std::string& nativePath)
+{
+    std::error_code error;
+    const std::filesystem::path path = filesystemPath(nativePath);
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error)))
+        return nativePath;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
+    return error ? nativePath : nativePathOf(resolved);
 }
 
 std::filesystem::path filesystemPath(std::string_view nativePath)

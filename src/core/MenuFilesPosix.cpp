@@ -2,6 +2,8 @@
 
 #include "core/MenuFiles.h"
 
+#include "core/MenuFileChecks.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -23,23 +25,6 @@ PathKind kindOf(const struct stat& status)
     return PathKind::Other;
 }
 
-// Why the path may not be opened as a file: it names a folder or no regular file. Empty
-// when it is a file or is not there (opening then says why).
-std::string refusalOf(const std::string& nativePath, std::string_view folderReason)
-{
-    struct stat status {};
-    if (::stat(nativePath.c_str(), &status) != 0 || S_ISREG(status.st_mode))
-        return {};
-    return std::string(S_ISDIR(status.st_mode) ? folderReason : NotRegularFile);
-}
-
-// A folder or a FIFO or device is never written over as a file.
-void refuseAsDestination(const std::string& nativePath, std::string_view shownPath)
-{
-    if (const std::string refusal = refusalOf(nativePath, systemReason(EISDIR)); !refusal.empty())
-        raiseCannotCreate(shownPath, refusal);
-}
-
 // Opens without waiting on a FIFO planted in the meantime, makes sure a regular file was
 // opened, then lets reads and writes block as usual.
 int openRegular(const std::string& nativePath, int flags, mode_t mode, std::string_view shownPath,
@@ -49,10 +34,16 @@ int openRegular(const std::string& nativePath, int flags, mode_t mode, std::stri
     if (fd < 0)
         raiseError(shownPath, systemReason(errno));
     struct stat status {};
-    const int error = ::fstat(fd, &status) != 0 ? errno : 0;
-    if (error != 0 || !S_ISREG(status.st_mode) || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    std::string refusal;
+    if (::fstat(fd, &status) != 0)
+        refusal = systemReason(errno);
+    else if (!S_ISREG(status.st_mode))
+        refusal = NotRegularFile;
+    else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        refusal = systemReason(errno);
+    if (!refusal.empty()) {
         ::close(fd);
-        raiseError(shownPath, error != 0 ? systemReason(error) : std::string(NotRegularFile));
+        raiseError(shownPath, refusal);
     }
     return fd;
 }
@@ -70,17 +61,6 @@ int writeAll(int fd, std::string_view bytes)
         bytes.remove_prefix(static_cast<size_t>(written));
     }
     return 0;
-}
-
-// A destination that is a symbolic link is written where it points, as writing through it
-// would.
-std::string resolvedDestination(const std::string& path)
-{
-    std::error_code error;
-    if (!fs::is_symlink(fs::symlink_status(path, error)))
-        return path;
-    const fs::path resolved = fs::weakly_canonical(path, error);
-    return error ? path : resolved.string();
 }
 
 }

@@ -2,6 +2,8 @@
 
 #include "core/MenuFiles.h"
 
+#include "core/MenuFileChecks.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -60,24 +62,6 @@ HANDLE openToLookAt(const std::string& nativePath)
         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
-std::string refusalOf(const std::string& nativePath, std::string_view folderReason)
-{
-    switch (pathKind(nativePath)) {
-    case PathKind::Folder:
-        return std::string(folderReason);
-    case PathKind::Other:
-        return std::string(NotRegularFile);
-    default:
-        return {};
-    }
-}
-
-void refuseAsDestination(const std::string& nativePath, std::string_view shownPath)
-{
-    if (const std::string refusal = refusalOf(nativePath, systemReason(EISDIR)); !refusal.empty())
-        raiseCannotCreate(shownPath, refusal);
-}
-
 int writeAll(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
@@ -87,17 +71,6 @@ int writeAll(int fd, std::string_view bytes)
         bytes.remove_prefix(static_cast<size_t>(written));
     }
     return 0;
-}
-
-// A destination that is a symbolic link is written where it points.
-std::string resolvedDestination(const std::string& path)
-{
-    std::error_code error;
-    const std::filesystem::path native = filesystemPath(path);
-    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(native, error)))
-        return path;
-    const std::filesystem::path resolved = std::filesystem::weakly_canonical(native, error);
-    return error ? path : nativePathOf(resolved);
 }
 
 }
