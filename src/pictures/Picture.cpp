@@ -13,7 +13,6 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QMovie>
 
@@ -79,14 +78,9 @@ const FormatInfo* glyphFormatForExtension(std::string_view extensionWithoutDot)
     return nullptr;
 }
 
-QString nativeName(std::string_view menuPath)
-{
-    return QString::fromStdString(toNativePath(menuPath));
-}
-
 bool fileExists(std::string_view menuPath)
 {
-    return QFileInfo(nativeName(menuPath)).isFile();
+    return isExistingFile(toNativePath(menuPath));
 }
 
 // A file past the budget's size is damaged as far as its format goes.

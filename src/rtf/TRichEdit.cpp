@@ -9,7 +9,6 @@
 #include "rtf/RtfWriter.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -114,7 +113,7 @@ void TRichEdit::setScrollBars(ScrollBars bars)
 
 void TRichEdit::loadFromFile(std::string_view menuPath, MissingFile missing)
 {
-    if (missing == MissingFile::Clear && !QFileInfo(QString::fromStdString(toNativePath(menuPath))).isFile()) {
+    if (missing == MissingFile::Clear && !isExistingFile(toNativePath(menuPath))) {
         clear();
         return;
     }
