@@ -14,9 +14,23 @@ namespace autorun {
 // property changes.
 template<class T>
 struct Property {
+    using Getter = std::string (*)(const T&);
+    using Setter = void (*)(T&, std::string_view);
+
+    constexpr Property() = default;
+    constexpr Property(std::string_view suffix, Getter get, Setter set = nullptr)
+        : suffix(suffix), get(get), set(set), readable(true)
+    {
+    }
+    constexpr Property(std::string_view suffix, std::nullptr_t, Setter set) : suffix(suffix), set(set) { }
+
     std::string_view suffix;
-    std::string (*get)(const T&) { nullptr };
-    void (*set)(T&, std::string_view) { nullptr };
+    Getter get { nullptr };
+    Setter set { nullptr };
+    // Whether `get` was given, known without comparing it to null: a build that checks null
+    // pointers at run time (the sanitizers) cannot compare a template's function address
+    // while the table is built at compile time.
+    bool readable { false };
 };
 
 // A kind's properties: the readable ones first, in the kind's read-out order, then those that
@@ -55,7 +69,7 @@ constexpr PropertyTable<T, N> makePropertyTable(const Property<T> (&rows)[N])
     for (size_t i = 0; i < N; ++i) {
         table.rows[i] = rows[i];
         table.suffixes[i] = rows[i].suffix;
-        if (rows[i].get) {
+        if (rows[i].readable) {
             // Evaluated at compile time, so a misordered table does not build.
             if (table.readable != i)
                 throw "readable properties come before the assign-only ones";
