@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,14 +23,14 @@ struct Property {
         : suffix(suffix), get(get), set(set), readable(true)
     {
     }
+    // Assigned only.
     constexpr Property(std::string_view suffix, std::nullptr_t, Setter set) : suffix(suffix), set(set) { }
 
     std::string_view suffix;
     Getter get { nullptr };
     Setter set { nullptr };
-    // Whether `get` was given, known without comparing it to null: a build that checks null
-    // pointers at run time (the sanitizers) cannot compare a template's function address
-    // while the table is built at compile time.
+    // Spelt out rather than read off `get`: a function pointer's test against null is not a
+    // constant expression where null-pointer checks must be kept (the sanitizers' builds).
     bool readable { false };
 };
 

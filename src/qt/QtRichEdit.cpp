@@ -2,6 +2,7 @@
 
 #include "core/BoundedRead.h"
 #include "core/Exception.h"
+#include "core/MenuFiles.h"
 #include "core/NativePath.h"
 #include "core/Utf8Text.h"
 #include "qt/QtColors.h"
@@ -13,7 +14,6 @@
 #include "rtf/RtfWriter.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -117,7 +117,7 @@ void QtRichEdit::setTextFont(const MenuFont& font, bool hideInactiveSelection)
 
 void QtRichEdit::loadFromFile(std::string_view menuPath, MissingFile missing)
 {
-    if (missing == MissingFile::Clear && !QFileInfo(QString::fromStdString(toNativePath(menuPath))).isFile()) {
+    if (missing == MissingFile::Clear && !isExistingFile(toNativePath(menuPath))) {
         QTextEdit::clear();
         return;
     }

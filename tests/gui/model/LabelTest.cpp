@@ -1,7 +1,7 @@
 #include "ObjectFixture.h"
 
 #include "core/Cp1251.h"
-#include "objects/TLabel.h"
+#include "model/TLabel.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -16,7 +16,8 @@ TEST_F(LabelTest, DefaultsOfANearlyEmptySection)
     load("[obj_1]\ntype=label\nname=plain\n");
     txt_create(context(), 1);
     auto& label = object<TLabel>("plain");
-    EXPECT_FALSE(label.isHidden());
+    EXPECT_TRUE(label.isVisible());
+    EXPECT_FALSE(widgetOf(label).isHidden());
     EXPECT_TRUE(label.isEnabled());
     EXPECT_EQ(label.alignment(), TLabel::Alignment::Left);
     EXPECT_TRUE(label.autoSize());
@@ -25,11 +26,11 @@ TEST_F(LabelTest, DefaultsOfANearlyEmptySection)
     EXPECT_EQ(label.menuFont().name, "Verdana");
     EXPECT_EQ(label.menuFont().size, 10);
     EXPECT_EQ(label.menuFont().color, 0);
-    EXPECT_EQ(label.font().pointSize(), 10);
-    EXPECT_EQ(label.cursor().shape(), Qt::ArrowCursor);
-    EXPECT_EQ(label.pos(), QPoint(0, 0));
+    EXPECT_EQ(widgetOf(label).font().pointSize(), 10);
+    EXPECT_EQ(widgetOf(label).cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(geometryOf(label).topLeft(), QPoint(0, 0));
     // An empty caption still measures one line high.
-    EXPECT_EQ(label.height(), QFontMetrics(label.font()).height());
+    EXPECT_EQ(label.height(), QFontMetrics(widgetOf(label).font()).height());
     EXPECT_EQ(label.tag(), 1);
 }
 
@@ -40,11 +41,13 @@ TEST_F(LabelTest, AutoSizeFollowsTheCaptionAndIgnoresWidthAndHeight)
     txt_create(context(), 1);
     txt_create(context(), 2);
     auto& a = object<TLabel>("a");
-    const QFontMetrics metrics(a.font());
+    const QFontMetrics metrics(widgetOf(a).font());
     // "&n" underlines n and is not shown; "&&" shows one ampersand.
     EXPECT_EQ(a.width(), metrics.horizontalAdvance(QStringLiteral("Install now & later")));
     EXPECT_EQ(a.height(), metrics.height());
-    EXPECT_EQ(object<TLabel>("b").size(), QSize(120, 40));
+    EXPECT_EQ(geometryOf(object<TLabel>("b")).size(), QSize(120, 40));
+    // The widget follows the model's bounds.
+    EXPECT_EQ(widgetOf(a).geometry(), geometryOf(a));
 }
 
 TEST_F(LabelTest, WordWrapKeepsTheOneLineWidthItStartedWith)
@@ -52,7 +55,7 @@ TEST_F(LabelTest, WordWrapKeepsTheOneLineWidthItStartedWith)
     load("[obj_1]\ntype=label\nname=a\ncaption=several words in a row\nbig_text=1\n");
     txt_create(context(), 1);
     auto& label = object<TLabel>("a");
-    const QFontMetrics metrics(label.font());
+    const QFontMetrics metrics(widgetOf(label).font());
     EXPECT_TRUE(label.wordWrap());
     EXPECT_EQ(label.height(), metrics.height());
     // Narrowed by a script later, the wrapped caption grows downwards.
@@ -103,8 +106,8 @@ TEST_F(LabelTest, ReleasingAMouseButtonFiresOnlyWhenEnabled)
     txt_create(context(), 2);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QTest::mouseClick(&object<TLabel>("a"), Qt::RightButton, {}, QPoint(3, 3));
-    QTest::mouseClick(&object<TLabel>("b"), Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseClick(&widgetOf(object<TLabel>("a")), Qt::RightButton, {}, QPoint(3, 3));
+    QTest::mouseClick(&widgetOf(object<TLabel>("b")), Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_EQ(fired, (std::vector<std::string> { "label" }));
 }
 
@@ -130,21 +133,42 @@ TEST_F(LabelTest, WordWrapOnAnAutoSizedLabelKeepsTheCaptionOnOneLine)
                     + *utf8ToCp1251(caption) + (later ? "" : "\nbig_text=1") + "\n");
                 txt_create(context(), k);
                 auto& label = object<TLabel>(name);
-                const QSize oneLine = label.size();
+                const QSize oneLine = geometryOf(label).size();
                 if (later) {
                     ASSERT_TRUE(label.assign(".bigtext", "1"));
                 }
                 SCOPED_TRACE(std::string(caption) + " / " + font + (later ? " / later" : " / at creation"));
                 EXPECT_TRUE(label.wordWrap());
-                EXPECT_EQ(label.size(), oneLine);
-                EXPECT_EQ(label.height(), QFontMetrics(label.font()).height());
+                EXPECT_EQ(geometryOf(label).size(), oneLine);
+                EXPECT_EQ(label.height(), QFontMetrics(widgetOf(label).font()).height());
                 // Drawn as one line too: the last word is not pushed below the label's edge.
-                const QImage wrapped = label.grab().toImage();
+                const QImage wrapped = widgetOf(label).grab().toImage();
                 label.setWordWrap(false);
-                EXPECT_EQ(label.grab().toImage(), wrapped);
+                EXPECT_EQ(widgetOf(label).grab().toImage(), wrapped);
             }
         }
     }
+}
+
+}
+
+namespace autorun::test {
+
+// The model measures the new font and the widget draws with it: both must agree.
+TEST_F(LabelTest, AScriptsFontResizesAndRedrawsTheLabel)
+{
+    load("[obj_1]\ntype=label\nname=a\ncaption=Some text\n");
+    txt_create(context(), 1);
+    auto& label = object<TLabel>("a");
+    const int narrow = label.width();
+    ASSERT_TRUE(label.assign(".font.size", "20"));
+    ASSERT_TRUE(label.assign(".font.color", "255"));
+    const QFontMetrics metrics(widgetOf(label).font());
+    EXPECT_EQ(widgetOf(label).font().pointSize(), 20);
+    EXPECT_GT(label.width(), narrow);
+    EXPECT_EQ(label.width(), metrics.horizontalAdvance(QStringLiteral("Some text")));
+    EXPECT_EQ(label.height(), metrics.height());
+    EXPECT_EQ(widgetOf(label).geometry(), geometryOf(label));
 }
 
 }

@@ -1,9 +1,10 @@
 #include "ObjectFixture.h"
 
-#include "objects/TLbSpeedButton.h"
+#include "model/TLbSpeedButton.h"
 
 #include "core/Exception.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
@@ -48,7 +49,13 @@ protected:
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
         awayFromButtons();
-        return button.grab().toImage();
+        return widgetOf(button).grab().toImage();
+    }
+
+    // The size of the button's glyph; empty for none.
+    static QSize glyphSize(const TLbSpeedButton& button)
+    {
+        return button.glyph() ? QSize(button.glyph()->size().width, button.glyph()->size().height) : QSize(0, 0);
     }
 
     // The pointer over a button shows the hot-track colour instead of the face.
@@ -90,8 +97,8 @@ TEST_F(ButtonTest, OptionsColourEveryButtonOfTheMenu)
     EXPECT_EQ(at(image, 30, 15), QColor(255, 0, 0));
     EXPECT_EQ(at(image, 0, 0), QColor(0, 255, 0));
     EXPECT_EQ(at(image, 59, 29), QColor(0, 0, 255));
-    button.setDown(true);
-    image = button.grab().toImage();
+    dynamic_cast<QAbstractButton&>(widgetOf(button)).setDown(true);
+    image = widgetOf(button).grab().toImage();
     EXPECT_EQ(at(image, 30, 15), QColor(255, 255, 0));
 }
 
@@ -102,7 +109,7 @@ TEST_F(ButtonTest, ThePointerOverTheButtonShowsTheHotTrackColour)
     auto& button = object<TLbSpeedButton>("b");
     drawn(button);
     QTest::mouseMove(&window, QPoint(30, 15));
-    const QImage image = button.grab().toImage();
+    const QImage image = widgetOf(button).grab().toImage();
     EXPECT_EQ(at(image, 30, 15), QColor(121, 125, 134));
     EXPECT_EQ(at(image, 0, 0), QColor(255, 255, 255));
 }
@@ -137,7 +144,7 @@ TEST_F(ButtonTest, GlyphExtensionsAreCaseSensitive)
         ++k;
         load("[obj_" + std::to_string(k) + "]\ntype=button\nname=b" + std::to_string(k) + "\npic=" + row.pic + "\n");
         knk_create(context(), k);
-        EXPECT_EQ(!object<TLbSpeedButton>("b" + std::to_string(k)).glyph().isNull(), row.glyph) << row.pic;
+        EXPECT_EQ(object<TLbSpeedButton>("b" + std::to_string(k)).glyph() != nullptr, row.glyph) << row.pic;
     }
 }
 
@@ -147,9 +154,9 @@ TEST_F(ButtonTest, AnUnreadableExtensionRemovesAGlyphAMissingFileKeepsIt)
          "[obj_3]\ntype=button\nname=b\npic=g.Png\n");
     knk_create(context(), 1);
     knk_create(context(), 2);
-    EXPECT_FALSE(object<TLbSpeedButton>("b").glyph().isNull());
+    EXPECT_NE(object<TLbSpeedButton>("b").glyph(), nullptr);
     knk_create(context(), 3);
-    EXPECT_TRUE(object<TLbSpeedButton>("b").glyph().isNull());
+    EXPECT_EQ(object<TLbSpeedButton>("b").glyph(), nullptr);
 }
 
 namespace {
@@ -216,7 +223,7 @@ TEST_F(ButtonTest, AReusedButtonsGlyphFollowsTheFilesThatExist)
         knk_create(context(), k);
         auto& button = object<TLbSpeedButton>("b");
         EXPECT_EQ(button.tag(), k);
-        EXPECT_EQ(button.glyph().size(), row.glyph.isEmpty() ? QSize(0, 0) : row.glyph) << row.pic;
+        EXPECT_EQ(glyphSize(button), row.glyph.isEmpty() ? QSize(0, 0) : row.glyph) << row.pic;
     }
     EXPECT_EQ(components.count(), 1u);
 }
@@ -261,11 +268,54 @@ TEST_F(ButtonTest, ClickingFiresTheHandlerAZeroSizedButtonShowsNothing)
     load("[obj_1]\ntype=button\nname=b\nw=60\nh=30\n[obj_2]\ntype=button\nname=z\n");
     knk_create(context(), 1);
     knk_create(context(), 2);
-    EXPECT_EQ(object<TLbSpeedButton>("z").size(), QSize(0, 0));
+    EXPECT_EQ(geometryOf(object<TLbSpeedButton>("z")).size(), QSize(0, 0));
+    EXPECT_EQ(widgetOf(object<TLbSpeedButton>("z")).size(), QSize(0, 0));
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QTest::mouseClick(&object<TLbSpeedButton>("b"), Qt::LeftButton);
+    QTest::mouseClick(&widgetOf(object<TLbSpeedButton>("b")), Qt::LeftButton);
     EXPECT_EQ(fired, (std::vector<std::string> { "button" }));
+}
+
+}
+
+namespace autorun::test {
+
+TEST_F(ButtonTest, TheCaptionUnderlinesItsAcceleratorInEitherCase)
+{
+    struct Case {
+        std::string caption;
+        char key;
+        bool accelerator;
+    };
+    const Case cases[] = {
+        { "&Go", 'g', true },
+        { "&Go", 'G', true },
+        { "&Go", 'o', false },
+        { "S&&ave", 'a', false }, // "&&" is a plain "&"
+        { "A&&&b", 'B', true },
+        { "Last&", '&', false },
+        { "", 'a', false },
+        { "\xC4&\xE0", '\xC0', true }, // letters of the code page fold too
+    };
+    load("[obj_1]\ntype=button\nname=b\n");
+    knk_create(context(), 1);
+    auto& button = object<TLbSpeedButton>("b");
+    for (const Case& row : cases) {
+        button.setCaption(row.caption);
+        EXPECT_EQ(button.hasAccelerator(row.key), row.accelerator) << row.caption << " / " << row.key;
+    }
+}
+
+TEST_F(ButtonTest, AScriptsFontReachesTheDrawnButton)
+{
+    load("[obj_1]\ntype=button\nname=b\nw=60\nh=30\ncaption=Go\n");
+    knk_create(context(), 1);
+    auto& button = object<TLbSpeedButton>("b");
+    EXPECT_EQ(widgetOf(button).font().pointSize(), 10);
+    ASSERT_TRUE(button.assign(".font.size", "16"));
+    ASSERT_TRUE(button.assign(".font.name", "Arial"));
+    EXPECT_EQ(widgetOf(button).font().pointSize(), 16);
+    EXPECT_EQ(widgetOf(button).font().family(), QStringLiteral("Arial"));
 }
 
 }
