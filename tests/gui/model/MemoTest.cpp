@@ -4,6 +4,8 @@
 #include "model/Colors.h"
 #include "model/InputFilters.h"
 #include "model/TImage.h"
+#include "model/TLabel.h"
+#include "model/TLbSpeedButton.h"
 #include "model/TRichEdit.h"
 #include "model/TShape.h"
 #include "qt/QtRichEdit.h"
@@ -205,19 +207,23 @@ TEST_F(MemoTest, ANewMemoWithATakenNameRaisesAReusedOneKeepsItsLetterCase)
 }
 
 // Memos are windows on the platform: graphic controls built after them still lie below.
-TEST_F(MemoTest, MemosLieAbovePicturesAndShapes)
+TEST_F(MemoTest, MemosLieAboveLabelsButtonsPicturesAndShapes)
 {
     QImage red(100, 100, QImage::Format_RGB32);
     red.fill(Qt::red);
     ASSERT_TRUE(red.save(folder.filePath("red.png"), "png"));
     load("[obj_1]\ntype=memo\nname=m1\nx=0\ny=0\nw=100\nh=50\ncolor=65280\n"
+         "[obj_2]\ntype=label\nname=l\nauto_size=0\nx=0\ny=0\nw=100\nh=100\ncolor=255\n"
          "[obj_3]\ntype=picture\nname=p\nx=0\ny=0\nw=100\nh=100\nfile_name=red.png\n"
          "[obj_4]\ntype=shape\nname=s\nx=0\ny=0\nw=100\nh=100\ncolor=16711680\n"
+         "[obj_5]\ntype=button\nname=b\nx=0\ny=0\nw=100\nh=100\n"
          "[obj_6]\ntype=memo\nname=m2\nx=0\ny=40\nw=100\nh=30\ncolor=16776960\n"
          "[obj_7]\ntype=shape\nname=s2\nx=0\ny=0\nw=100\nh=100\ncolor=0\n");
     richedit_create(context(), 1);
+    txt_create(context(), 2);
     pic_create(context(), 3);
     shape_create(context(), 4);
+    knk_create(context(), 5);
     richedit_create(context(), 6);
     shape_create(context(), 7);
     window.show();
@@ -225,11 +231,11 @@ TEST_F(MemoTest, MemosLieAbovePicturesAndShapes)
     const QImage image = window.grab().toImage();
     EXPECT_EQ(QColor(image.pixel(50, 20)), QColor(0, 255, 0)); // the first memo
     EXPECT_EQ(QColor(image.pixel(50, 60)), QColor(0, 255, 255)); // the second, above the first
-    EXPECT_EQ(QColor(image.pixel(50, 90)), QColor(Qt::black)); // the last shape, above the picture
+    EXPECT_EQ(QColor(image.pixel(50, 90)), QColor(Qt::black)); // the last shape, above the button
 
     // Graphic controls keep their own order below the memos, in the model and on the screen.
-    const std::vector<TControl*> model { &object<TImage>("p"), &object<TShape>("s"), &object<TShape>("s2"),
-        &object<TRichEdit>("m1"), &object<TRichEdit>("m2") };
+    const std::vector<TControl*> model { &object<TLabel>("l"), &object<TImage>("p"), &object<TShape>("s"),
+        &object<TLbSpeedButton>("b"), &object<TShape>("s2"), &object<TRichEdit>("m1"), &object<TRichEdit>("m2") };
     EXPECT_EQ(stack.bottomToTop(), model);
     QList<QWidget*> expected;
     for (TControl* control : model)
@@ -244,11 +250,11 @@ TEST_F(MemoTest, TheHiddenPrototypeEditorsDoNotHoldGraphicControlsDown)
     prototype.setKeyPressFilter(RichEdit1KeyPress);
     prototype.setAuxiliary(true);
     components.setName(prototype, "RichEdit1");
-    load("[obj_1]\ntype=shape\nname=s1\n[obj_2]\ntype=memo\nname=m\n[obj_3]\ntype=shape\nname=s2\n");
-    shape_create(context(), 1);
+    load("[obj_1]\ntype=label\nname=l1\n[obj_2]\ntype=memo\nname=m\n[obj_3]\ntype=label\nname=l2\n");
+    txt_create(context(), 1);
     richedit_create(context(), 2);
-    shape_create(context(), 3);
-    const QList<QWidget*> expected { &widgetOf(prototype), &widgetOf(object<TShape>("s1")), &widgetOf(object<TShape>("s2")),
+    txt_create(context(), 3);
+    const QList<QWidget*> expected { &widgetOf(prototype), &widgetOf(object<TLabel>("l1")), &widgetOf(object<TLabel>("l2")),
         &widgetOf(object<TRichEdit>("m")) };
     EXPECT_EQ(stackingOrder(window), expected);
 }
