@@ -1,6 +1,7 @@
 // The picture's and the memo's tables as scripts use them: the read-outs in the kind's fixed
 // order, the assignments (some without a read-out) and the methods.
 #include "ObjectFixture.h"
+#include "ReadOuts.h"
 
 #include "core/Exception.h"
 #include "model/InputFilters.h"
@@ -20,17 +21,6 @@
 namespace autorun::test {
 
 namespace {
-
-using ReadOuts = std::vector<std::pair<std::string, std::string>>;
-
-ReadOuts readOuts(const Component& component)
-{
-    ReadOuts result;
-    const auto suffixes = component.readOutSuffixes();
-    for (size_t i = 0; i < suffixes.size(); ++i)
-        result.emplace_back(std::string(suffixes[i]), component.readOut(i));
-    return result;
-}
 
 // Whether the kind has the property to assign: a value it refuses still counts.
 bool assignable(Component& component, std::string_view suffix)
