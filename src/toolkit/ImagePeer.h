@@ -8,7 +8,8 @@ namespace autorun {
 // destination rectangle.
 class ImagePeer : public ControlPeer {
 public:
-    // The picture or the way it is drawn (transparency) changed: an animation starts anew.
+    // The picture or the way it is drawn (transparency) changed; a new picture's animation
+    // starts, the one it replaces stops.
     virtual void pictureChanged() = 0;
 };
 

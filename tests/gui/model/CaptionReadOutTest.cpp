@@ -1,6 +1,7 @@
 // The read-outs of labels and buttons in their fixed order, each from the state it names,
 // and the rows that scripts can only assign or only read.
 #include "ObjectFixture.h"
+#include "ReadOuts.h"
 
 #include "model/TLabel.h"
 #include "model/TLbSpeedButton.h"
@@ -9,21 +10,6 @@
 #include <vector>
 
 namespace autorun::test {
-
-namespace {
-
-using ReadOuts = std::vector<std::pair<std::string, std::string>>;
-
-ReadOuts readOuts(const Component& component)
-{
-    ReadOuts result;
-    const auto suffixes = component.readOutSuffixes();
-    for (size_t i = 0; i < suffixes.size(); ++i)
-        result.emplace_back(std::string(suffixes[i]), component.readOut(i));
-    return result;
-}
-
-}
 
 using CaptionReadOutTest = ObjectFixture;
 

@@ -1,12 +1,14 @@
 #include "ObjectFixture.h"
 
 #include "core/Exception.h"
-#include "objects/AuxiliaryComponents.h"
-#include "objects/MemoComponent.h"
-#include "objects/PictureComponent.h"
-#include "objects/TLabel.h"
-#include "objects/TLbSpeedButton.h"
-#include "objects/TShape.h"
+#include "model/Colors.h"
+#include "model/InputFilters.h"
+#include "model/TImage.h"
+#include "model/TLabel.h"
+#include "model/TLbSpeedButton.h"
+#include "model/TRichEdit.h"
+#include "model/TShape.h"
+#include "qt/QtRichEdit.h"
 
 #include <QFile>
 #include <QScrollBar>
@@ -15,6 +17,22 @@
 #include <QTextBlock>
 
 namespace autorun::test {
+
+namespace {
+
+QtRichEdit& editorOf(const TRichEdit& memo) { return dynamic_cast<QtRichEdit&>(memo.editor()); }
+
+// The window's controls from the bottom of the stacking order to the top.
+QList<QWidget*> stackingOrder(const QWidget& window)
+{
+    QList<QWidget*> order;
+    for (QObject* child : window.children())
+        if (child->isWidgetType())
+            order.push_back(static_cast<QWidget*>(child));
+    return order;
+}
+
+}
 
 class MemoTest : public ObjectFixture {
 protected:
@@ -39,11 +57,11 @@ protected:
         file.write(bytes.data(), static_cast<qint64>(bytes.size()));
     }
 
-    MemoComponent& build(std::string_view keys, int32_t k = 1)
+    TRichEdit& build(std::string_view keys, int32_t k = 1)
     {
         load("[obj_" + std::to_string(k) + "]\ntype=memo\nname=m\n" + std::string(keys));
         richedit_create(context(), k);
-        return object<MemoComponent>("m");
+        return object<TRichEdit>("m");
     }
 
     QTemporaryDir folder;
@@ -52,32 +70,49 @@ protected:
 TEST_F(MemoTest, ABareSectionGivesAnEmptyEditableWrappingWhiteEditor)
 {
     auto& memo = build("");
-    EXPECT_EQ(memo.geometry(), QRect(0, 0, 0, 0));
-    EXPECT_EQ(memo.menuText(), "");
+    EXPECT_EQ(geometryOf(memo), QRect(0, 0, 0, 0));
+    EXPECT_EQ(widgetOf(memo).geometry(), QRect(0, 0, 0, 0));
+    EXPECT_EQ(memo.text(), "");
     EXPECT_FALSE(memo.isReadOnly());
+    EXPECT_FALSE(editorOf(memo).isReadOnly());
     EXPECT_TRUE(memo.isEnabled());
-    EXPECT_FALSE(memo.isHidden());
+    EXPECT_TRUE(widgetOf(memo).isEnabled());
+    EXPECT_TRUE(memo.isVisible());
+    EXPECT_FALSE(widgetOf(memo).isHidden());
     EXPECT_TRUE(memo.wordWrap());
-    EXPECT_EQ(memo.color(), QColor(Qt::white));
+    EXPECT_TRUE(editorOf(memo).wordWrap());
+    EXPECT_EQ(memo.color(), clWhite);
+    EXPECT_EQ(editorOf(memo).color(), QColor(Qt::white));
     EXPECT_EQ(memo.scrollBars(), TRichEdit::ScrollBars::None);
+    EXPECT_EQ(editorOf(memo).verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(editorOf(memo).horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    // The flat frame.
+    EXPECT_EQ(editorOf(memo).frameShape(), QFrame::Box);
+    EXPECT_EQ(editorOf(memo).frameShadow(), QFrame::Plain);
     EXPECT_EQ(memo.tag(), 1);
     EXPECT_EQ(memo.keyPressFilter(), nullptr);
+    EXPECT_EQ(editorOf(memo).keyPressFilter(), nullptr);
     // The window's font, as the menu knows it.
     EXPECT_EQ(memo.menuFont().name, "Verdana");
     EXPECT_EQ(memo.menuFont().size, 9);
-    EXPECT_EQ(memo.font().family(), QStringLiteral("Verdana"));
+    EXPECT_EQ(widgetOf(memo).font().family(), QStringLiteral("Verdana"));
 }
 
 TEST_F(MemoTest, KeysAreApplied)
 {
     auto& memo = build("x=4\ny=6\nw=200\nh=100\nauto_enter=0\nvisible=0\nread_only=1\nenabled=0\ncolor=255\n");
-    EXPECT_EQ(memo.geometry(), QRect(4, 6, 200, 100));
+    EXPECT_EQ(geometryOf(memo), QRect(4, 6, 200, 100));
+    EXPECT_EQ(widgetOf(memo).geometry(), QRect(4, 6, 200, 100));
     EXPECT_FALSE(memo.wordWrap());
-    EXPECT_TRUE(memo.isHidden());
+    EXPECT_FALSE(editorOf(memo).wordWrap());
+    EXPECT_FALSE(memo.isVisible());
+    EXPECT_TRUE(widgetOf(memo).isHidden());
     EXPECT_TRUE(memo.isReadOnly());
+    EXPECT_TRUE(editorOf(memo).isReadOnly());
     EXPECT_FALSE(memo.isEnabled());
-    EXPECT_EQ(memo.color(), QColor(255, 0, 0));
-    EXPECT_EQ(memo.menuColor(), 255);
+    EXPECT_FALSE(widgetOf(memo).isEnabled());
+    EXPECT_EQ(editorOf(memo).color(), QColor(255, 0, 0));
+    EXPECT_EQ(memo.color(), 255);
 }
 
 TEST_F(MemoTest, ScrollBarsFollowTheKeyAndAnOtherValueKeepsThem)
@@ -105,38 +140,38 @@ TEST_F(MemoTest, AScrollBarShowsOnlyWhileTheTextNeedsIt)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QCoreApplication::processEvents();
-    EXPECT_FALSE(memo.verticalScrollBar()->isVisible());
+    EXPECT_FALSE(editorOf(memo).verticalScrollBar()->isVisible());
     build("w=200\nh=80\nscroll_bars=3\nfile_name=long.txt\n", 2);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(memo.verticalScrollBar()->isVisible());
+    EXPECT_TRUE(editorOf(memo).verticalScrollBar()->isVisible());
     build("w=200\nh=80\nscroll_bars=2\nfile_name=long.txt\n", 3);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(memo.verticalScrollBar()->isVisible());
+    EXPECT_FALSE(editorOf(memo).verticalScrollBar()->isVisible());
 }
 
 TEST_F(MemoTest, PlainTextIsWindows1251AndRtfIsRichText)
 {
     auto& memo = build("file_name=plain.txt\n");
-    EXPECT_EQ(memo.menuText(), "Line one\r\n\xD1\xF2\xF0\xEE\xEA\xE0");
-    EXPECT_EQ(memo.document()->blockCount(), 2);
+    EXPECT_EQ(memo.text(), "Line one\r\n\xD1\xF2\xF0\xEE\xEA\xE0");
+    EXPECT_EQ(editorOf(memo).document()->blockCount(), 2);
 
     build("file_name=readme.rtf\n", 2);
-    EXPECT_EQ(memo.menuText(), "Bold text\r\n\xCF\xF0\xE8\xE2\xE5\xF2");
-    const QTextBlock first = memo.document()->firstBlock();
+    EXPECT_EQ(memo.text(), "Bold text\r\n\xCF\xF0\xE8\xE2\xE5\xF2");
+    const QTextBlock first = editorOf(memo).document()->firstBlock();
     EXPECT_TRUE(first.begin().fragment().charFormat().font().bold());
     // The loaded document still types in the window's font.
-    EXPECT_EQ(memo.document()->defaultFont().family(), QStringLiteral("Verdana"));
+    EXPECT_EQ(editorOf(memo).document()->defaultFont().family(), QStringLiteral("Verdana"));
 }
 
 TEST_F(MemoTest, AMissingFileClearsANewAndAReusedMemo)
 {
     auto& memo = build("file_name=readme.rtf\n");
-    ASSERT_FALSE(memo.menuText().empty());
+    ASSERT_FALSE(memo.text().empty());
     build("file_name=gone.txt\n", 2);
-    EXPECT_EQ(memo.menuText(), "");
+    EXPECT_EQ(memo.text(), "");
     build("file_name=plain.txt\n", 3);
     build("", 4);
-    EXPECT_EQ(memo.menuText(), "");
+    EXPECT_EQ(memo.text(), "");
     EXPECT_EQ(memo.tag(), 4);
 }
 
@@ -159,8 +194,8 @@ TEST_F(MemoTest, ANewMemoWithATakenNameRaisesAReusedOneKeepsItsLetterCase)
          "[obj_4]\ntype=memo\nname=Pic\n");
     richedit_create(context(), 1);
     richedit_create(context(), 2);
-    EXPECT_EQ(object<MemoComponent>("notes").name(), "Notes");
-    EXPECT_EQ(object<MemoComponent>("notes").tag(), 2);
+    EXPECT_EQ(object<TRichEdit>("notes").name(), "Notes");
+    EXPECT_EQ(object<TRichEdit>("notes").tag(), 2);
     pic_create(context(), 3);
     std::string error;
     try {
@@ -198,32 +233,30 @@ TEST_F(MemoTest, MemosLieAboveLabelsButtonsPicturesAndShapes)
     EXPECT_EQ(QColor(image.pixel(50, 60)), QColor(0, 255, 255)); // the second, above the first
     EXPECT_EQ(QColor(image.pixel(50, 90)), QColor(Qt::black)); // the last shape, above the button
 
-    // Graphic controls keep their own order below the memos.
-    QList<QWidget*> order;
-    for (QObject* child : window.children())
-        if (child->isWidgetType())
-            order.push_back(static_cast<QWidget*>(child));
-    const QList<QWidget*> expected { &object<TLabel>("l"), &object<PictureComponent>("p"), &object<TShape>("s"),
-        &object<TLbSpeedButton>("b"), &object<TShape>("s2"), &object<MemoComponent>("m1"), &object<MemoComponent>("m2") };
-    EXPECT_EQ(order, expected);
+    // Graphic controls keep their own order below the memos, in the model and on the screen.
+    const std::vector<TControl*> model { &object<TLabel>("l"), &object<TImage>("p"), &object<TShape>("s"),
+        &object<TLbSpeedButton>("b"), &object<TShape>("s2"), &object<TRichEdit>("m1"), &object<TRichEdit>("m2") };
+    EXPECT_EQ(stack.bottomToTop(), model);
+    QList<QWidget*> expected;
+    for (TControl* control : model)
+        expected.push_back(&widgetOf(*control));
+    EXPECT_EQ(stackingOrder(window), expected);
 }
 
 TEST_F(MemoTest, TheHiddenPrototypeEditorsDoNotHoldGraphicControlsDown)
 {
-    MemoComponent* prototype = createAuxiliaryMemo(window, windowFont, RichEdit1KeyPress);
-    components.add(*prototype);
-    prototype->setAuxiliary(true);
-    components.setName(*prototype, "RichEdit1");
+    auto& prototype = components.add(std::make_unique<TRichEdit>(site(), windowFont));
+    prototype.hide();
+    prototype.setKeyPressFilter(RichEdit1KeyPress);
+    prototype.setAuxiliary(true);
+    components.setName(prototype, "RichEdit1");
     load("[obj_1]\ntype=label\nname=l1\n[obj_2]\ntype=memo\nname=m\n[obj_3]\ntype=label\nname=l2\n");
     txt_create(context(), 1);
     richedit_create(context(), 2);
     txt_create(context(), 3);
-    QList<QWidget*> order;
-    for (QObject* child : window.children())
-        if (child->isWidgetType())
-            order.push_back(static_cast<QWidget*>(child));
-    const QList<QWidget*> expected { prototype, &object<TLabel>("l1"), &object<TLabel>("l2"), &object<MemoComponent>("m") };
-    EXPECT_EQ(order, expected);
+    const QList<QWidget*> expected { &widgetOf(prototype), &widgetOf(object<TLabel>("l1")), &widgetOf(object<TLabel>("l2")),
+        &widgetOf(object<TRichEdit>("m")) };
+    EXPECT_EQ(stackingOrder(window), expected);
 }
 
 }

@@ -1,7 +1,8 @@
 #include "ObjectFixture.h"
 
 #include "core/Exception.h"
-#include "objects/PictureComponent.h"
+#include "model/TImage.h"
+#include "qt/QtPictureData.h"
 
 #include <QFile>
 #include <QImage>
@@ -15,6 +16,10 @@ namespace {
 const QColor windowColour(10, 20, 30);
 
 QColor at(const QImage& image, int x, int y) { return QColor(image.pixel(x, y)); }
+
+QRect qRect(const Rect& rect) { return { rect.x, rect.y, rect.width, rect.height }; }
+
+const Picture& pictureOf(const TImage& image) { return QtPictureData::of(*image.picture()); }
 
 }
 
@@ -47,11 +52,11 @@ protected:
         ASSERT_TRUE(image.save(folder.filePath("photo.tif"), "png"));
     }
 
-    PictureComponent& build(std::string_view keys, int32_t k = 1)
+    TImage& build(std::string_view keys, int32_t k = 1)
     {
         load("[obj_" + std::to_string(k) + "]\ntype=picture\nname=p\n" + std::string(keys));
         pic_create(context(), k);
-        return object<PictureComponent>("p");
+        return object<TImage>("p");
     }
 
     QImage shown()
@@ -87,9 +92,10 @@ TEST_F(PictureTest, PlacementKeysAreApplied)
         ++k;
         load("[obj_" + std::to_string(k) + "]\ntype=picture\nname=p" + std::to_string(k) + "\n" + row.keys);
         pic_create(context(), k);
-        const auto& picture = object<PictureComponent>("p" + std::to_string(k));
-        EXPECT_EQ(picture.geometry(), row.geometry) << row.keys;
-        EXPECT_EQ(picture.destinationRect(), row.drawnAt) << row.keys;
+        const auto& picture = object<TImage>("p" + std::to_string(k));
+        EXPECT_EQ(geometryOf(picture), row.geometry) << row.keys;
+        EXPECT_EQ(widgetOf(picture).geometry(), row.geometry) << row.keys;
+        EXPECT_EQ(qRect(picture.destinationRect()), row.drawnAt) << row.keys;
         EXPECT_EQ(picture.tag(), k);
     }
 }
@@ -110,29 +116,32 @@ TEST_F(PictureTest, OtherKeysAndTheirDefaults)
 {
     auto& bare = build("");
     EXPECT_FALSE(bare.autoSize() || bare.transparent() || bare.center() || bare.stretch() || bare.proportional());
-    EXPECT_FALSE(bare.isHidden());
+    EXPECT_TRUE(bare.isVisible());
+    EXPECT_FALSE(widgetOf(bare).isHidden());
     EXPECT_EQ(bare.cursorNumber(), 3);
-    EXPECT_EQ(bare.cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(widgetOf(bare).cursor().shape(), Qt::ArrowCursor);
     EXPECT_EQ(bare.hint(), "");
-    EXPECT_EQ(bare.size(), QSize(0, 0));
+    EXPECT_EQ(geometryOf(bare).size(), QSize(0, 0));
+    EXPECT_EQ(widgetOf(bare).size(), QSize(0, 0));
 
     auto& set = build("transparent=1\nvisible=0\nhint=logo\ncursor=-21\n", 2);
     EXPECT_EQ(&set, &bare);
     EXPECT_TRUE(set.transparent());
-    EXPECT_TRUE(set.isHidden());
+    EXPECT_FALSE(set.isVisible());
+    EXPECT_TRUE(widgetOf(set).isHidden());
     EXPECT_EQ(set.hint(), "logo");
-    EXPECT_EQ(set.cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(widgetOf(set).cursor().shape(), Qt::PointingHandCursor);
 }
 
 TEST_F(PictureTest, AMissingFileShowsNothingOnANewPictureAndKeepsAReusedOne)
 {
     build("x=10\ny=10\nw=40\nh=20\nfile_name=missing.png\n");
-    EXPECT_FALSE(object<PictureComponent>("p").hasPicture());
+    EXPECT_FALSE(object<TImage>("p").hasPicture());
     EXPECT_EQ(at(shown(), 20, 15), windowColour);
 
     build("x=10\ny=10\nw=40\nh=20\nfile_name=red.png\n", 2);
     build("x=10\ny=10\nw=40\nh=20\n", 3);
-    EXPECT_TRUE(object<PictureComponent>("p").hasPicture());
+    EXPECT_TRUE(object<TImage>("p").hasPicture());
     EXPECT_EQ(at(shown(), 20, 15), QColor(Qt::red));
 }
 
@@ -141,9 +150,10 @@ TEST_F(PictureTest, BothGifRoutesGiveThePicture)
     for (const char* file : { "red.gif", "red.GIF" }) {
         const auto& picture = build("auto_size=1\nfile_name=" + std::string(file) + "\n");
         ASSERT_TRUE(picture.hasPicture()) << file;
-        EXPECT_EQ(picture.picture()->format, PictureFormat::Gif) << file;
-        EXPECT_EQ(picture.size(), QSize(4, 2)) << file;
-        EXPECT_EQ(picture.picture()->image.pixelColor(3, 1), QColor(Qt::red)) << file;
+        EXPECT_EQ(pictureOf(picture).format, PictureFormat::Gif) << file;
+        EXPECT_EQ(geometryOf(picture).size(), QSize(4, 2)) << file;
+        EXPECT_EQ(widgetOf(picture).size(), QSize(4, 2)) << file;
+        EXPECT_EQ(pictureOf(picture).image.pixelColor(3, 1), QColor(Qt::red)) << file;
     }
 }
 
@@ -163,9 +173,9 @@ TEST_F(PictureTest, ReuseAcrossTwoBuildsKeepsTheStackingOrder)
     pic_create(context(), 1);
     pic_create(context(), 2);
     EXPECT_EQ(components.count(), count);
-    EXPECT_EQ(object<PictureComponent>("over").tag(), 1);
-    EXPECT_EQ(object<PictureComponent>("over").name(), "OVER");
-    EXPECT_EQ(object<PictureComponent>("under").tag(), 2);
+    EXPECT_EQ(object<TImage>("over").tag(), 1);
+    EXPECT_EQ(object<TImage>("over").name(), "OVER");
+    EXPECT_EQ(object<TImage>("under").tag(), 2);
     EXPECT_EQ(at(shown(), 25, 5), QColor(Qt::red));
 }
 
@@ -178,7 +188,7 @@ TEST_F(PictureTest, AnUnknownExtensionStopsTheBuildBeforeTheTag)
         error = raised.message();
     }
     EXPECT_EQ(error, "Unknown picture file extension (.tif)");
-    const auto& picture = object<PictureComponent>("p");
+    const auto& picture = object<TImage>("p");
     EXPECT_EQ(picture.x(), 12);
     EXPECT_EQ(picture.hint(), "h");
     EXPECT_EQ(picture.tag(), 0);
@@ -199,7 +209,7 @@ TEST_F(PictureTest, ABadNameRaisesAfterThePlacementKeys)
     }
     EXPECT_EQ(error, "''9p'' is not a valid component name");
     ASSERT_EQ(components.count(), 1u);
-    auto& picture = dynamic_cast<PictureComponent&>(components.at(0));
+    auto& picture = dynamic_cast<TImage&>(components.at(0));
     EXPECT_EQ(picture.x(), 33);
     EXPECT_EQ(picture.hint(), "");
 }
@@ -207,17 +217,18 @@ TEST_F(PictureTest, ABadNameRaisesAfterThePlacementKeys)
 TEST_F(PictureTest, AnyMouseButtonPressedFiresThePictureHandler)
 {
     build("w=40\nh=20\nfile_name=red.png\n");
-    auto& picture = object<PictureComponent>("p");
+    auto& picture = object<TImage>("p");
     shown();
-    QTest::mousePress(&picture, Qt::RightButton, {}, QPoint(5, 5));
-    QTest::mouseRelease(&picture, Qt::RightButton, {}, QPoint(5, 5));
-    QTest::mousePress(&picture, Qt::LeftButton, {}, QPoint(5, 5));
+    QWidget* widget = &widgetOf(picture);
+    QTest::mousePress(widget, Qt::RightButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(widget, Qt::RightButton, {}, QPoint(5, 5));
+    QTest::mousePress(widget, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(fired, (std::vector<std::string> { "picture", "picture" }));
 
     // Reusing the picture binds the handler again, not a second time.
     build("w=40\nh=20\n", 2);
-    QTest::mouseRelease(&picture, Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::mousePress(&picture, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mousePress(widget, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(fired.size(), 3u);
 }
 

@@ -1,0 +1,154 @@
+#include "model/TRichEdit.h"
+
+#include "model/ChangedValue.h"
+#include "model/Colors.h"
+#include "model/CommonRows.h"
+#include "model/ControlMethods.h"
+#include "model/InputFilters.h"
+#include "toolkit/Toolkit.h"
+
+namespace autorun {
+
+namespace {
+
+using M = TRichEdit;
+
+// The four editor switches share the one key-press handler: "true" puts the switch's filter
+// in place of whatever the memo had, anything else leaves the memo without a filter.
+template<KeyPressFilter filter>
+void setEditorFilter(M& m, std::string_view value)
+{
+    m.setKeyPressFilter(isWordTrue(value) ? filter : nullptr);
+}
+
+constexpr Property<M> memoRows[] = {
+    rows::x<M>(),
+    { ".length", [](const M& m) { return menuInteger(static_cast<int64_t>(m.text().size())); } },
+    rows::y<M>(),
+    { ".wordwrap", [](const M& m) { return menuBoolean(m.wordWrap()); },
+        [](M& m, std::string_view v) { m.setWordWrap(assignedBoolean(v)); } },
+    rows::w<M>(),
+    rows::h<M>(),
+    rows::fontSize<M>(),
+    rows::fontColor<M>(),
+    rows::fontName<M>(),
+    { ".text", [](const M& m) { return m.text(); }, [](M& m, std::string_view v) { m.setText(v); } },
+    rows::group<M>(),
+    rows::name<M>(),
+    { ".readonly", [](const M& m) { return menuBoolean(m.isReadOnly()); },
+        [](M& m, std::string_view v) { m.setReadOnly(assignedBoolean(v)); } },
+    rows::enabled<M>(),
+    rows::visible<M>(),
+    // Assigned only.
+    { ".color", nullptr, [](M& m, std::string_view v) { m.setColor(assignedInteger(v)); } },
+    // As written: a relative name is taken from the current directory. Unlike a menu's
+    // file_name, a missing file is an error here.
+    { ".filename", nullptr, [](M& m, std::string_view v) { m.loadFromFile(v, M::MissingFile::Raise); } },
+    { ".autoscroll", nullptr,
+        [](M& m, std::string_view v) { m.setScrollBars(isWordTrue(v) ? M::ScrollBars::Both : M::ScrollBars::None); } },
+    { ".editor", nullptr, setEditorFilter<RichEdit1KeyPress> },
+    { ".editor.function", nullptr, setEditorFilter<memo_cifKeyPress> },
+    // The letter filter, not the number filter, whatever the name suggests.
+    { ".editor.digits", nullptr, setEditorFilter<memo_numbKeyPress> },
+    { ".editor.chars", nullptr, setEditorFilter<memo_numbKeyPress> },
+};
+constexpr auto memoProperties = makePropertyTable(memoRows);
+
+template<void (MemoPeer::*action)()>
+constexpr Method<M> editorMethod(std::string_view name)
+{
+    return { name, [](M& m, ObjectMethodContext&) { (m.editor().*action)(); } };
+}
+
+// The clipboard methods and "selectall" act as the editor's keyboard shortcuts do, through
+// the system clipboard; a read-only memo neither cuts nor pastes.
+constexpr Method<M> memoMethods[] = {
+    controlMethods::repaint<M>("repaint"),
+    controlMethods::repaint<M>("refresh"),
+    controlMethods::toFront<M>(),
+    controlMethods::toBack<M>(),
+    controlMethods::show<M>(),
+    controlMethods::hide<M>(),
+    editorMethod<&MemoPeer::clear>("clear"),
+    controlMethods::jump<M>(),
+    editorMethod<&MemoPeer::appendEmptyLine>("lines.add"),
+    // The editor already shows a permitted scroll bar only while the text needs it.
+    { "hide.scrollbar", [](M&, ObjectMethodContext&) { } },
+    { "hide.selection", [](M& m, ObjectMethodContext&) { m.hideInactiveSelection(); } },
+    editorMethod<&MemoPeer::selectAll>("selectall"),
+    editorMethod<&MemoPeer::copy>("buff.copy"),
+    editorMethod<&MemoPeer::cut>("buff.cut"),
+    editorMethod<&MemoPeer::paste>("buff.paste"),
+    { "readonly", [](M& m, ObjectMethodContext&) { m.setReadOnly(true); } },
+    { "text.save", [](M& m, ObjectMethodContext& c) { m.saveToFile(c.programDir() + m.name() + ".rtf"); } },
+};
+
+}
+
+TRichEdit::TRichEdit(const ControlSite& site, const MenuFont& windowFont)
+    : TControl(ComponentKind::Memo, site), m_color(clWhite), m_font(windowFont)
+{
+    std::unique_ptr<MemoPeer> editor = site.toolkit.createMemo(site.window, *this);
+    editor->setWordWrap(m_wordWrap);
+    editor->setReadOnly(m_readOnly);
+    editor->setScrollBars(m_scrollBars);
+    editor->setColor(m_color);
+    editor->setTextFont(m_font, m_hideInactiveSelection);
+    editor->setKeyPressFilter(m_filter);
+    attachPeer(std::move(editor));
+}
+
+std::span<const std::string_view> TRichEdit::readOutSuffixes() const { return memoProperties.readOutSuffixes(); }
+std::string TRichEdit::readOut(size_t suffixIndex) const { return memoProperties.readOut(*this, suffixIndex); }
+bool TRichEdit::assign(std::string_view suffix, std::string_view value) { return memoProperties.assign(*this, suffix, value); }
+
+bool TRichEdit::callMethod(std::string_view method, ObjectMethodContext& context)
+{
+    return autorun::callMethod(memoMethods, *this, method, context);
+}
+
+void TRichEdit::setColor(int32_t color)
+{
+    if (assignChanged(m_color, color))
+        editor().setColor(color);
+}
+
+void TRichEdit::setMenuFont(const MenuFont& font)
+{
+    if (assignChanged(m_font, font))
+        applyTextFont();
+}
+
+void TRichEdit::setWordWrap(bool on)
+{
+    if (assignChanged(m_wordWrap, on))
+        editor().setWordWrap(on);
+}
+
+void TRichEdit::setReadOnly(bool on)
+{
+    if (assignChanged(m_readOnly, on))
+        editor().setReadOnly(on);
+}
+
+void TRichEdit::setScrollBars(ScrollBars bars)
+{
+    if (assignChanged(m_scrollBars, bars))
+        editor().setScrollBars(bars);
+}
+
+void TRichEdit::setKeyPressFilter(KeyPressFilter filter)
+{
+    m_filter = filter;
+    editor().setKeyPressFilter(filter);
+}
+
+void TRichEdit::hideInactiveSelection()
+{
+    if (assignChanged(m_hideInactiveSelection, true))
+        applyTextFont();
+}
+
+void TRichEdit::applyTextFont() { editor().setTextFont(m_font, m_hideInactiveSelection); }
+
+}
