@@ -9,8 +9,10 @@
 // empty one (flat in menu size means 1.0); the ratio to the goal of 1,000,000 lines/s; and
 // bash running the same loop (`while ((i < n)); do i=$((i + 1)); done`, three lines per
 // round) as an anchor measured in the same run. Rates are of CPU time.
-#include "app/PlayerEnvironment.h"
-#include "app/TForm1.h"
+#include "model/TForm1.h"
+#include "qt/QtEnvironment.h"
+#include "qt/QtToolkit.h"
+#include "qt/QtWindow.h"
 #include "script/ScriptEngine.h"
 
 #include <QApplication>
@@ -70,16 +72,17 @@ double playerLinesPerSecond(const std::string& folder, int objects)
 {
     const std::string scratch = folder + "/menu" + std::to_string(objects) + ".$$$";
     const std::string menu = menuWith(objects);
-    autorun::PlayerEnvironment environment = autorun::PlayerEnvironment::fromProcess();
+    autorun::QtToolkit toolkit;
+    autorun::PlayerEnvironment environment = autorun::processEnvironment(toolkit);
     environment.currentDirectory = folder;
     environment.scratchFile = scratch;
     environment.unpackMenu = [&](autorun::TStreamDirector&, std::string_view) {
         std::ofstream(scratch, std::ios::binary | std::ios::trunc) << menu;
     };
     environment.quitApplication = [] { };
-    autorun::TForm1 window(environment);
+    autorun::TForm1 window(toolkit, environment);
     window.FormCreate();
-    window.show();
+    autorun::QtToolkit::windowOf(window.window()).show();
     autorun::ScriptEngine& engine = window.engine();
     for (int k = 1; k <= objects; ++k)
         engine.variables().assign("v" + std::to_string(k), std::to_string(k));

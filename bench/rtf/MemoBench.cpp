@@ -1,6 +1,9 @@
-#include "pictures/TImage.h"
+#include "model/ControlStack.h"
+#include "model/TImage.h"
+#include "qt/QtRichEdit.h"
+#include "qt/QtToolkit.h"
+#include "qt/QtWindow.h"
 #include "rtf/RtfReader.h"
-#include "rtf/TRichEdit.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -14,6 +17,31 @@
 #include <string>
 
 namespace {
+
+// A window for the picture object to stand on; nobody moves over it or types into it.
+class QuietWindow : public autorun::WindowEvents {
+public:
+    void windowMouseMoved(int, int) override { }
+    bool windowKeyTyped(char) override { return false; }
+    void windowClosing() override { }
+};
+
+// A stretched 800x450 picture object on a shown window.
+struct ImageOnWindow {
+    ImageOnWindow()
+    {
+        image.resize(800, 450);
+        image.setStretch(true);
+        autorun::QtToolkit::windowOf(*window).show();
+    }
+    QWidget& control() { return dynamic_cast<QWidget&>(image.peer()); }
+
+    QuietWindow events;
+    autorun::QtToolkit toolkit;
+    std::unique_ptr<autorun::WindowPeer> window { toolkit.createWindow(events) };
+    autorun::ControlStack stack;
+    autorun::TImage image { autorun::ControlSite { toolkit, *window, stack } };
+};
 
 // About 1 MiB of rich text as a word processor writes it: a font and colour table, then
 // paragraphs of Cyrillic and Latin words switching bold, italic, colour and size.
@@ -53,12 +81,12 @@ void LoadRtfFileIntoMemo(benchmark::State& state)
     QTemporaryDir dir;
     const std::string path = dir.path().toStdString() + "/readme.rtf";
     std::ofstream(path, std::ios::binary) << sampleRtf(1 << 20);
-    autorun::TRichEdit memo;
+    autorun::QtRichEdit memo(nullptr);
     memo.resize(600, 400);
-    memo.setScrollBars(autorun::TRichEdit::ScrollBars::Vertical);
+    memo.setScrollBars(autorun::MemoPeer::ScrollBars::Vertical);
     memo.show();
     for (auto _ : state) {
-        memo.loadFromFile(path);
+        memo.loadFromFile(path, autorun::MemoPeer::MissingFile::Raise);
         QApplication::processEvents();
         benchmark::DoNotOptimize(memo.grab());
     }
@@ -88,13 +116,10 @@ void LoadJpegIntoImage(benchmark::State& state)
     const std::string path = dir.path().toStdString() + "/background.jpg";
     const QByteArray jpeg = fullHdJpeg();
     std::ofstream(path, std::ios::binary).write(jpeg.constData(), jpeg.size());
-    autorun::TImage image;
-    image.resize(800, 450);
-    image.setStretch(true);
-    image.show();
+    ImageOnWindow shown;
     for (auto _ : state) {
-        image.loadFromFile(path);
-        benchmark::DoNotOptimize(image.grab());
+        shown.image.loadFromFile(path);
+        benchmark::DoNotOptimize(shown.control().grab());
     }
 }
 BENCHMARK(LoadJpegIntoImage)->Unit(benchmark::kMillisecond);
@@ -106,14 +131,11 @@ void RepaintLoadedJpeg(benchmark::State& state)
     const std::string path = dir.path().toStdString() + "/background.jpg";
     const QByteArray jpeg = fullHdJpeg();
     std::ofstream(path, std::ios::binary).write(jpeg.constData(), jpeg.size());
-    autorun::TImage image;
-    image.resize(800, 450);
-    image.setStretch(true);
-    image.show();
-    image.loadFromFile(path);
-    image.grab();
+    ImageOnWindow shown;
+    shown.image.loadFromFile(path);
+    shown.control().grab();
     for (auto _ : state)
-        benchmark::DoNotOptimize(image.grab());
+        benchmark::DoNotOptimize(shown.control().grab());
 }
 BENCHMARK(RepaintLoadedJpeg)->Unit(benchmark::kMillisecond);
 

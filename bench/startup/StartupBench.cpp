@@ -23,9 +23,11 @@
 // (the image keeps the whole picture: scripts can resize, stretch and save it) and drawing
 // it once.
 #include "DemoLikeWindow.h"
-#include "app/PlayerEnvironment.h"
-#include "app/TForm1.h"
+#include "model/TForm1.h"
 #include "package/UnpackMenu.h"
+#include "qt/QtEnvironment.h"
+#include "qt/QtToolkit.h"
+#include "qt/QtWindow.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -156,9 +158,15 @@ void waitForPaint(bool& painted)
         loop.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
+autorun::QtToolkit& toolkit()
+{
+    static autorun::QtToolkit qt;
+    return qt;
+}
+
 autorun::PlayerEnvironment benchEnvironment(const std::string& packed)
 {
-    autorun::PlayerEnvironment environment = autorun::PlayerEnvironment::fromProcess();
+    autorun::PlayerEnvironment environment = autorun::processEnvironment(toolkit());
     environment.executablePath = packed;
     environment.currentDirectory = workFolder().path().toStdString();
     environment.unpackMenu = [packed, scratch = environment.scratchFile](autorun::TStreamDirector& container,
@@ -186,10 +194,11 @@ void playerStartUp(benchmark::State& state, const std::string& packed)
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(workFolder().path().toStdString());
     for (auto _ : state) {
-        autorun::TForm1 window(benchEnvironment(packed));
+        autorun::TForm1 form(toolkit(), benchEnvironment(packed));
+        autorun::QtWindow& window = autorun::QtToolkit::windowOf(form.window());
         bool painted = false;
-        QObject::connect(&window, &autorun::TForm1::firstShown, [&] { painted = true; });
-        window.FormCreate();
+        QObject::connect(&window, &autorun::QtWindow::firstShown, [&] { painted = true; });
+        form.FormCreate();
         window.show();
         waitForPaint(painted);
         if (!painted)
@@ -250,7 +259,7 @@ void BM_PlayerBuilds1000LabelsAndButtons(benchmark::State& state)
         std::ofstream(scratch, std::ios::binary | std::ios::trunc) << menu;
     };
     for (auto _ : state) {
-        autorun::TForm1 window(environment);
+        autorun::TForm1 window(toolkit(), environment);
         window.FormCreate();
         benchmark::DoNotOptimize(window.components().count());
     }

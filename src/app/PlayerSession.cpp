@@ -1,11 +1,13 @@
 #include "app/PlayerSession.h"
 
 #include "app/ScriptTrace.h"
-#include "app/TForm1.h"
 #include "app/TForm2.h"
 #include "core/Exception.h"
+#include "model/TForm1.h"
 #include "package/NativeFile.h"
 #include "package/ScratchFile.h"
+#include "qt/QtToolkit.h"
+#include "qt/QtWindow.h"
 #include "script/ScriptEngine.h"
 
 #include <QFileSystemWatcher>
@@ -24,8 +26,8 @@ constexpr int settleMilliseconds = 300;
 
 }
 
-PlayerSession::PlayerSession(PlayerOptions options, PlayerEnvironment environment, std::ostream& out)
-    : m_options(std::move(options)), m_environment(std::move(environment)), m_out(out)
+PlayerSession::PlayerSession(QtToolkit& toolkit, PlayerOptions options, PlayerEnvironment environment, std::ostream& out)
+    : m_toolkit(toolkit), m_options(std::move(options)), m_environment(std::move(environment)), m_out(out)
 {
     m_settle.setSingleShot(true);
     m_settle.setInterval(settleMilliseconds);
@@ -109,7 +111,7 @@ void PlayerSession::createWindow()
     std::filesystem::current_path(filesystemPath(m_environment.currentDirectory), error);
     if (error)
         raise("%s: the folder cannot be entered: %s", { m_environment.currentDirectory, error.message() });
-    m_form = std::make_unique<TForm1>(m_environment);
+    m_form = std::make_unique<TForm1>(m_toolkit, m_environment);
     if (m_trace) {
         m_form->engine().setObserver(m_trace.get());
         m_form->setErrorListener(
@@ -117,8 +119,9 @@ void PlayerSession::createWindow()
     }
     collectWatchedFiles();
     m_form->FormCreate();
-    m_form2 = std::make_unique<TForm2>(m_form.get());
-    m_form->show();
+    QtWindow& window = QtToolkit::windowOf(m_form->window());
+    m_form2 = std::make_unique<TForm2>(&window);
+    window.show();
 }
 
 // The files that count are fixed at each start: what the running menu creates later never

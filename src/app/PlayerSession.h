@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/PlayerEnvironment.h"
 #include "app/PlayerOptions.h"
 #include "app/PreviewMenus.h"
+#include "model/PlayerEnvironment.h"
 
 #include <QObject>
 #include <QTimer>
@@ -18,6 +18,7 @@ class QFileSystemWatcher;
 
 namespace autorun {
 
+class QtToolkit;
 class ScriptTrace;
 class TForm1;
 class TForm2;
@@ -34,7 +35,8 @@ class TForm2;
 class PlayerSession : public QObject {
     Q_OBJECT
 public:
-    PlayerSession(PlayerOptions options, PlayerEnvironment environment, std::ostream& out);
+    // The windows are made through `toolkit`, which outlives the session.
+    PlayerSession(QtToolkit& toolkit, PlayerOptions options, PlayerEnvironment environment, std::ostream& out);
     ~PlayerSession() override;
 
     // Reads the menus and shows the window. Raises autorun::Exception, naming the folder or
@@ -67,6 +69,7 @@ private:
     Snapshot takeSnapshot() const;
     bool filesChanged() const;
 
+    QtToolkit& m_toolkit;
     PlayerOptions m_options;
     PlayerEnvironment m_environment;
     std::ostream& m_out;

@@ -1,12 +1,14 @@
 #include "app/LoaderStart.h"
-#include "app/PlayerEnvironment.h"
 #include "app/PlayerOptions.h"
 #include "app/PlayerSession.h"
-#include "app/TForm1.h"
 #include "app/TForm2.h"
 #include "core/Exception.h"
+#include "model/TForm1.h"
 #include "package/ContainerLength.h"
 #include "package/OwnExecutable.h"
+#include "qt/QtEnvironment.h"
+#include "qt/QtToolkit.h"
+#include "qt/QtWindow.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -40,12 +42,13 @@ void allowDeepPainting()
 }
 
 // The player as it always was: menu1 of the package, no command line.
-int playPackage(QApplication& application, autorun::PlayerEnvironment environment)
+int playPackage(QApplication& application, autorun::QtToolkit& toolkit, autorun::PlayerEnvironment environment)
 {
-    autorun::TForm1 form1(std::move(environment));
+    autorun::TForm1 form1(toolkit, std::move(environment));
     form1.FormCreate();
-    autorun::TForm2 form2(&form1);
-    form1.show();
+    autorun::QtWindow& window = autorun::QtToolkit::windowOf(form1.window());
+    autorun::TForm2 form2(&window);
+    window.show();
     return application.exec();
 }
 
@@ -87,10 +90,11 @@ int main(int argc, char* argv[])
     }
     autorun::findPluginsBesidePlayer();
     QApplication application(argc, argv);
-    autorun::PlayerEnvironment environment = autorun::PlayerEnvironment::fromProcess();
+    autorun::QtToolkit toolkit;
+    autorun::PlayerEnvironment environment = autorun::processEnvironment(toolkit);
     // The medium's launcher hands a packed player whatever it was started with.
     if (autorun::carriesMenuPackage(environment.executablePath))
-        return playPackage(application, std::move(environment));
+        return playPackage(application, toolkit, std::move(environment));
 
     autorun::PlayerOptions options;
     try {
@@ -104,9 +108,9 @@ int main(int argc, char* argv[])
         return 0;
     }
     if (!options.preview() && !options.trace && !options.watch)
-        return playPackage(application, std::move(environment));
+        return playPackage(application, toolkit, std::move(environment));
 
-    autorun::PlayerSession session(std::move(options), std::move(environment), std::cerr);
+    autorun::PlayerSession session(toolkit, std::move(options), std::move(environment), std::cerr);
     try {
         session.start();
     } catch (const autorun::Exception& error) {

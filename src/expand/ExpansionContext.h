@@ -20,8 +20,6 @@ public:
     virtual uint64_t generation() const = 0;
 };
 
-enum class FormReadOut { X, Y, Hint, H, W, Caption, Color };
-
 // What the line expansion reads of the running program. All texts are menu bytes.
 class ExpansionContext {
 public:
@@ -36,7 +34,9 @@ public:
     virtual int screenHeight() const = 0;
     virtual int formMouseX() const = 0;
     virtual int formMouseY() const = 0;
-    virtual std::string formValue(FormReadOut which) const = 0;
+    // The window's read-out of that key ("form.x", "form.caption", ...), as its property table
+    // gives it.
+    virtual std::string formValue(std::string_view key) const = 0;
     virtual std::string programDir() const = 0;
     virtual std::string windowsDir() const = 0;
     virtual std::string tempDir() const = 0;

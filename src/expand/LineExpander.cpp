@@ -24,13 +24,7 @@ enum class FixedValue {
     ScreenHeight,
     FormMouseY,
     FormMouseX,
-    FormX,
-    FormY,
-    FormHint,
-    FormH,
-    FormW,
-    FormCaption,
-    FormColor,
+    Form, // the window's read-out of the key
     ProgramDir,
     WindowsDir,
     TempDir,
@@ -57,22 +51,22 @@ constexpr std::array fixedKeys {
     FixedKey { "screen.h", FixedValue::ScreenHeight, Replacement::All },
     FixedKey { "cursor.y", FixedValue::FormMouseY, Replacement::All },
     FixedKey { "cursor.x", FixedValue::FormMouseX, Replacement::All },
-    FixedKey { "form.x", FixedValue::FormX, Replacement::KeepLeading },
-    FixedKey { "form.y", FixedValue::FormY, Replacement::KeepLeading },
-    FixedKey { "form.hint", FixedValue::FormHint, Replacement::KeepLeading },
-    FixedKey { "form.h", FixedValue::FormH, Replacement::KeepLeading },
-    FixedKey { "form.w", FixedValue::FormW, Replacement::KeepLeading },
-    FixedKey { "form.caption", FixedValue::FormCaption, Replacement::KeepLeading },
-    FixedKey { "form.color", FixedValue::FormColor, Replacement::KeepLeading },
+    FixedKey { "form.x", FixedValue::Form, Replacement::KeepLeading },
+    FixedKey { "form.y", FixedValue::Form, Replacement::KeepLeading },
+    FixedKey { "form.hint", FixedValue::Form, Replacement::KeepLeading },
+    FixedKey { "form.h", FixedValue::Form, Replacement::KeepLeading },
+    FixedKey { "form.w", FixedValue::Form, Replacement::KeepLeading },
+    FixedKey { "form.caption", FixedValue::Form, Replacement::KeepLeading },
+    FixedKey { "form.color", FixedValue::Form, Replacement::KeepLeading },
     FixedKey { "$prog_dir$", FixedValue::ProgramDir, Replacement::All },
     FixedKey { "$windows$", FixedValue::WindowsDir, Replacement::All },
     FixedKey { "$temp$", FixedValue::TempDir, Replacement::All },
     FixedKey { "#13", FixedValue::CarriageReturn, Replacement::All },
 };
 
-std::string fixedValue(const ExpansionContext& context, FixedValue which)
+std::string fixedValue(const ExpansionContext& context, const FixedKey& fixed)
 {
-    switch (which) {
+    switch (fixed.value) {
     case FixedValue::Date:
         return context.currentDate();
     case FixedValue::Time:
@@ -91,20 +85,8 @@ std::string fixedValue(const ExpansionContext& context, FixedValue which)
         return std::to_string(context.formMouseY());
     case FixedValue::FormMouseX:
         return std::to_string(context.formMouseX());
-    case FixedValue::FormX:
-        return context.formValue(FormReadOut::X);
-    case FixedValue::FormY:
-        return context.formValue(FormReadOut::Y);
-    case FixedValue::FormHint:
-        return context.formValue(FormReadOut::Hint);
-    case FixedValue::FormH:
-        return context.formValue(FormReadOut::H);
-    case FixedValue::FormW:
-        return context.formValue(FormReadOut::W);
-    case FixedValue::FormCaption:
-        return context.formValue(FormReadOut::Caption);
-    case FixedValue::FormColor:
-        return context.formValue(FormReadOut::Color);
+    case FixedValue::Form:
+        return context.formValue(fixed.key);
     case FixedValue::ProgramDir:
         return context.programDir();
     case FixedValue::WindowsDir:
@@ -302,7 +284,7 @@ void LineExpander::expandFixedKeys(const ExpansionContext& context, std::string&
         if ((present & (uint32_t { 1 } << step)) == 0)
             continue;
         const FixedKey& fixed = fixedKeys[step];
-        if (replaceInLineWith(line, fixed.key, fixed.how, [&] { return fixedValue(context, fixed.value); }))
+        if (replaceInLineWith(line, fixed.key, fixed.how, [&] { return fixedValue(context, fixed); }))
             present = keysFrom(index, line, step + 1);
     }
 }

@@ -8,20 +8,10 @@
 #include "model/WindowProperties.h"
 #include "package/TempDirs.h"
 #include "platform/SoundPlayer.h"
+#include "script/FileCommands.h"
 #include "toolkit/Toolkit.h"
 
-#include <filesystem>
-
 namespace autorun {
-
-namespace {
-
-// The window's read-outs as the expansion names them.
-constexpr std::string_view formReadOutKeys[] = {
-    "form.x", "form.y", "form.hint", "form.h", "form.w", "form.caption", "form.color",
-};
-
-}
 
 PlayerScriptHost::PlayerScriptHost(TForm1& window) : m_window(window) { }
 
@@ -121,9 +111,9 @@ int PlayerScriptHost::screenHeight() const { return m_window.toolkit().screenSiz
 int PlayerScriptHost::formMouseX() const { return m_window.FormMouseX(); }
 int PlayerScriptHost::formMouseY() const { return m_window.FormMouseY(); }
 
-std::string PlayerScriptHost::formValue(FormReadOut which) const
+std::string PlayerScriptHost::formValue(std::string_view key) const
 {
-    return windowReadOut(m_window, formReadOutKeys[static_cast<size_t>(which)]).value_or(std::string());
+    return windowReadOut(m_window, key).value_or(std::string());
 }
 
 std::string PlayerScriptHost::programDir() const { return m_window.ProgramDir(); }
@@ -154,20 +144,7 @@ uint64_t PlayerScriptHost::componentsGeneration() const { return m_window.compon
 
 const VariableView& PlayerScriptHost::variables() const { return m_engine.variables(); }
 
-bool PlayerScriptHost::directoryExists(std::string_view path) const
-{
-    if (path.empty())
-        return false;
-    std::error_code error;
-    return std::filesystem::is_directory(toNativePath(path), error);
-}
-
-bool PlayerScriptHost::fileExists(std::string_view path) const
-{
-    if (path.empty())
-        return false;
-    std::error_code error;
-    return std::filesystem::is_regular_file(toNativePath(path), error);
-}
+bool PlayerScriptHost::directoryExists(std::string_view path) const { return DirectoryExists(path); }
+bool PlayerScriptHost::fileExists(std::string_view path) const { return FileExists(path); }
 
 }

@@ -52,7 +52,7 @@ public:
     int screenHeight() const override;
     int formMouseX() const override;
     int formMouseY() const override;
-    std::string formValue(FormReadOut which) const override;
+    std::string formValue(std::string_view key) const override;
     std::string programDir() const override;
     std::string windowsDir() const override;
     std::string tempDir() const override;

@@ -9,10 +9,15 @@
 #include "model/AuxiliaryComponents.h"
 #include "model/Colors.h"
 #include "model/Cursors.h"
+#include "model/InputFilters.h"
 #include "model/MenuText.h"
 #include "model/PlayerScriptHost.h"
 #include "model/TControl.h"
+#include "model/TImage.h"
+#include "model/TLabel.h"
+#include "model/TLbSpeedButton.h"
 #include "model/TMediaPlayer.h"
+#include "model/TRichEdit.h"
 #include "model/TShape.h"
 #include "model/TTimer.h"
 #include "package/ScratchFolder.h"
@@ -49,6 +54,18 @@ std::ifstream openMenuFile(const std::string& nativePath, std::string_view shown
         autorun::raise("Cannot open file \"%s\". %s", { shownPath, std::strerror(errno) });
     return stream;
 }
+
+using CreatorFunction = void (*)(const CreatorContext&, int32_t);
+
+// Section types compared exactly, in this order.
+constexpr std::pair<std::string_view, CreatorFunction> objectTypes[] = {
+    { "label", txt_create },
+    { "button", knk_create },
+    { "memo", richedit_create },
+    { "picture", pic_create },
+    { "shape", shape_create },
+    { "timer", timer_create },
+};
 
 // The frames of the "window" key; any other number keeps the frame the window has.
 constexpr FrameStyle frameStyles[] = { FrameStyle::Single, FrameStyle::Dialog, FrameStyle::None, FrameStyle::ToolWindow };
@@ -108,8 +125,13 @@ Component& TForm1::adoptAuxiliary(std::unique_ptr<Component> component, std::str
 // The order is the window's component order, which the read-outs walk.
 void TForm1::createAuxiliaryComponents()
 {
-    addAuxiliaryLabel();
-    addAuxiliaryPicture();
+    auto label1 = std::make_unique<TLabel>(site(), m_windowFont);
+    label1->hide();
+    label1->setOnMouseUp([this](TLabel& label) { Label1MouseUp(label); });
+    adoptAuxiliary(std::move(label1), "Label1");
+    auto kar = std::make_unique<TImage>(site());
+    kar->hide();
+    adoptAuxiliary(std::move(kar), "kar");
     auto sh = std::make_unique<TShape>(site());
     sh->hide();
     adoptAuxiliary(std::move(sh), "Sh");
@@ -120,7 +142,18 @@ void TForm1::createAuxiliaryComponents()
         std::make_unique<TMediaPlayer>(
             m_environment.createMusicPlayer ? m_environment.createMusicPlayer : m_environment.createSoundPlayer),
         "MediaPlayer1"));
-    addAuxiliaryEditors();
+    const std::pair<std::string_view, KeyPressFilter> editors[] = {
+        { "RichEdit1", RichEdit1KeyPress },
+        { "memo_cif", memo_cifKeyPress },
+        { "memo_numb", memo_numbKeyPress },
+        { "memo_chars", nullptr },
+    };
+    for (const auto& [name, filter] : editors) {
+        auto editor = std::make_unique<TRichEdit>(site(), m_windowFont);
+        editor->hide();
+        editor->setKeyPressFilter(filter);
+        adoptAuxiliary(std::move(editor), name);
+    }
     auto timer1 = std::make_unique<TTimer>(m_toolkit);
     timer1->setEnabled(false);
     timer1->setOnTimer([this](TTimer& timer) { Timer1Timer(timer); });
@@ -234,8 +267,10 @@ void TForm1::ApplyMenu()
     for (const int32_t k : objectSectionNumbers(*m_menuIni, m_objectCount)) {
         m_applyingSection = objectSection(k);
         const std::string type = m_menuIni->ReadString(objectSection(k), "type", "");
-        if (const auto create = creatorOf(type))
-            create(context, k);
+        for (const auto& [name, create] : objectTypes) {
+            if (type == name)
+                create(context, k);
+        }
     }
     if (m_autoSize)
         fitToObjects();
@@ -314,6 +349,11 @@ void TForm1::handleObjectEvent(Component& object, bool soundUnderProgramDir)
     ScriptDoing(section);
 }
 
+void TForm1::SpeedButton1Click(TLbSpeedButton& button) { objectEvent(button, true); }
+void TForm1::clickButton(TLbSpeedButton& button) { handleObjectEvent(button, true); }
+void TForm1::karMouseDown(TImage& picture) { objectEvent(picture, true); }
+void TForm1::Label1MouseUp(TLabel& label) { objectEvent(label, false); }
+
 void TForm1::Timer1Timer(TTimer& timer)
 {
     runEntryPoint([&] {
@@ -330,11 +370,15 @@ void TForm1::FormMouseMove(int x, int y)
 
 bool TForm1::windowKeyTyped(char key)
 {
-    TLbSpeedButton* button = acceleratorButton(key);
-    if (!button)
-        return false;
-    SpeedButton1Click(*button);
-    return true;
+    for (Component* component : m_components.components()) {
+        auto* button = component->kind() == ComponentKind::Button && !component->isAuxiliary()
+            ? static_cast<TLbSpeedButton*>(component) : nullptr;
+        if (button && button->isVisible() && button->isEnabled() && button->hasAccelerator(key)) {
+            SpeedButton1Click(*button);
+            return true;
+        }
+    }
+    return false;
 }
 
 void TForm1::windowClosing()

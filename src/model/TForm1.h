@@ -155,14 +155,6 @@ private:
 
     void createAuxiliaryComponents();
     Component& adoptAuxiliary(std::unique_ptr<Component> component, std::string_view name);
-    // The auxiliary components of the kinds' own classes, in their places of the order.
-    void addAuxiliaryLabel();
-    void addAuxiliaryPicture();
-    void addAuxiliaryEditors();
-    // The first shown, enabled menu button whose caption underlines `key`.
-    TLbSpeedButton* acceleratorButton(char key);
-    // The creator of an object section's type, compared exactly; null for none.
-    static void (*creatorOf(std::string_view type))(const CreatorContext&, int32_t);
 
     ControlSite site();
     CreatorContext creatorContext();

@@ -3,7 +3,7 @@
 #include "CommandLine.h"
 #include "MenuModel.h"
 
-#include "objects/MenuKeys.h"
+#include "model/MenuKeys.h"
 
 #include <iosfwd>
 #include <string>

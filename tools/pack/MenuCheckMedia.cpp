@@ -4,7 +4,7 @@
 #include "core/Cp1251.h"
 #include "core/NativePath.h"
 #include "core/Replace.h"
-#include "objects/MenuKeys.h"
+#include "model/MenuKeys.h"
 #include "script/LineArguments.h"
 
 #include <algorithm>

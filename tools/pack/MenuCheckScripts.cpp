@@ -7,7 +7,7 @@
 #include "script/CommandInterpreter.h"
 #include "script/Conditions.h"
 #include "script/LineArguments.h"
-#include "objects/MenuKeys.h"
+#include "model/MenuKeys.h"
 #include "script/RunnerWords.h"
 
 #include <algorithm>

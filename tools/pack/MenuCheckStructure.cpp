@@ -4,7 +4,7 @@
 #include "core/BooleanText.h"
 #include "core/Cp1251.h"
 #include "core/IntegerText.h"
-#include "objects/MenuKeys.h"
+#include "model/MenuKeys.h"
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,7 @@
 #include "ScriptLines.h"
 
 #include "core/Cp1251.h"
-#include "objects/ComponentKind.h"
+#include "model/ComponentKind.h"
 
 #include <set>
 

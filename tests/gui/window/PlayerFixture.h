@@ -3,6 +3,8 @@
 #include "core/Exception.h"
 #include "ini/TVirtualIniFile.h"
 #include "model/TForm1.h"
+#include "model/TLabel.h"
+#include "model/TLbSpeedButton.h"
 #include "model/TMediaPlayer.h"
 #include "model/TShape.h"
 #include "model/TTimer.h"
@@ -105,6 +107,12 @@ protected:
     QtWindow& widget() { return QtToolkit::windowOf(form->window()); }
     // The Qt widget that draws a control.
     static QWidget& widgetOf(const TControl& control) { return dynamic_cast<QWidget&>(control.peer()); }
+    // The Qt widget of the control of that name.
+    QWidget* widgetNamed(std::string_view name)
+    {
+        auto* control = dynamic_cast<TControl*>(form->components().find(name));
+        return control ? &widgetOf(*control) : nullptr;
+    }
 
     void writeFile(const std::string& name, std::string_view bytes = "x")
     {

@@ -2,6 +2,7 @@
 
 #include "expand/ExpansionContext.h"
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,7 +52,7 @@ public:
     int screenHeight() const override { return screen.second; }
     int formMouseX() const override { return formMouse.first; }
     int formMouseY() const override { return formMouse.second; }
-    std::string formValue(FormReadOut which) const override { return form[static_cast<size_t>(which)]; }
+    std::string formValue(std::string_view key) const override { return form.at(std::string(key)); }
     std::string programDir() const override { return programDirectory; }
     std::string windowsDir() const override { return windowsDirectory; }
     std::string tempDir() const override { return tempDirectory; }
@@ -80,7 +81,8 @@ public:
     std::pair<int, int> pointer { 640, 480 };
     std::pair<int, int> screen { 1920, 1080 };
     std::pair<int, int> formMouse { 11, 22 };
-    std::vector<std::string> form { "120", "80", "the hint", "300", "400", "Menu", "-16777201" };
+    std::map<std::string, std::string> form { { "form.x", "120" }, { "form.y", "80" }, { "form.hint", "the hint" },
+        { "form.h", "300" }, { "form.w", "400" }, { "form.caption", "Menu" }, { "form.color", "-16777201" } };
     std::string programDirectory { "C:\\menu\\" };
     std::string windowsDirectory { "C:\\WINDOWS" };
     std::string tempDirectory { "C:\\TEMP\\" };

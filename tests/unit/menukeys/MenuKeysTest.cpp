@@ -1,4 +1,4 @@
-#include "objects/MenuKeys.h"
+#include "model/MenuKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <set>
 #include <sstream>
 
-// The checker of autorun-pack warns about every key that objects/MenuKeys.h does not list.
+// The checker of autorun-pack warns about every key that model/MenuKeys.h does not list.
 // The player reads its keys in the window's and the creators' code; these tests read that
 // code and hold the table to it, so a key added to the player and not to the table (or the
 // other way round) fails here instead of drawing false warnings.
@@ -66,7 +66,7 @@ KeyReads sourceReads(const std::string& text, const std::string& section)
 
 TEST(MenuKeys, MainKeysAreTheWindowsInItsOrder)
 {
-    const std::string window = source("src/app/TForm1.cpp");
+    const std::string window = source("src/model/TForm1.cpp");
     // The rows { "key", &TForm1::applyKey }, and each apply function's read.
     const std::regex row("\\{ \"([a-z_]+)\", &TForm1::(apply[A-Za-z]+) \\}");
     std::vector<std::pair<std::string, Read>> sourceKeys;
@@ -85,7 +85,7 @@ TEST(MenuKeys, MainKeysAreTheWindowsInItsOrder)
 
 TEST(MenuKeys, KindsAndTheirKeysAreTheCreators)
 {
-    const std::string window = source("src/app/TForm1.cpp");
+    const std::string window = source("src/model/TForm1.cpp");
     const std::regex row("\\{ \"([a-z]+)\", ([a-z]+_create) \\}");
     std::map<std::string, std::string> creatorOfType;
     std::vector<std::string> sourceTypes;
@@ -99,12 +99,24 @@ TEST(MenuKeys, KindsAndTheirKeysAreTheCreators)
     EXPECT_EQ(tableTypes, sourceTypes);
 
     std::map<std::string, std::string> creatorSources;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(AUTORUN_TEST_SOURCE_DIR) / "src/objects")) {
-        const std::string text = source("src/objects/" + entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(AUTORUN_TEST_SOURCE_DIR) / "src/model")) {
+        const std::string text = source("src/model/" + entry.path().filename().string());
         for (const auto& [type, creator] : creatorOfType) {
             if (text.find("void " + creator + "(") != std::string::npos)
                 creatorSources[type] += text;
         }
+    }
+    // A creator's reads include those of the model's files it includes (the font keys that
+    // labels and buttons share).
+    for (auto& [type, text] : creatorSources) {
+        const std::regex include("#include \"model/([A-Za-z]+)\\.h\"");
+        std::string included;
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), include); it != std::sregex_iterator(); ++it) {
+            const std::string file = "src/model/" + (*it)[1].str() + ".cpp";
+            if (std::filesystem::exists(std::filesystem::path(AUTORUN_TEST_SOURCE_DIR) / file))
+                included += source(file);
+        }
+        text += included;
     }
     KeyReads options;
     for (const menukeys::Kind& kind : menukeys::kinds) {
@@ -123,7 +135,7 @@ TEST(MenuKeys, KindsAndTheirKeysAreTheCreators)
 TEST(MenuKeys, EveryObjectsKeysAreReadForEveryObject)
 {
     // The kind, by the window; the name, by every creator; the click sound, by the events.
-    const KeyReads window = sourceReads(source("src/app/TForm1.cpp"), "(?:section|objectSection\\(k\\))");
+    const KeyReads window = sourceReads(source("src/model/TForm1.cpp"), "(?:section|objectSection\\(k\\))");
     for (const menukeys::Key& key : menukeys::objectKeys) {
         if (key.name == "name")
             continue;
@@ -189,37 +201,156 @@ std::string unquoted(const std::string& text)
     return text.size() >= 2 && text.front() == '"' ? text.substr(1, text.size() - 2) : text;
 }
 
+// The top-level elements of the table that follows `marker`: a row spelt out ("{ ... }") or
+// a call of a shared row builder ("rows::x<TShape>()").
+std::vector<std::string> tableElements(const std::string& text, const std::string& marker)
+{
+    std::vector<std::string> elements;
+    size_t i = text.find(marker);
+    if (i == std::string::npos)
+        return elements;
+    i = text.find('{', i) + 1;
+    int depth = 0;
+    std::string element;
+    auto flush = [&] {
+        element.erase(0, element.find_first_not_of(" \n"));
+        element.erase(element.find_last_not_of(" \n") + 1);
+        if (!element.empty())
+            elements.push_back(element);
+        element.clear();
+    };
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (text.compare(i, 2, "//") == 0) {
+            i = text.find('\n', i);
+            continue;
+        }
+        if (c == '"') {
+            const size_t end = text.find('"', i + 1);
+            element += text.substr(i, end - i + 1);
+            i = end;
+            continue;
+        }
+        if (c == '{' || c == '(' || c == '[') {
+            ++depth;
+        } else if (c == '}' || c == ')' || c == ']') {
+            if (depth-- == 0)
+                break;
+        } else if (c == ',' && depth == 0) {
+            flush();
+            continue;
+        }
+        element += c;
+    }
+    flush();
+    return elements;
+}
+
+// The name of a builder call ("x" of "rows::x<TShape>()") and its quoted argument, if any.
+std::pair<std::string, std::string> builderCall(const std::string& element)
+{
+    static const std::regex call("^(?:[A-Za-z]+::)?([A-Za-z]+)<[^>]*>\\((\"[^\"]*\")?\\)$");
+    std::smatch match;
+    if (!std::regex_match(element, match, call))
+        return {};
+    return { match[1].str(), unquoted(match[2].str()) };
+}
+
+// What the shared builders of the model's headers give: a property row's suffix and whether
+// it assigns (its setter takes the object as T&), a method row's name.
+struct Builders {
+    std::map<std::string, std::pair<std::string, bool>> properties;
+    std::map<std::string, std::string> methods;
+};
+
+const Builders& builders()
+{
+    static const Builders found = [] {
+        Builders result;
+        const std::regex property("Property<T> ([A-Za-z]+)\\(\\)\\s*\\{\\s*return \\{ \"([^\"]+)\"([\\s\\S]*?)\n\\}");
+        const std::regex method("Method<T> ([A-Za-z]+)\\(\\)\\s*\\{\\s*return \\{ \"([^\"]+)\"");
+        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(AUTORUN_TEST_SOURCE_DIR) / "src/model")) {
+            if (entry.path().extension() != ".h")
+                continue;
+            const std::string text = source("src/model/" + entry.path().filename().string());
+            for (auto it = std::sregex_iterator(text.begin(), text.end(), property); it != std::sregex_iterator(); ++it)
+                result.properties[(*it)[1].str()] = { (*it)[2].str(), (*it)[3].str().find("[](T& ") != std::string::npos };
+            for (auto it = std::sregex_iterator(text.begin(), text.end(), method); it != std::sregex_iterator(); ++it)
+                result.methods[(*it)[1].str()] = (*it)[2].str();
+        }
+        return result;
+    }();
+    return found;
+}
+
+// The assignable properties of a kind's table, in its order.
+std::vector<std::string> assignableProperties(const std::string& text)
+{
+    std::vector<std::string> properties;
+    for (const std::string& element : tableElements(text, "Rows[] = {")) {
+        if (element.front() == '{') {
+            // Assignable: a row whose third element (the setter) is there and not nullptr.
+            const auto rows = tableRows("{" + element + "}", "{");
+            if (!rows.empty() && rows[0].size() >= 3 && rows[0][2] != "nullptr")
+                properties.push_back(unquoted(rows[0][0]));
+            continue;
+        }
+        const auto [builder, argument] = builderCall(element);
+        const auto found = builders().properties.find(builder);
+        EXPECT_NE(found, builders().properties.end()) << element;
+        if (found != builders().properties.end() && found->second.second)
+            properties.push_back(found->second.first);
+    }
+    return properties;
+}
+
+std::vector<std::string> methodNames(const std::string& text)
+{
+    std::vector<std::string> methods;
+    for (const std::string& element : tableElements(text, "Methods[] = {")) {
+        if (element.front() == '{') {
+            const auto rows = tableRows("{" + element + "}", "{");
+            if (!rows.empty())
+                methods.push_back(unquoted(rows[0].at(0)));
+            continue;
+        }
+        const auto [builder, argument] = builderCall(element);
+        if (!argument.empty()) {
+            methods.push_back(argument);
+            continue;
+        }
+        const auto found = builders().methods.find(builder);
+        EXPECT_NE(found, builders().methods.end()) << element;
+        if (found != builders().methods.end())
+            methods.push_back(found->second);
+    }
+    return methods;
+}
+
 TEST(MenuKeys, PropertiesAndMethodsAreTheComponents)
 {
     const std::map<std::string, std::string> componentOfType = {
-        { "label", "TLabel.cpp" }, { "button", "TLbSpeedButton.cpp" }, { "memo", "MemoComponent.cpp" },
-        { "picture", "PictureComponent.cpp" }, { "shape", "TShape.cpp" }, { "timer", "TTimer.cpp" },
+        { "label", "TLabel.cpp" }, { "button", "TLbSpeedButton.cpp" }, { "memo", "TRichEdit.cpp" },
+        { "picture", "TImage.cpp" }, { "shape", "TShape.cpp" }, { "timer", "TTimer.cpp" },
     };
     for (const menukeys::Kind& kind : menukeys::kinds) {
         SCOPED_TRACE(std::string(kind.type));
-        const std::string text = source("src/objects/" + componentOfType.at(std::string(kind.type)));
-        // Assignable: a row whose third element (the setter) is there and not nullptr.
-        std::vector<std::string> properties;
-        for (const auto& row : tableRows(text, "Rows[] = {")) {
-            if (row.size() >= 3 && row[2] != "nullptr")
-                properties.push_back(unquoted(row[0]));
-        }
-        std::vector<std::string> methods;
-        for (const auto& row : tableRows(text, "Methods[] = {"))
-            methods.push_back(unquoted(row.at(0)));
+        const std::string text = source("src/model/" + componentOfType.at(std::string(kind.type)));
+        const std::vector<std::string> properties = assignableProperties(text);
+        const std::vector<std::string> methods = methodNames(text);
         EXPECT_FALSE(properties.empty());
         EXPECT_EQ(std::vector<std::string>(kind.properties.begin(), kind.properties.end()), properties);
         EXPECT_EQ(std::vector<std::string>(kind.methods.begin(), kind.methods.end()), methods);
     }
     // The freeing methods are the script host's own, for every kind.
-    const std::string host = source("src/app/PlayerScriptHost.cpp");
+    const std::string host = source("src/model/PlayerScriptHost.cpp");
     for (std::string_view method : menukeys::freeingMethods)
         EXPECT_NE(host.find("method == \"" + std::string(method) + "\""), std::string::npos) << method;
 }
 
 TEST(MenuKeys, FormPropertiesAreTheWindows)
 {
-    const std::string text = source("src/app/FormProperties.cpp");
+    const std::string text = source("src/model/WindowProperties.cpp");
     const std::regex row("\\{ \"(form\\.[a-z.]+)\", ");
     std::vector<std::string> sourceNames;
     for (auto it = std::sregex_iterator(text.begin(), text.end(), row); it != std::sregex_iterator(); ++it)
@@ -231,7 +362,7 @@ TEST(MenuKeys, FormPropertiesAreTheWindows)
 
 TEST(MenuKeys, ShapeWordsAreTheShapeCreators)
 {
-    const std::string text = source("src/objects/ShapeCreator.cpp");
+    const std::string text = source("src/model/ShapeCreator.cpp");
     const std::regex row("\\{ \"([a-z]+)\", TShape::Figure::");
     std::vector<std::string> sourceWords;
     for (auto it = std::sregex_iterator(text.begin(), text.end(), row); it != std::sregex_iterator(); ++it)

@@ -1,0 +1,180 @@
+#include "app/PlayerSession.h"
+#include "ini/TVirtualIniFile.h"
+#include "model/TForm1.h"
+#include "model/TLbSpeedButton.h"
+#include "platform/Recording.h"
+#include "qt/QtToolkit.h"
+#include "script/ScriptEngine.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace autorun::test {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A watched preview of a temporary folder, with recording boxes, shell and sounds.
+class PlayerSessionTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(root.isValid());
+        previousDirectory = fs::current_path();
+        folder = fs::path(root.path().toStdString()) / "disc";
+        fs::create_directories(folder);
+    }
+
+    void TearDown() override
+    {
+        session.reset();
+        fs::current_path(previousDirectory);
+    }
+
+    void write(const std::string& name, const std::string& bytes)
+    {
+        std::ofstream(folder / name, std::ios::binary | std::ios::trunc) << bytes;
+    }
+
+    PlayerSession& start()
+    {
+        PlayerEnvironment environment;
+        environment.executablePath = root.path().toStdString() + "/autorun-player";
+        environment.scratchFile = root.path().toStdString() + "/tovik_menu.$$$";
+        environment.applicationTitle = "autorun-player";
+        environment.createDialogs = [this](const std::string&) {
+            auto recording = std::make_unique<platform::RecordingDialogs>();
+            recording->onShow = [this] {
+                if (onBox)
+                    onBox();
+            };
+            dialogs = recording.get();
+            return recording;
+        };
+        environment.createShell = [] { return std::make_unique<platform::RecordingShell>(); };
+        environment.createSoundPlayer = [] { return std::make_unique<platform::RecordingSoundPlayer>(); };
+        environment.quitApplication = [] { };
+        PlayerOptions options;
+        options.menuDirectory = folder.string();
+        options.watch = true;
+        session = std::make_unique<PlayerSession>(toolkit, options, environment, out);
+        session->start();
+        return *session;
+    }
+
+    std::string caption() { return session->window()->MenuIni().ReadString("main", "caption", ""); }
+    size_t restarts() const
+    {
+        const std::string text = out.str();
+        size_t count = 0;
+        for (size_t at = text.find("start again"); at != std::string::npos; at = text.find("start again", at + 1))
+            ++count;
+        return count;
+    }
+
+    QtToolkit toolkit;
+    QTemporaryDir root;
+    fs::path previousDirectory;
+    fs::path folder;
+    std::ostringstream out;
+    std::unique_ptr<PlayerSession> session;
+    platform::RecordingDialogs* dialogs { nullptr };
+    std::function<void()> onBox;
+};
+
+}
+
+TEST_F(PlayerSessionTest, AChangedMenuFileStartsTheMenusAgainAtMenu1)
+{
+    write("menu1.ini", "[main]\ncaption=one\nrun1=v_a=1\n");
+    write("other.ini", "[main]\ncaption=other\n");
+    PlayerSession& preview = start();
+    EXPECT_EQ(caption(), "one");
+    EXPECT_EQ(fs::current_path(), folder);
+    preview.window()->menu_load("other");
+    EXPECT_EQ(caption(), "other");
+    // Nothing changed: the menu goes on where it is.
+    preview.checkWatchedFiles();
+    EXPECT_EQ(caption(), "other");
+    EXPECT_EQ(restarts(), 0u);
+
+    write("menu1.ini", "[main]\ncaption=two, longer\n");
+    preview.checkWatchedFiles();
+    EXPECT_EQ(restarts(), 1u);
+    EXPECT_EQ(caption(), "two, longer");
+    // A fresh start: the variables of the first run are gone.
+    EXPECT_EQ(preview.window()->engine().variables().count(), 0u);
+}
+
+TEST_F(PlayerSessionTest, WhatCountsAsAChange)
+{
+    write("menu1.ini", "[main]\ncaption=one\n");
+    write("logo.txt", "logo");
+    PlayerSession& preview = start();
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool restarts;
+    };
+    const Case cases[] = {
+        { "a file the running menu creates", [&] { write("log.txt", "written by a script"); }, false },
+        { "the same file written again", [&] { write("log.txt", "written by a script again"); }, false },
+        { "a folder the running menu creates", [&] { fs::create_directories(folder / "made"); }, false },
+        { "a file the folder held before", [&] { write("logo.txt", "a new logo"); }, true },
+        { "a new menu file", [&] { write("about.INI", "[main]\n"); }, true },
+        { "a menu file removed", [&] { fs::remove(folder / "about.INI"); }, true },
+    };
+    size_t expected = 0;
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        row.change();
+        preview.checkWatchedFiles();
+        expected += row.restarts;
+        EXPECT_EQ(restarts(), expected) << out.str();
+    }
+}
+
+TEST_F(PlayerSessionTest, TheRestartWaitsForARunningScript)
+{
+    write("menu1.ini", "[main]\ncaption=one\nobj_count=1\n[obj_1]\ntype=button\nname=ask\nrun1=message(\"sure?\")\n");
+    PlayerSession& preview = start();
+    bool checkedInsideTheBox = false;
+    onBox = [&] {
+        write("menu1.ini", "[main]\ncaption=two, longer\n");
+        preview.checkWatchedFiles();
+        checkedInsideTheBox = true;
+    };
+    TForm1* window = preview.window();
+    window->SpeedButton1Click(*dynamic_cast<TLbSpeedButton*>(window->components().find("ask")));
+    ASSERT_TRUE(checkedInsideTheBox);
+    EXPECT_EQ(restarts(), 0u);
+    EXPECT_EQ(caption(), "one");
+    onBox = nullptr;
+    preview.checkWatchedFiles();
+    EXPECT_EQ(restarts(), 1u);
+    EXPECT_EQ(caption(), "two, longer");
+}
+
+TEST_F(PlayerSessionTest, AMenuThatNoLongerReadsKeepsTheRunningMenu)
+{
+    write("menu1.ini", "[main]\ncaption=one\n");
+    PlayerSession& preview = start();
+    write("menu1.ini", "[main]\ncaption=\xE6\x97\xA5\xE6\x9C\xAC\n");
+    preview.checkWatchedFiles();
+    EXPECT_EQ(restarts(), 0u);
+    EXPECT_NE(out.str().find("menu1.ini:2:9: the character U+65E5"), std::string::npos) << out.str();
+    EXPECT_EQ(caption(), "one");
+    // Mended, it starts again.
+    write("menu1.ini", "[main]\ncaption=mended\n");
+    preview.checkWatchedFiles();
+    EXPECT_EQ(restarts(), 1u);
+    EXPECT_EQ(caption(), "mended");
+}
+
+}
