@@ -1,30 +1,12 @@
 // The window with the kinds that need no text: shapes and timers built from the menu, its
 // switches, its read-outs and assignments through real script lines.
-#include "PlayerFixture.h"
+#include "AssignmentFixture.h"
 
-#include "script/ScriptEngine.h"
 
 namespace autorun::test {
 
-namespace {
-
-class ShapeTimerWindowTest : public PlayerFixture {
-protected:
-    std::string run(std::string_view line)
-    {
-        const size_t before = errorReports().size();
-        form->runEntryPoint([&] { form->engine().script(line); });
-        const std::vector<std::string> errors = errorReports();
-        return errors.size() > before ? errors.back() : std::string();
-    }
-
-    std::string readOut(std::string_view key)
-    {
-        return form->engine().constant("=" + std::string(key)).substr(1);
-    }
-};
-
-}
+// The fixture's own lines and read-outs, over menus of each test's own.
+using ShapeTimerWindowTest = AssignmentFixture;
 
 TEST_F(ShapeTimerWindowTest, ObjectsAreBuiltOnTheWindowAndHiddenByASwitch)
 {

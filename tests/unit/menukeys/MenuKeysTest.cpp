@@ -143,73 +143,18 @@ TEST(MenuKeys, EveryObjectsKeysAreReadForEveryObject)
     }
 }
 
-// The rows of the table that follows `marker` ("Rows[] = {"), each as its top-level
-// elements: { ".caption", getter, setter } gives three texts.
-std::vector<std::vector<std::string>> tableRows(const std::string& text, const std::string& marker)
-{
-    std::vector<std::vector<std::string>> rows;
-    size_t i = text.find(marker);
-    if (i == std::string::npos)
-        return rows;
-    i = text.find('{', i);
-    int depth = 0;
-    std::string element;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (text.compare(i, 2, "//") == 0) {
-            i = text.find('\n', i);
-            continue;
-        }
-        if (c == '"') {
-            const size_t end = text.find('"', i + 1);
-            element += text.substr(i, end - i + 1);
-            i = end;
-            continue;
-        }
-        if (c == '{' || c == '(' || c == '[') {
-            if (++depth == 2 && c == '{') {
-                rows.emplace_back();
-                element.clear();
-                continue;
-            }
-        } else if (c == '}' || c == ')' || c == ']') {
-            if (--depth == 0)
-                break;
-            if (depth == 1 && c == '}') {
-                rows.back().push_back(element);
-                continue;
-            }
-        } else if (c == ',' && depth == 2) {
-            rows.back().push_back(element);
-            element.clear();
-            continue;
-        }
-        if (depth >= 2)
-            element += c;
-    }
-    for (auto& row : rows) {
-        for (std::string& e : row) {
-            e.erase(0, e.find_first_not_of(" \n"));
-            e.erase(e.find_last_not_of(" \n") + 1);
-        }
-    }
-    return rows;
-}
-
 std::string unquoted(const std::string& text)
 {
     return text.size() >= 2 && text.front() == '"' ? text.substr(1, text.size() - 2) : text;
 }
 
-// The top-level elements of the table that follows `marker`: a row spelt out ("{ ... }") or
-// a call of a shared row builder ("rows::x<TShape>()").
-std::vector<std::string> tableElements(const std::string& text, const std::string& marker)
+// The top-level elements of the braces that open at `open`, trimmed: "{ ".x", get, set }"
+// gives three texts. Comments are skipped, quoted text is kept whole.
+std::vector<std::string> elementsOf(const std::string& text, size_t open)
 {
     std::vector<std::string> elements;
-    size_t i = text.find(marker);
-    if (i == std::string::npos)
+    if (open >= text.size())
         return elements;
-    i = text.find('{', i) + 1;
     int depth = 0;
     std::string element;
     auto flush = [&] {
@@ -219,7 +164,7 @@ std::vector<std::string> tableElements(const std::string& text, const std::strin
             elements.push_back(element);
         element.clear();
     };
-    for (; i < text.size(); ++i) {
+    for (size_t i = open + 1; i < text.size(); ++i) {
         const char c = text[i];
         if (text.compare(i, 2, "//") == 0) {
             i = text.find('\n', i);
@@ -244,6 +189,14 @@ std::vector<std::string> tableElements(const std::string& text, const std::strin
     }
     flush();
     return elements;
+}
+
+// The elements of the table that follows `marker` ("Rows[] = {"): a row spelt out
+// ("{ ... }") or a call of a shared row builder ("rows::x<TShape>()").
+std::vector<std::string> tableElements(const std::string& text, const std::string& marker)
+{
+    const size_t at = text.find(marker);
+    return at == std::string::npos ? std::vector<std::string>() : elementsOf(text, text.find('{', at));
 }
 
 // The name of a builder call ("x" of "rows::x<TShape>()") and its quoted argument, if any.
@@ -290,9 +243,9 @@ std::vector<std::string> assignableProperties(const std::string& text)
     for (const std::string& element : tableElements(text, "Rows[] = {")) {
         if (element.front() == '{') {
             // Assignable: a row whose third element (the setter) is there and not nullptr.
-            const auto rows = tableRows("{" + element + "}", "{");
-            if (!rows.empty() && rows[0].size() >= 3 && rows[0][2] != "nullptr")
-                properties.push_back(unquoted(rows[0][0]));
+            const std::vector<std::string> row = elementsOf(element, 0);
+            if (row.size() >= 3 && row[2] != "nullptr")
+                properties.push_back(unquoted(row[0]));
             continue;
         }
         const auto [builder, argument] = builderCall(element);
@@ -309,9 +262,9 @@ std::vector<std::string> methodNames(const std::string& text)
     std::vector<std::string> methods;
     for (const std::string& element : tableElements(text, "Methods[] = {")) {
         if (element.front() == '{') {
-            const auto rows = tableRows("{" + element + "}", "{");
-            if (!rows.empty())
-                methods.push_back(unquoted(rows[0].at(0)));
+            const std::vector<std::string> row = elementsOf(element, 0);
+            if (!row.empty())
+                methods.push_back(unquoted(row[0]));
             continue;
         }
         const auto [builder, argument] = builderCall(element);
