@@ -2,6 +2,7 @@
 
 #include "core/Cp1251.h"
 #include "core/Exception.h"
+#include "core/MenuFiles.h"
 #include "core/NativePath.h"
 #include "core/Utf8Text.h"
 #include "ini/ObjectSections.h"
@@ -28,32 +29,13 @@
 #include "toolkit/Toolkit.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
 #include <utility>
 
 namespace autorun {
 
 namespace {
-
-bool isExistingFile(const std::string& nativePath)
-{
-    std::error_code error;
-    return std::filesystem::is_regular_file(nativePath, error);
-}
-
-// Opens a menu file for reading; raises the platform's "Cannot open file" error.
-std::ifstream openMenuFile(const std::string& nativePath, std::string_view shownPath)
-{
-    std::ifstream stream(nativePath, std::ios::binary);
-    if (!stream)
-        autorun::raise("Cannot open file \"%s\". %s", { shownPath, std::strerror(errno) });
-    return stream;
-}
 
 using CreatorFunction = void (*)(const CreatorContext&, int32_t);
 
@@ -231,8 +213,7 @@ void TForm1::loadScratchFile(bool mustExist)
     const std::string& path = m_environment.scratchFile;
     if (!mustExist && !isExistingFile(path))
         return;
-    std::ifstream stream = openMenuFile(path, fromNativePath(path));
-    m_menuIni->LoadFromStream(&stream);
+    m_menuIni->LoadFromText(readWholeFile(path, NoLimit, fromNativePath(path)).bytes);
 }
 
 void TForm1::menu_load(std::string_view menuName)
@@ -249,9 +230,9 @@ void TForm1::dat_load(std::string_view path)
     HideMenuObjects();
     m_menuName = path;
     m_menuIni = std::make_unique<TVirtualIniFile>();
-    std::ifstream stream = openMenuFile(toNativePath(path), path);
+    // A FIFO or a device is refused before it is opened: reading one would hold the window.
+    const std::string bytes = readWholeFile(toNativePath(path), NoLimit, path).bytes;
     // Menu files written on Linux are mostly UTF-8: they read as the author sees them.
-    const std::string bytes { std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>() };
     m_menuIni->LoadFromText(ansiTextOf(bytes));
     ApplyMenu();
 }
@@ -301,8 +282,7 @@ void TForm1::HideMenuObjects()
 
 void TForm1::FormClose()
 {
-    std::error_code error;
-    std::filesystem::remove(m_environment.scratchFile, error);
+    removeFile(m_environment.scratchFile);
     if (m_environment.scratchFolder)
         m_environment.scratchFolder->remove();
     if (m_environment.quitApplication)

@@ -2,6 +2,8 @@
 
 #include <QPointer>
 
+#include <sys/stat.h>
+
 namespace autorun::test {
 
 using MenuSwitchTest = PlayerFixture;
@@ -117,6 +119,21 @@ TEST_F(MenuSwitchTest, DatLoadReadsAUtf8FileInTheCodePage)
         EXPECT_EQ(window.MenuIni().ReadString("main", "caption", ""), "\xD0\xE0\xE1\xEE\xF2\xE0");
         EXPECT_EQ(widget().windowTitle(), QString::fromUtf8("Работа"));
     }
+}
+
+// A FIFO would hold the window until something wrote to it: it is no menu file.
+TEST_F(MenuSwitchTest, DatLoadRefusesAFifoWithoutWaitingOnIt)
+{
+    menus["menu1"] = "[main]\ncaption=first\n";
+    ASSERT_EQ(mkfifo((directory + "/pipe.ini").c_str(), 0600), 0);
+    TForm1& window = start();
+    std::string error;
+    try {
+        window.dat_load("pipe.ini");
+    } catch (const Exception& raised) {
+        error = raised.message();
+    }
+    EXPECT_EQ(error, "Cannot open file \"pipe.ini\". The path is not a regular file");
 }
 
 TEST_F(MenuSwitchTest, ClosingDeletesTheScratchFileButCloseDoesNot)
