@@ -17,7 +17,7 @@ class SoundPlayer;
 }
 
 // Everything the player takes from the machine it runs on. The toolkit's start-up fills it
-// from the process; tests give temporary folders, menus of their own and recording
+// from the process (processEnvironment on Qt); tests give temporary folders, menus of their own and recording
 // stand-ins for the boxes and the sound.
 struct PlayerEnvironment {
     std::string executablePath; // native: the file that carries the menu package
@@ -31,7 +31,7 @@ struct PlayerEnvironment {
     // Writes the INI text of the package's menu of that name to scratchFile.
     std::function<void(TStreamDirector& container, std::string_view menuName)> unpackMenu;
     // The boxes of the window, made once the window is: `title` is the caption of the plain
-    // box and of the error report.
+    // box and of the error report. The window needs both factories.
     std::function<std::unique_ptr<platform::Dialogs>(const std::string& title)> createDialogs;
     std::function<std::unique_ptr<platform::Shell>()> createShell;
     // The click sounds (`m_klik`) and the background music (`MediaPlayer1`); without a music

@@ -104,7 +104,6 @@ public:
     TVirtualIniFile& MenuIni() { return *m_menuIni; }
     ComponentRegistry& components() { return m_components; }
     const ComponentRegistry& components() const { return m_components; }
-    const ControlStack& stack() const { return m_stack; }
     const std::string& ProgramDir() const { return m_programDir; }
     const std::string& CurrentObjectName() const;
     int FormMouseX() const { return m_formMouseX; }
