@@ -228,7 +228,7 @@ inline constexpr Kind kinds[] = {
     { "timer", timerKeys, timerProperties, timerMethods },
 };
 
-// What a script line "form.NAME=VALUE" can assign to the window (app/FormProperties.cpp);
+// What a script line "form.NAME=VALUE" can assign to the window (model/WindowProperties.cpp);
 // any other name assigns nothing.
 inline constexpr std::string_view formProperties[] = {
     "form.x", "form.y", "form.w", "form.h", "form.font.size", "form.color", "form.font.color", "form.font.name",
