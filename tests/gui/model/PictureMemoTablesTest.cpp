@@ -22,16 +22,6 @@ namespace autorun::test {
 
 namespace {
 
-// Whether the kind has the property to assign: a value it refuses still counts.
-bool assignable(Component& component, std::string_view suffix)
-{
-    try {
-        return component.assign(suffix, "x");
-    } catch (const Exception&) {
-        return true;
-    }
-}
-
 // What the methods ask of the running program, with the program directory of the test.
 class MethodContext final : public ObjectMethodContext {
 public:
@@ -97,45 +87,6 @@ TEST_F(PictureMemoTablesTest, MemoValuesInTheirOrder)
         { ".group", "" }, { ".name", "memo_1" }, { ".readonly", "true" }, { ".enabled", "true" }, { ".visible", "false" },
     };
     EXPECT_EQ(readOuts(*components.find("memo_1")), expected);
-}
-
-TEST_F(PictureMemoTablesTest, ReadOutsKeepTheirOrderAndAssignOnlyRowsStayOutOfThem)
-{
-    struct Case {
-        Component* component;
-        std::vector<std::string_view> readOuts;
-        std::vector<std::string_view> assignOnly;
-        std::vector<std::string_view> readOnly;
-    };
-    TImage picture(site());
-    TRichEdit memo(site(), windowFont);
-    const Case cases[] = {
-        { &picture,
-            { ".x", ".y", ".w", ".h", ".group", ".name", ".transparent", ".center", ".proportional", ".autosize",
-                ".stretch", ".enabled", ".visible" },
-            { ".filename" }, {} },
-        { &memo,
-            { ".x", ".length", ".y", ".wordwrap", ".w", ".h", ".font.size", ".font.color", ".font.name", ".text",
-                ".group", ".name", ".readonly", ".enabled", ".visible" },
-            { ".color", ".filename", ".autoscroll", ".editor", ".editor.function", ".editor.digits", ".editor.chars" }, { ".length" } },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.component->kind()));
-        const auto suffixes = c.component->readOutSuffixes();
-        EXPECT_EQ(std::vector<std::string_view>(suffixes.begin(), suffixes.end()), c.readOuts);
-        for (std::string_view suffix : c.assignOnly) {
-            SCOPED_TRACE(std::string(suffix));
-            EXPECT_TRUE(assignable(*c.component, suffix));
-        }
-        for (std::string_view suffix : c.readOnly) {
-            SCOPED_TRACE(std::string(suffix));
-            EXPECT_FALSE(assignable(*c.component, suffix));
-        }
-        // Suffixes match whole: no prefix of one answers for it.
-        EXPECT_FALSE(assignable(*c.component, "."));
-        EXPECT_FALSE(assignable(*c.component, ""));
-        EXPECT_FALSE(assignable(*c.component, ".visible "));
-    }
 }
 
 TEST_F(PictureMemoTablesTest, AnAutoSizedPictureKeepsItsPictureSizeWhateverItIsGiven)

@@ -1,11 +1,12 @@
-// Each kind's table serves both directions (the picture's and the memo's in
-// PictureMemoTablesTest): the read-outs in the kind's fixed order, and the
+// Each kind's table serves both directions: the read-outs in the kind's fixed order, and the
 // assignments, some of which have no read-out and some read-outs no assignment.
 #include "ObjectFixture.h"
 
 #include "core/Exception.h"
+#include "model/TImage.h"
 #include "model/TLabel.h"
 #include "model/TLbSpeedButton.h"
+#include "model/TRichEdit.h"
 #include "model/TShape.h"
 #include "model/TTimer.h"
 
@@ -37,7 +38,9 @@ TEST_F(PropertyTableTest, ReadOutsKeepTheirOrderAndAssignOnlyRowsStayOutOfThem)
     };
     TLabel label(site(), windowFont);
     TLbSpeedButton button(site(), windowFont);
+    TImage picture(site());
     TShape shape(site());
+    TRichEdit memo(site(), windowFont);
     TTimer timer(toolkit);
     const Case cases[] = {
         { &button,
@@ -49,8 +52,16 @@ TEST_F(PropertyTableTest, ReadOutsKeepTheirOrderAndAssignOnlyRowsStayOutOfThem)
             { ".x", ".length", ".y", ".w", ".h", ".caption", ".font.name", ".font.size", ".font.color", ".group", ".name",
                 ".transparent", ".bigtext", ".enabled", ".visible" },
             { ".color" }, { ".length" } },
+        { &picture,
+            { ".x", ".y", ".w", ".h", ".group", ".name", ".transparent", ".center", ".proportional", ".autosize",
+                ".stretch", ".enabled", ".visible" },
+            { ".filename" }, {} },
         { &shape, { ".x", ".y", ".w", ".h", ".pen.size", ".pen.color", ".color", ".name", ".enabled", ".visible" },
             { ".group" }, {} },
+        { &memo,
+            { ".x", ".length", ".y", ".wordwrap", ".w", ".h", ".font.size", ".font.color", ".font.name", ".text",
+                ".group", ".name", ".readonly", ".enabled", ".visible" },
+            { ".color", ".filename", ".autoscroll", ".editor", ".editor.function", ".editor.digits", ".editor.chars" }, { ".length" } },
         { &timer, { ".interval.sek", ".interval.min", ".interval", ".enabled", ".name" }, {}, {} },
     };
     for (const Case& c : cases) {
