@@ -19,9 +19,11 @@ ComponentRegistry::~ComponentRegistry()
 {
     for (Component* component : m_components)
         component->m_registry = nullptr;
-    // The newest first, as a window frees the controls made on it.
-    for (auto component = m_components.rbegin(); component != m_components.rend(); ++component)
-        m_owned.erase(*component);
+    // The oldest first, as a window frees the controls made on it: a toolkit keeps a window's
+    // controls in creation order and takes the first one out at no cost, while taking out
+    // the last one searches all of them (100,000 labels would take seconds to close).
+    for (Component* component : m_components)
+        m_owned.erase(component);
     m_owned.clear();
     m_retired.clear();
 }

@@ -14,6 +14,9 @@ public:
     // A new control starts on top, as a new window does.
     void push(TControl& control);
     void remove(TControl& control);
+    // Forgets the order when the window and all its controls go at once, so that they leave
+    // it without a search each.
+    void clear() { m_order.clear(); }
 
     // A new graphic control goes to the top of the graphic controls, just under the lowest
     // memo object.

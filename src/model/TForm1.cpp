@@ -93,7 +93,10 @@ TForm1::TForm1(Toolkit& toolkit, PlayerEnvironment environment)
     createAuxiliaryComponents();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    m_stack.clear();
+}
 
 Component& TForm1::adoptAuxiliary(std::unique_ptr<Component> component, std::string_view name)
 {
