@@ -78,7 +78,7 @@ TEST_F(ScratchFolderWindowTest, AStartUpErrorShowsTheBoxAndLeavesNothingBehind)
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.label);
-        TForm1& window = startPacked(row.package, row.tempDir);
+        startPacked(row.package, row.tempDir);
         EXPECT_EQ(errorReports(), std::vector<std::string> { row.error });
         EXPECT_EQ(widget().windowTitle(), QString());
         widget().close();

@@ -52,7 +52,7 @@ TEST_F(ScriptRunTest, ObjectEventsPlayTheirSoundAndRunTheirSection)
                      "[obj_1]\ntype=button\nname=install\nw=60\nh=20\nmusic=click.wav\nrun1=message(\"button self\")\n"
                      "[obj_2]\ntype=label\nname=link\ny=40\ncaption=link\nmusic=click.wav\nrun1=message(\"label self\")\n"
                      "[obj_3]\ntype=picture\nname=photo\ny=80\nw=30\nh=30\nmusic=click.wav\nrun1=message(\"picture self\")\n";
-    TForm1& window = startShown();
+    startShown();
     click("install");
     QTest::mouseClick(widgetNamed("link"), Qt::LeftButton, {}, QPoint(2, 2));
     std::vector<std::string> expected { "button install", "label link" };

@@ -99,7 +99,7 @@ TEST_F(StartUpTest, AnErrorEndsStartUpWhereItHappened)
 {
     menus["menu1"] = "[main]\ncaption=Half\nobj_count=3\n[obj_1]\ntype=label\nname=first\n"
                      "[obj_2]\ntype=label\nname=9lives\n[obj_3]\ntype=label\nname=third\n";
-    TForm1& window = start();
+    start();
     EXPECT_EQ(errorReports(), (std::vector<std::string> { "''9lives'' is not a valid component name" }));
     EXPECT_EQ(widget().windowTitle(), QStringLiteral("Half"));
     EXPECT_NE(object<TLabel>("first"), nullptr);
