@@ -328,18 +328,39 @@ std::vector<std::string> shownWindowTitles(const VirtualDisplay& display)
     return connection.shownTitles();
 }
 
-bool waitForShownWindow(const VirtualDisplay& display, const std::string& title, std::chrono::milliseconds timeout)
+namespace {
+
+enum class Shown {
+    Yes,
+    No,
+};
+
+bool waitForWindowState(const VirtualDisplay& display, const std::string& title, Shown wanted, std::chrono::milliseconds timeout)
 {
     const auto deadline = Clock::now() + timeout;
     XConnection connection(display);
     connection.watch();
     while (true) {
         const std::vector<std::string> titles = connection.shownTitles();
-        if (std::any_of(titles.begin(), titles.end(), [&](const std::string& shown) { return title.empty() || shown == title; }))
+        const bool shown = std::any_of(titles.begin(), titles.end(),
+            [&](const std::string& candidate) { return title.empty() || candidate == title; });
+        if (shown == (wanted == Shown::Yes))
             return true;
         if (!connection.waitForEvent(deadline))
             return false;
     }
+}
+
+}
+
+bool waitForShownWindow(const VirtualDisplay& display, const std::string& title, std::chrono::milliseconds timeout)
+{
+    return waitForWindowState(display, title, Shown::Yes, timeout);
+}
+
+bool waitUntilNoWindowShown(const VirtualDisplay& display, const std::string& title, std::chrono::milliseconds timeout)
+{
+    return waitForWindowState(display, title, Shown::No, timeout);
 }
 
 bool saveScreenshot(const VirtualDisplay& display, const std::filesystem::path& png)

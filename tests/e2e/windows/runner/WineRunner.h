@@ -60,6 +60,10 @@ std::vector<std::string> shownWindowTitles(const VirtualDisplay& display);
 // (UTF-8; empty: any title) is shown. False when none is by the deadline.
 bool waitForShownWindow(const VirtualDisplay& display, const std::string& title, std::chrono::milliseconds timeout);
 
+// Waits until no top-level window titled `title` is shown any more (a killed program's
+// window goes when the X server has seen its connection close). False at the deadline.
+bool waitUntilNoWindowShown(const VirtualDisplay& display, const std::string& title, std::chrono::milliseconds timeout);
+
 // The whole screen as a PNG (ImageMagick's import); false when it failed.
 bool saveScreenshot(const VirtualDisplay& display, const std::filesystem::path& png);
 
