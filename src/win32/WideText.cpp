@@ -22,11 +22,28 @@ std::wstring wideFrom(UINT codePage, std::string_view text)
     return wide;
 }
 
+std::string narrowFrom(UINT codePage, std::wstring_view wideText)
+{
+    if (wideText.empty() || wideText.size() > INT_MAX)
+        return {};
+    const int size = static_cast<int>(wideText.size());
+    const int length = WideCharToMultiByte(codePage, 0, wideText.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<size_t>(length > 0 ? length : 0), '\0');
+    if (length > 0)
+        WideCharToMultiByte(codePage, 0, wideText.data(), size, text.data(), length, nullptr, nullptr);
+    return text;
+}
+
 }
 
 std::wstring wideFromMenuText(std::string_view menuText)
 {
     return wideFrom(Cyrillic, menuText);
+}
+
+std::string menuTextFromWide(std::wstring_view wideText)
+{
+    return narrowFrom(Cyrillic, wideText);
 }
 
 std::wstring wideFromNative(std::string_view nativeText)
@@ -36,14 +53,7 @@ std::wstring wideFromNative(std::string_view nativeText)
 
 std::string nativeFromWide(std::wstring_view wideText)
 {
-    if (wideText.empty() || wideText.size() > INT_MAX)
-        return {};
-    const int size = static_cast<int>(wideText.size());
-    const int length = WideCharToMultiByte(CP_UTF8, 0, wideText.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<size_t>(length > 0 ? length : 0), '\0');
-    if (length > 0)
-        WideCharToMultiByte(CP_UTF8, 0, wideText.data(), size, text.data(), length, nullptr, nullptr);
-    return text;
+    return narrowFrom(CP_UTF8, wideText);
 }
 
 }

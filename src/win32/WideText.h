@@ -11,6 +11,9 @@ namespace autorun::win32 {
 // Menu text (Windows-1251) as UTF-16.
 std::wstring wideFromMenuText(std::string_view menuText);
 
+// UTF-16 as menu text; characters that Windows-1251 lacks become "?".
+std::string menuTextFromWide(std::wstring_view wideText);
+
 // A native path (UTF-8) as UTF-16, and back.
 std::wstring wideFromNative(std::string_view nativeText);
 std::string nativeFromWide(std::wstring_view wideText);

@@ -8,12 +8,15 @@
 #include "win32/Win32Dialogs.h"
 
 #include <windows.h>
+#include <objbase.h>
 
 using namespace autorun;
 using namespace autorun::win32;
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
 {
+    // The shell's handlers may be COM objects, which want an apartment on this thread.
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     const std::string executable = moduleFilePath();
     const std::string title = applicationTitleOf(executable);
     // The scratch folder goes when the program ends by closing its window.
