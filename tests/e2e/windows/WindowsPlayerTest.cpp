@@ -3,7 +3,13 @@
 #include "PackRunner.h"
 #include "WineRunner.h"
 
+#include "core/Cp1251.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <set>
 
 namespace autorun {
 namespace {
@@ -29,6 +35,23 @@ void PrintTo(const TitleCase& row, std::ostream* out)
     *out << row.name;
 }
 
+// The scratch files that hold `menu` (the packed menu's bytes) in the prefix's temp folders.
+// Programs of other tests run at the same time, and a killed one leaves its file behind:
+// the file of this test's program is the one that was not there before it started.
+std::set<std::filesystem::path> scratchFilesHolding(const std::string& menu)
+{
+    std::set<std::filesystem::path> files;
+    std::error_code error;
+    for (const auto& user : std::filesystem::directory_iterator(test::winePrefix() / "drive_c" / "users", error)) {
+        for (const auto& folder : std::filesystem::directory_iterator(user.path() / "Temp", error)) {
+            const auto file = folder.path() / "tovik_menu.$$$";
+            if (folder.path().filename().string().starts_with("autorun-player.") && test::readFile(file.string()) == menu)
+                files.insert(file);
+        }
+    }
+    return files;
+}
+
 class WindowsPlayer : public ::testing::TestWithParam<TitleCase> { };
 
 TEST_P(WindowsPlayer, ShowsAWindowTitledWithTheMenusCaption)
@@ -43,6 +66,8 @@ TEST_P(WindowsPlayer, ShowsAWindowTitledWithTheMenusCaption)
         ASSERT_EQ(packed.exitCode, 0) << packed.err;
         program = folder.file("autorun.exe");
     }
+    const std::string packedMenu = row.menu ? *utf8ToCp1251(row.menu) : std::string();
+    const std::set<std::filesystem::path> earlierScratch = scratchFilesHolding(packedMenu);
     test::VirtualDisplay display;
     test::WineProgram player(display, program, folder.path());
     ASSERT_TRUE(test::waitForShownWindow(display, row.title, WindowTimeout))
@@ -50,6 +75,17 @@ TEST_P(WindowsPlayer, ShowsAWindowTitledWithTheMenusCaption)
     const auto shot = folder.path() / "screen.png";
     EXPECT_TRUE(test::saveScreenshot(display, shot));
     EXPECT_GT(std::filesystem::file_size(shot), 0u);
+
+    // Closing the window ends the program, as its close button does, and takes the scratch
+    // file with it.
+    std::vector<std::filesystem::path> scratch;
+    if (row.menu) {
+        std::ranges::set_difference(scratchFilesHolding(packedMenu), earlierScratch, std::back_inserter(scratch));
+        EXPECT_EQ(scratch.size(), 1u) << "the menu is read through a scratch file in the temp folder";
+    }
+    EXPECT_EQ(test::closeAndWaitForExit(display, player, row.title, WindowTimeout), 0);
+    for (const auto& file : scratch)
+        EXPECT_FALSE(std::filesystem::exists(file)) << file.string();
 }
 
 INSTANTIATE_TEST_SUITE_P(Titles, WindowsPlayer, ::testing::ValuesIn(TitleCases),

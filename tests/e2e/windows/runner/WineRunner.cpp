@@ -7,13 +7,11 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <fcntl.h>
 #include <memory>
 #include <poll.h>
 #include <spawn.h>
 #include <stdexcept>
-#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,7 +24,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr auto DisplayStartTimeout = std::chrono::seconds(20);
-constexpr auto PrefixTimeout = std::chrono::seconds(240);
+constexpr auto PrefixTimeout = std::chrono::seconds(290);
 
 std::vector<char*> pointers(std::vector<std::string>& texts)
 {
@@ -83,9 +81,14 @@ pid_t spawn(std::vector<std::string> argv, const SpawnOptions& options)
     return pid;
 }
 
-// The exit status, or -1 when the program was still running at the deadline (it is then
-// killed).
-int waitFor(pid_t pid, std::chrono::milliseconds timeout)
+enum class AtDeadline {
+    Kill,
+    LeaveRunning,
+};
+
+// The exit status (-1 for a signal), or nullopt when the program was still running at the
+// deadline.
+std::optional<int> exitOf(pid_t pid, std::chrono::milliseconds timeout, AtDeadline atDeadline = AtDeadline::Kill)
 {
     const auto deadline = Clock::now() + timeout;
     int status = 0;
@@ -93,15 +96,24 @@ int waitFor(pid_t pid, std::chrono::milliseconds timeout)
         const pid_t done = waitpid(pid, &status, WNOHANG);
         if (done == pid)
             return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        if (done < 0 || Clock::now() > deadline) {
+        if (done < 0)
+            return std::nullopt;
+        if (Clock::now() > deadline) {
+            if (atDeadline == AtDeadline::LeaveRunning)
+                return std::nullopt;
             ::kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
-            return -1;
+            return std::nullopt;
         }
         // A child's end raises no event we could wait on without a handler of SIGCHLD,
         // which would be the test program's for all its tests; a short nap is enough here.
         usleep(20'000);
     }
+}
+
+int waitFor(pid_t pid, std::chrono::milliseconds timeout)
+{
+    return exitOf(pid, timeout).value_or(-1);
 }
 
 std::string property(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t name)
@@ -165,6 +177,28 @@ public:
     std::vector<std::string> shownTitles()
     {
         std::vector<std::string> titles;
+        for (const auto& [window, title] : shownWindows())
+            titles.push_back(title);
+        return titles;
+    }
+
+    // Asks the window to close through the window manager's protocol.
+    void sendDelete(xcb_window_t window)
+    {
+        xcb_client_message_event_t event {};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window;
+        event.type = atom(m_connection, "WM_PROTOCOLS");
+        event.data.data32[0] = atom(m_connection, "WM_DELETE_WINDOW");
+        event.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(m_connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+        xcb_flush(m_connection);
+    }
+
+    std::vector<std::pair<xcb_window_t, std::string>> shownWindows()
+    {
+        std::vector<std::pair<xcb_window_t, std::string>> titles;
         for (xcb_window_t window : topLevels()) {
             const auto cookie = xcb_get_window_attributes(m_connection, window);
             std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
@@ -175,7 +209,7 @@ public:
             if (title.empty())
                 title = property(m_connection, window, XCB_ATOM_WM_NAME);
             if (!title.empty())
-                titles.push_back(title);
+                titles.emplace_back(window, title);
         }
         return titles;
     }
@@ -268,28 +302,14 @@ std::filesystem::path buildBin()
 
 std::filesystem::path winePrefix()
 {
-    const std::filesystem::path prefix = buildBin().parent_path() / "wine-prefix";
-    const std::filesystem::path lockPath = buildBin().parent_path() / "wine-prefix.lock";
-    const int lock = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lock < 0 || flock(lock, LOCK_EX) != 0)
-        throw std::runtime_error("cannot lock " + lockPath.string());
-    // Made: a completed wineboot leaves the registry files behind; a failed one is retried.
-    const std::filesystem::path made = prefix / ".autorun-made";
-    std::error_code error;
-    if (!std::filesystem::exists(made, error)) {
-        std::filesystem::remove_all(prefix, error);
-        const std::vector<std::string> environment = withVariables(processEnvironment(),
-            { "WINEPREFIX=" + prefix.string(), "WINEDEBUG=-all", "WINEDLLOVERRIDES=mscoree,mshtml=", "DISPLAY=" });
-        const int booted = waitFor(spawn({ "wineboot", "-i" }, { {}, environment, -1 }), PrefixTimeout);
-        // wineboot returns before the server has written the registry; wait for it.
-        const int settled = waitFor(spawn({ "wineserver", "-w" }, { {}, environment, -1 }), PrefixTimeout);
-        if (booted != 0 || settled != 0 || !std::filesystem::exists(prefix / "system.reg", error)) {
-            close(lock);
-            throw std::runtime_error("wineboot -i could not make " + prefix.string());
-        }
-        std::ofstream(made.string()) << "made by the tests of the Windows player\n";
-    }
-    close(lock);
+    // Made once per process: the script returns at once for a ready prefix, but a bench
+    // that starts a program per iteration need not ask each time.
+    static const std::filesystem::path prefix = [] {
+        const std::filesystem::path path = buildBin().parent_path() / "wine-prefix";
+        if (waitFor(spawn({ AUTORUN_MAKE_WINE_PREFIX, path.string() }, {}), PrefixTimeout) != 0)
+            throw std::runtime_error("make-wine-prefix could not make " + path.string());
+        return path;
+    }();
     return prefix;
 }
 
@@ -320,6 +340,40 @@ void WineProgram::kill()
     ::kill(m_pid, SIGKILL);
     waitpid(m_pid, nullptr, 0);
     m_pid = -1;
+}
+
+std::optional<int> WineProgram::waitForExit(std::chrono::milliseconds timeout)
+{
+    if (m_pid <= 0)
+        return std::nullopt;
+    const std::optional<int> status = exitOf(m_pid, timeout, AtDeadline::LeaveRunning);
+    if (status)
+        m_pid = -1;
+    return status;
+}
+
+bool closeWindow(const VirtualDisplay& display, const std::string& title)
+{
+    XConnection connection(display);
+    for (const auto& [window, shown] : connection.shownWindows()) {
+        if (shown == title) {
+            connection.sendDelete(window);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<int> closeAndWaitForExit(const VirtualDisplay& display, WineProgram& program,
+    const std::string& title, std::chrono::milliseconds timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    while (Clock::now() < deadline) {
+        closeWindow(display, title);
+        if (const std::optional<int> status = program.waitForExit(std::chrono::seconds(1)))
+            return status;
+    }
+    return std::nullopt;
 }
 
 std::vector<std::string> shownWindowTitles(const VirtualDisplay& display)

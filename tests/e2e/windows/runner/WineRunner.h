@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -27,9 +28,9 @@ private:
     std::string m_name;
 };
 
-// The Wine prefix of this build, <build>/wine-prefix: made on first use ("wineboot -i"
-// takes seconds, so it is made once and kept), under a lock, so tests that run in parallel
-// wait for the one that makes it. Throws when it cannot be made.
+// The Wine prefix of this build, <build>/wine-prefix: made on first use by make-wine-prefix
+// ("wineboot -i" takes seconds, so it is made once and kept), under a lock, so tests that
+// run in parallel wait for the one that makes it. Throws when it cannot be made.
 std::filesystem::path winePrefix();
 
 // The environment a Windows program gets: the display, the prefix, quiet Wine, and no
@@ -48,6 +49,9 @@ public:
 
     // Ends the program (SIGKILL) and waits for it.
     void kill();
+    // Waits for the program to end by itself: its exit status, or nullopt when it still
+    // runs at the deadline.
+    std::optional<int> waitForExit(std::chrono::milliseconds timeout);
 
 private:
     pid_t m_pid { -1 };
@@ -63,6 +67,16 @@ bool waitForShownWindow(const VirtualDisplay& display, const std::string& title,
 // Waits until no top-level window titled `title` is shown any more (a killed program's
 // window goes when the X server has seen its connection close). False at the deadline.
 bool waitUntilNoWindowShown(const VirtualDisplay& display, const std::string& title, std::chrono::milliseconds timeout);
+
+// Asks the window titled `title` to close, as its close button does (WM_DELETE_WINDOW,
+// which Wine hands to the program as WM_CLOSE). False when no such window is shown.
+bool closeWindow(const VirtualDisplay& display, const std::string& title);
+
+// Closes the program's window and waits for the program to end: its exit status, nullopt
+// when it does not end by the deadline. Wine passes over a close request that comes before
+// the window is wholly set up, so the request is repeated while the program runs.
+std::optional<int> closeAndWaitForExit(const VirtualDisplay& display, WineProgram& program,
+    const std::string& title, std::chrono::milliseconds timeout);
 
 // The whole screen as a PNG (ImageMagick's import); false when it failed.
 bool saveScreenshot(const VirtualDisplay& display, const std::filesystem::path& png);
