@@ -244,17 +244,20 @@ private:
 
 }
 
-VirtualDisplay::VirtualDisplay()
+namespace {
+
+// Starts an Xvfb that picks a free display itself (-displayfd: it writes the number when it
+// is ready). The server's pid and ":N", or a pid of -1 when it named no display in time.
+std::pair<pid_t, std::string> startXvfb()
 {
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
-    // -displayfd: the server picks a free display and writes its number when it is ready.
-    SpawnOptions options;
     // The write end must survive the exec: a plain duplicate without close-on-exec.
     const int inherited = dup(pipeFds[1]);
+    pid_t pid = -1;
     try {
-        m_pid = spawn({ "Xvfb", "-displayfd", std::to_string(inherited), "-nolisten", "tcp", "-screen", "0", "1024x768x24" }, options);
+        pid = spawn({ "Xvfb", "-displayfd", std::to_string(inherited), "-nolisten", "tcp", "-screen", "0", "1024x768x24" }, {});
     } catch (...) {
         close(pipeFds[0]);
         close(pipeFds[1]);
@@ -278,12 +281,41 @@ VirtualDisplay::VirtualDisplay()
     }
     close(pipeFds[0]);
     if (number.empty() || number.back() != '\n') {
-        ::kill(m_pid, SIGKILL);
-        waitpid(m_pid, nullptr, 0);
-        throw std::runtime_error("Xvfb named no display");
+        ::kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        return { -1, {} };
     }
     number.pop_back();
-    m_name = ":" + number;
+    return { pid, ":" + number };
+}
+
+bool acceptsClients(const std::string& display)
+{
+    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+    const bool connected = !xcb_connection_has_error(connection);
+    xcb_disconnect(connection);
+    return connected;
+}
+
+}
+
+VirtualDisplay::VirtualDisplay()
+{
+    // Servers that other programs start at the same moment may contend for the display
+    // this one picked; one that then takes no clients is replaced by a new one.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        auto [pid, name] = startXvfb();
+        if (pid > 0 && acceptsClients(name)) {
+            m_pid = pid;
+            m_name = name;
+            return;
+        }
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    throw std::runtime_error("Xvfb gave no display that takes clients");
 }
 
 VirtualDisplay::~VirtualDisplay()
