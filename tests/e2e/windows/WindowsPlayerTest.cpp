@@ -20,14 +20,15 @@ struct TitleCase {
     const char* name;
     const char* menu; // UTF-8, as an author writes it; nullptr: the bare player, no package
     const char* title; // UTF-8
+    std::pair<int, int> size; // outer width and height
 };
 
 // The caption crosses the packer's conversion to Windows-1251 and the player's conversion
 // back to UTF-16: Cyrillic shows only when both are right.
 const TitleCase TitleCases[] = {
-    { "Cyrillic", "[main]\r\ncaption=Меню диска\r\nobj_count=0\r\n", "Меню диска" },
-    { "NoMainSection", "[other]\r\nkey=1\r\n", "AutoRun from Qarno" },
-    { "NoPackage", nullptr, "AutoRun from Qarno" },
+    { "Cyrillic", "[main]\r\ncaption=Меню диска\r\nobj_count=0\r\nw=420\r\nh=$12C\r\n", "Меню диска", { 420, 300 } },
+    { "NoMainSection", "[other]\r\nkey=1\r\n", "AutoRun from Qarno", { 340, 363 } },
+    { "NoPackage", nullptr, "AutoRun from Qarno", { 340, 363 } },
 };
 
 void PrintTo(const TitleCase& row, std::ostream* out)
@@ -54,7 +55,7 @@ std::set<std::filesystem::path> scratchFilesHolding(const std::string& menu)
 
 class WindowsPlayer : public ::testing::TestWithParam<TitleCase> { };
 
-TEST_P(WindowsPlayer, ShowsAWindowTitledWithTheMenusCaption)
+TEST_P(WindowsPlayer, ShowsAWindowTitledWithTheMenusCaptionAndOfItsSize)
 {
     const TitleCase& row = GetParam();
     test::Folder folder;
@@ -72,6 +73,7 @@ TEST_P(WindowsPlayer, ShowsAWindowTitledWithTheMenusCaption)
     test::WineProgram player(display, program, folder.path());
     ASSERT_TRUE(test::waitForShownWindow(display, row.title, WindowTimeout))
         << "shown: " << ::testing::PrintToString(test::shownWindowTitles(display));
+    EXPECT_EQ(test::shownWindowSize(display, row.title), row.size);
     const auto shot = folder.path() / "screen.png";
     EXPECT_TRUE(test::saveScreenshot(display, shot));
     EXPECT_GT(std::filesystem::file_size(shot), 0u);

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <poll.h>
+#include <random>
 #include <spawn.h>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -182,6 +183,15 @@ public:
         return titles;
     }
 
+    std::optional<std::pair<int, int>> size(xcb_window_t window)
+    {
+        const auto cookie = xcb_get_geometry(m_connection, window);
+        std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> reply(xcb_get_geometry_reply(m_connection, cookie, nullptr), &std::free);
+        if (!reply)
+            return std::nullopt;
+        return std::pair<int, int> { reply->width, reply->height };
+    }
+
     // Asks the window to close through the window manager's protocol.
     void sendDelete(xcb_window_t window)
     {
@@ -246,9 +256,10 @@ private:
 
 namespace {
 
-// Starts an Xvfb that picks a free display itself (-displayfd: it writes the number when it
-// is ready). The server's pid and ":N", or a pid of -1 when it named no display in time.
-std::pair<pid_t, std::string> startXvfb()
+// Starts an Xvfb on display `number`; -displayfd: it writes the number when it is ready.
+// The server's pid and ":N", or a pid of -1 when it named no display in time (the display
+// is taken, or the server failed).
+std::pair<pid_t, std::string> startXvfb(unsigned number)
 {
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0)
@@ -257,7 +268,9 @@ std::pair<pid_t, std::string> startXvfb()
     const int inherited = dup(pipeFds[1]);
     pid_t pid = -1;
     try {
-        pid = spawn({ "Xvfb", "-displayfd", std::to_string(inherited), "-nolisten", "tcp", "-screen", "0", "1024x768x24" }, {});
+        pid = spawn({ "Xvfb", ":" + std::to_string(number), "-displayfd", std::to_string(inherited), "-nolisten", "tcp",
+                        "-screen", "0", "1024x768x24" },
+            {});
     } catch (...) {
         close(pipeFds[0]);
         close(pipeFds[1]);
@@ -266,9 +279,9 @@ std::pair<pid_t, std::string> startXvfb()
     }
     close(pipeFds[1]);
     close(inherited);
-    std::string number;
+    std::string written;
     const auto deadline = Clock::now() + DisplayStartTimeout;
-    while (number.empty() || number.back() != '\n') {
+    while (written.empty() || written.back() != '\n') {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         pollfd descriptor { pipeFds[0], POLLIN, 0 };
         char buffer[16];
@@ -277,16 +290,16 @@ std::pair<pid_t, std::string> startXvfb()
         const ssize_t got = read(pipeFds[0], buffer, sizeof buffer);
         if (got <= 0)
             break;
-        number.append(buffer, static_cast<size_t>(got));
+        written.append(buffer, static_cast<size_t>(got));
     }
     close(pipeFds[0]);
-    if (number.empty() || number.back() != '\n') {
+    if (written.empty() || written.back() != '\n') {
         ::kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
         return { -1, {} };
     }
-    number.pop_back();
-    return { pid, ":" + number };
+    written.pop_back();
+    return { pid, ":" + written };
 }
 
 bool acceptsClients(const std::string& display)
@@ -301,10 +314,13 @@ bool acceptsClients(const std::string& display)
 
 VirtualDisplay::VirtualDisplay()
 {
-    // Servers that other programs start at the same moment may contend for the display
-    // this one picked; one that then takes no clients is replaced by a new one.
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        auto [pid, name] = startXvfb();
+    // A display of its own, drawn at random far above the low numbers that other X servers
+    // take: a server that finds no lock file of a running one (some clean-ups remove them)
+    // takes over that one's socket, and the low free number that -displayfd alone would pick
+    // is where that happens. One that takes no clients is replaced by a new one.
+    std::random_device seed;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        auto [pid, name] = startXvfb(1000 + seed() % 30000);
         if (pid > 0 && acceptsClients(name)) {
             m_pid = pid;
             m_name = name;
@@ -382,6 +398,16 @@ std::optional<int> WineProgram::waitForExit(std::chrono::milliseconds timeout)
     if (status)
         m_pid = -1;
     return status;
+}
+
+std::optional<std::pair<int, int>> shownWindowSize(const VirtualDisplay& display, const std::string& title)
+{
+    XConnection connection(display);
+    for (const auto& [window, shown] : connection.shownWindows()) {
+        if (shown == title)
+            return connection.size(window);
+    }
+    return std::nullopt;
 }
 
 bool closeWindow(const VirtualDisplay& display, const std::string& title)

@@ -60,6 +60,10 @@ private:
 // The titles (UTF-8) of the top-level windows shown on the display.
 std::vector<std::string> shownWindowTitles(const VirtualDisplay& display);
 
+// The outer size of the shown window titled `title` (Wine draws the frame inside the X
+// window, as no window manager runs); nullopt when none is shown.
+std::optional<std::pair<int, int>> shownWindowSize(const VirtualDisplay& display, const std::string& title);
+
 // Waits, driven by the X server's events, until a top-level window whose title is `title`
 // (UTF-8; empty: any title) is shown. False when none is by the deadline.
 bool waitForShownWindow(const VirtualDisplay& display, const std::string& title, std::chrono::milliseconds timeout);
