@@ -8,8 +8,8 @@
 // iteration waits until its window is gone. The player runs the demo menu (packed as a
 // Windows medium would be) against a bare Win32 program that registers a class and shows a
 // window of the same kind. Both run in one Wine prefix and on one X server, whose
-// wineserver the first iteration starts and the others find running, as a user's
-// second start would.
+// wineserver an untimed first start starts and the measured ones find running, as a user's
+// second start would. The ratio of the two is measured with both started in turn.
 #include "WineRunner.h"
 
 #include <benchmark/benchmark.h>
@@ -79,25 +79,29 @@ VirtualDisplay& display()
     return shared;
 }
 
+// Milliseconds from the start under Wine to the shown window; throws when it does not
+// show, or its window does not go after the kill.
+double startUpMilliseconds(const fs::path& program, const std::string& title)
+{
+    if (!fs::exists(program))
+        throw std::runtime_error("missing " + program.string());
+    const auto start = std::chrono::steady_clock::now();
+    WineProgram running(display(), program, program.parent_path());
+    const bool shown = autorun::test::waitForShownWindow(display(), title, WindowTimeout);
+    const auto end = std::chrono::steady_clock::now();
+    running.kill();
+    if (!shown || !autorun::test::waitUntilNoWindowShown(display(), title, WindowTimeout))
+        throw std::runtime_error("the window of " + program.string() + " did not show, or did not go");
+    return std::chrono::duration<double, std::milli>(end - start).count();
+}
+
 void startUpToShownWindow(benchmark::State& state, const fs::path& program, const std::string& title)
 {
-    if (!fs::exists(program)) {
-        state.SkipWithError(("missing " + program.string()).c_str());
-        return;
-    }
     try {
-        for (auto _ : state) {
-            const auto start = std::chrono::steady_clock::now();
-            WineProgram running(display(), program, program.parent_path());
-            const bool shown = autorun::test::waitForShownWindow(display(), title, WindowTimeout);
-            const auto end = std::chrono::steady_clock::now();
-            running.kill();
-            if (!shown || !autorun::test::waitUntilNoWindowShown(display(), title, WindowTimeout)) {
-                state.SkipWithError("the window did not show, or did not go");
-                return;
-            }
-            state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        }
+        // Untimed: the first start of a run also starts the prefix's wineserver.
+        startUpMilliseconds(program, title);
+        for (auto _ : state)
+            state.SetIterationTime(startUpMilliseconds(program, title) / 1000);
     } catch (const std::exception& error) {
         // No Wine or no Xvfb on this machine: no figure, and the other benches still run.
         state.SkipWithError(error.what());
@@ -138,6 +142,29 @@ void BM_WineBareWindowToShownWindow(benchmark::State& state)
     startUpToShownWindow(state, WindowsBin / "autorun-bare-window.exe", "Bare window");
 }
 BENCHMARK(BM_WineBareWindowToShownWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+
+// The goal figure: the demo's start-up over the bare window's, the two started in turn in
+// each iteration, so that a change of the machine's load falls on both alike.
+void BM_WineDemoOverBareWindow(benchmark::State& state)
+{
+    double player = 0;
+    double bare = 0;
+    try {
+        startUpMilliseconds(WindowsBin / "autorun-bare-window.exe", "Bare window");
+        for (auto _ : state) {
+            bare += startUpMilliseconds(WindowsBin / "autorun-bare-window.exe", "Bare window");
+            player += startUpMilliseconds(demoMedium() / "autorun.exe", "Summer Photos 2026");
+        }
+    } catch (const std::exception& error) {
+        state.SkipWithError(error.what());
+        return;
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["player_ms"] = player / iterations;
+    state.counters["bare_ms"] = bare / iterations;
+    state.counters["ratio"] = player / bare;
+}
+BENCHMARK(BM_WineDemoOverBareWindow)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }
 
