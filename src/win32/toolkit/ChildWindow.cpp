@@ -3,6 +3,8 @@
 #include "core/Exception.h"
 #include "win32/toolkit/Win32Cursors.h"
 
+#include <exception>
+
 namespace autorun::win32 {
 
 namespace {
@@ -108,8 +110,15 @@ LRESULT ChildWindow::dispatch(UINT message, WPARAM wParam, LPARAM lParam)
         SetCursor(cursorFromMenu(m_cursorNumber));
         return TRUE;
     }
-    if (std::optional<LRESULT> handled = handleMessage(message, wParam, lParam))
-        return *handled;
+    // Nothing may unwind through the system's frames: a failure the model's handlers did not
+    // report ends the message here.
+    try {
+        if (std::optional<LRESULT> handled = handleMessage(message, wParam, lParam))
+            return *handled;
+    } catch (const std::exception& error) {
+        OutputDebugStringA(error.what());
+        return 0;
+    }
     if (m_ownClass) {
         switch (message) {
         case WM_ERASEBKGND:

@@ -1,7 +1,7 @@
 #include "win32/toolkit/Win32Toolkit.h"
 
 #include "core/Exception.h"
-#include "win32/toolkit/Win32Font.h"
+#include "win32/toolkit/Win32Caption.h"
 #include "win32/toolkit/Win32Text.h"
 #include "win32/toolkit/Win32Timer.h"
 #include "win32/toolkit/Win32Window.h"
@@ -83,19 +83,14 @@ Size Win32Toolkit::measureCaption(WindowPeer& window, const MenuFont& font, std:
     std::optional<int> wrapWidth)
 {
     Win32Window& menuWindow = windowOf(window);
-    const Win32Font gdiFont(font, menuWindow.font());
     HDC dc = GetDC(menuWindow.handle());
-    const SelectedObject selected(dc, gdiFont.handle());
-    const std::wstring text = wideFrom1251(caption);
-    RECT oneLine { 0, 0, 0, 0 };
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &oneLine, DT_CALCRECT | DT_SINGLELINE | DT_LEFT | DT_TOP);
-    Size result { oneLine.right, oneLine.bottom };
+    const SIZE oneLine = captionExtent(dc, caption, font, menuWindow.font(), DT_SINGLELINE | DT_LEFT | DT_TOP, 0);
+    Size result { oneLine.cx, oneLine.cy };
     if (wrapWidth) {
-        RECT block { 0, 0, std::max(*wrapWidth, 1), 0 };
-        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &block, DT_CALCRECT | DT_WORDBREAK | DT_LEFT | DT_TOP);
+        const SIZE block = captionExtent(dc, caption, font, menuWindow.font(), DT_WORDBREAK | DT_LEFT | DT_TOP, std::max(*wrapWidth, 1));
         // One line keeps its one-line extent.
-        if (block.bottom > oneLine.bottom)
-            result = { block.right, block.bottom };
+        if (block.cy > oneLine.cy)
+            result = { block.cx, block.cy };
     }
     ReleaseDC(menuWindow.handle(), dc);
     return result;
