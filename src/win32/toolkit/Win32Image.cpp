@@ -1,0 +1,43 @@
+#include "win32/toolkit/Win32Image.h"
+
+#include "model/TImage.h"
+#include "win32/toolkit/Win32PictureData.h"
+#include "win32/toolkit/Win32Toolkit.h"
+#include "win32/toolkit/Win32Window.h"
+
+namespace autorun::win32 {
+
+Win32Image::Win32Image(Win32Window& window, TImage& image) : Win32Control(window.handle()), m_window(window), m_image(image) { }
+
+void Win32Image::paint(HDC dc, SIZE size)
+{
+    m_window.paintBackgroundOf(handle(), dc, size);
+    const auto* picture = dynamic_cast<const Win32PictureData*>(m_image.picture().get());
+    if (!picture)
+        return;
+    const Rect destination = m_image.destinationRect();
+    if (destination.size().isEmpty())
+        return;
+    picture->draw(dc, { destination.x, destination.y, destination.right(), destination.bottom() },
+        m_image.transparent() ? Win32PictureData::Look::Transparent : Win32PictureData::Look::Opaque);
+}
+
+std::optional<LRESULT> Win32Image::handleMessage(UINT message, WPARAM, LPARAM)
+{
+    switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+        m_image.mouseDown();
+        return 0;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::unique_ptr<ImagePeer> Win32Toolkit::createImage(WindowPeer& window, TImage& image)
+{
+    return std::make_unique<Win32Image>(windowOf(window), image);
+}
+
+}
