@@ -2,6 +2,7 @@
 #include "Win32Fixture.h"
 
 #include "model/TLabel.h"
+#include "model/TShape.h"
 
 namespace autorun::test {
 
@@ -39,8 +40,8 @@ TEST_F(LabelTest, PaintsItsColourAndCaptionInTheFontColour)
 {
     windowPeer->setColor(0x112233);
     load("[obj_1]\ntype=label\nname=a\ncaption=WWW\ncolor=65280\nfont_color=255\nfont_size=20\n"
-         "[obj_2]\ntype=label\nname=t\ncaption=WWW\ntransparent=1\nfont_color=255\nfont_size=20\n"
-         "[obj_3]\ntype=label\nname=off\ncaption=WWW\nenabled=0\nfont_size=20\n");
+         "[obj_2]\ntype=label\nname=t\ncaption=WWW\ny=50\ntransparent=1\nfont_color=255\nfont_size=20\n"
+         "[obj_3]\ntype=label\nname=off\ncaption=WWW\ny=100\nenabled=0\nfont_size=20\n");
     for (int k = 1; k <= 3; ++k)
         txt_create(context(), k);
     const Pixels opaque = pixelsOf(object<TLabel>("a"));
@@ -54,6 +55,20 @@ TEST_F(LabelTest, PaintsItsColourAndCaptionInTheFontColour)
     EXPECT_GT(disabled.count(rgbOf(GetSysColor(COLOR_BTNSHADOW))), 20);
     EXPECT_GT(disabled.count(rgbOf(GetSysColor(COLOR_BTNHIGHLIGHT))), 0);
     EXPECT_EQ(disabled.count(0), 0);
+}
+
+TEST_F(LabelTest, ATransparentLabelShowsTheControlsBelowIt)
+{
+    windowPeer->setColor(0x112233);
+    load("[obj_1]\ntype=shape\nname=s\nx=10\ny=10\nw=20\nh=20\ncolor=65280\npen_w=0\n"
+         "[obj_2]\ntype=label\nname=t\ncaption=x\nx=0\ny=0\nauto_size=0\nw=60\nh=60\ntransparent=1\n");
+    shape_create(context(), 1);
+    txt_create(context(), 2);
+    auto& label = object<TLabel>("t");
+    EXPECT_EQ(pixelsOf(label).at(20, 20), rgbOf(65280));
+    EXPECT_EQ(pixelsOf(label).at(40, 40), rgbOf(0x112233));
+    object<TShape>("s").setVisible(false);
+    EXPECT_EQ(pixelsOf(label).at(20, 20), rgbOf(0x112233));
 }
 
 TEST_F(LabelTest, CyrillicCaptionsAreDrawnAsCyrillic)

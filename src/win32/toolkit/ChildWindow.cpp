@@ -80,6 +80,19 @@ LRESULT ChildWindow::defaultProcedure(UINT message, WPARAM wParam, LPARAM lParam
 
 void ChildWindow::paint(HDC, SIZE) { }
 
+void ChildWindow::invalidate() const
+{
+    InvalidateRect(m_handle, nullptr, FALSE);
+    RECT own;
+    GetWindowRect(m_handle, &own);
+    for (HWND above = GetWindow(m_handle, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
+        RECT bounds;
+        RECT overlap;
+        if ((GetWindowLongPtrW(above, GWL_STYLE) & WS_VISIBLE) && GetWindowRect(above, &bounds) && IntersectRect(&overlap, &bounds, &own))
+            InvalidateRect(above, nullptr, FALSE);
+    }
+}
+
 std::optional<LRESULT> ChildWindow::handleMessage(UINT, WPARAM, LPARAM) { return std::nullopt; }
 
 void ChildWindow::paintBuffered()

@@ -22,6 +22,9 @@ public:
     // What WM_PRINTCLIENT and WM_PAINT draw: the control on the device context given, in
     // client coordinates.
     virtual void paint(HDC dc, SIZE size);
+    // Marks the control for the next paint, and the controls above it that overlap it, which
+    // may show it through.
+    void invalidate() const;
 
 protected:
     // A control of the toolkit's own class (painted by paint(), double buffered).
@@ -55,15 +58,26 @@ class Win32Control : public Peer, public ChildWindow {
 public:
     using ChildWindow::ChildWindow;
 
-    void setGeometry(const Rect& bounds) override { MoveWindow(handle(), bounds.x, bounds.y, bounds.width, bounds.height, TRUE); }
-    void setVisible(bool visible) override { ShowWindow(handle(), visible ? SW_SHOWNA : SW_HIDE); }
+    // Controls above that show this one through are drawn anew where it was and where it is.
+    void setGeometry(const Rect& bounds) override
+    {
+        invalidate();
+        MoveWindow(handle(), bounds.x, bounds.y, bounds.width, bounds.height, TRUE);
+        invalidate();
+    }
+    void setVisible(bool visible) override
+    {
+        invalidate();
+        ShowWindow(handle(), visible ? SW_SHOWNA : SW_HIDE);
+        invalidate();
+    }
     void setEnabled(bool enabled) override { EnableWindow(handle(), enabled); }
     void setCursor(int16_t number) override { m_cursorNumber = number; }
-    void update() override { InvalidateRect(handle(), nullptr, FALSE); }
+    void update() override { invalidate(); }
     void repaint() override
     {
-        InvalidateRect(handle(), nullptr, FALSE);
-        UpdateWindow(handle());
+        invalidate();
+        RedrawWindow(GetParent(handle()), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     }
     void raise() override { placeAfter(HWND_TOP); }
     void lower() override { placeAfter(HWND_BOTTOM); }

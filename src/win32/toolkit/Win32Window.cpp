@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace autorun::win32 {
 
@@ -45,6 +46,9 @@ void registerWindowClass()
     if (!registered)
         throw Exception("The system refused the window class");
 }
+
+// Shown among its siblings, whether or not the window itself is on screen yet.
+bool isShown(HWND control) { return (GetWindowLongPtrW(control, GWL_STYLE) & WS_VISIBLE) != 0; }
 
 void fill(HDC dc, const RECT& area, int32_t menuColor)
 {
@@ -123,7 +127,8 @@ std::string Win32Window::title() const
 void Win32Window::setColor(int32_t menuColor)
 {
     m_color = menuColor;
-    InvalidateRect(m_handle, nullptr, TRUE);
+    // See-through controls show the colour too.
+    RedrawWindow(m_handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void Win32Window::setAlpha(int alpha)
@@ -177,8 +182,27 @@ void Win32Window::setVisible(bool visible)
 
 void Win32Window::paintBackgroundOf(HWND control, HDC dc, SIZE size) const
 {
-    (void)control;
     fill(dc, RECT { 0, 0, size.cx, size.cy }, m_color);
+    RECT own;
+    GetWindowRect(control, &own);
+    // The controls below it, bottom first, each in its place: a control that is see-through
+    // shows them as the window would.
+    std::vector<HWND> below;
+    for (HWND sibling = GetWindow(control, GW_HWNDNEXT); sibling; sibling = GetWindow(sibling, GW_HWNDNEXT))
+        below.push_back(sibling);
+    for (auto at = below.rbegin(); at != below.rend(); ++at) {
+        RECT bounds;
+        RECT overlap;
+        if (!isShown(*at) || !GetWindowRect(*at, &bounds) || !IntersectRect(&overlap, &bounds, &own))
+            continue;
+        const int saved = SaveDC(dc);
+        POINT origin;
+        GetViewportOrgEx(dc, &origin);
+        SetViewportOrgEx(dc, origin.x + bounds.left - own.left, origin.y + bounds.top - own.top, nullptr);
+        IntersectClipRect(dc, 0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top);
+        SendMessageW(*at, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+        RestoreDC(dc, saved);
+    }
 }
 
 LRESULT CALLBACK Win32Window::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

@@ -39,8 +39,8 @@ public:
     // The font the controls take what their menu font leaves open from.
     const MenuFont& font() const { return m_font; }
     int32_t color() const { return m_color; }
-    // Fills a control's client area with what the window shows behind it (its colour), for
-    // controls that draw no background of their own.
+    // Fills a control's client area with what the window shows behind it (its colour and the
+    // controls below it), for controls that draw no background of their own.
     void paintBackgroundOf(HWND control, HDC dc, SIZE size) const;
 
 private:
