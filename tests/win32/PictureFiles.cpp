@@ -123,3 +123,21 @@ std::string readBytes(const std::filesystem::path& file)
 }
 
 }
+
+namespace autorun::test {
+
+void writeMetafileWithRectangle(const std::filesystem::path& file, SIZE size, RECT filled, COLORREF colour)
+{
+    HDC screen = GetDC(nullptr);
+    // The frame in 0.01 mm.
+    const RECT frame { 0, 0, MulDiv(size.cx, 2540, GetDeviceCaps(screen, LOGPIXELSX)),
+        MulDiv(size.cy, 2540, GetDeviceCaps(screen, LOGPIXELSY)) };
+    HDC recorder = CreateEnhMetaFileW(screen, file.wstring().c_str(), &frame, nullptr);
+    ReleaseDC(nullptr, screen);
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(recorder, &filled, brush);
+    DeleteObject(brush);
+    DeleteEnhMetaFile(CloseEnhMetaFile(recorder));
+}
+
+}

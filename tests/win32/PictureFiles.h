@@ -41,3 +41,11 @@ void writeBytes(const std::filesystem::path& file, const std::string& bytes);
 std::string readBytes(const std::filesystem::path& file);
 
 }
+
+namespace autorun::test {
+
+// An enhanced metafile of the size in pixels with one filled rectangle drawn in it: the rest
+// of its frame is left undrawn.
+void writeMetafileWithRectangle(const std::filesystem::path& file, SIZE size, RECT filled, COLORREF colour);
+
+}

@@ -172,3 +172,21 @@ TEST_F(PictureTest, GlyphsKnowTheirExtensionsInOneCaseAndDrawKeyed)
 }
 
 }
+
+namespace autorun::test {
+
+TEST_F(PictureTest, AMetafileDrawsOnlyItsShapes)
+{
+    windowPeer->setColor(0x00112233);
+    writeMetafileWithRectangle(folder.path() / "m.emf", { 40, 30 }, { 0, 0, 20, 30 }, RGB(255, 0, 0));
+    const auto loaded = toolkit.loadPicture(folder.menuPath() + "m.emf");
+    EXPECT_NEAR(loaded->size().width, 40, 1);
+    EXPECT_NEAR(loaded->size().height, 30, 1);
+    TImage& image = pictureOf("w=40\nh=30\nstretch=1\nfile_name=m.emf\n");
+    const Pixels pixels = pixelsOf(image);
+    EXPECT_EQ(pixels.at(5, 15), 0xFF0000u);
+    // Undrawn: the window shows, transparency switched on or not.
+    EXPECT_EQ(pixels.at(35, 15), rgbOf(0x112233));
+}
+
+}
