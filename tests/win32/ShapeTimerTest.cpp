@@ -112,3 +112,26 @@ TEST_F(ShapeTimerTest, AOnceTimerFiresOnceAndAStoppedOneNever)
 }
 
 }
+
+namespace autorun::test {
+
+TEST_F(ShapeTimerTest, TheCursorIsTheControlsOrElseTheWindows)
+{
+    load("[obj_1]\ntype=shape\nname=hand\nw=10\nh=10\ncursor=-21\n[obj_2]\ntype=shape\nname=plain\nw=10\nh=10\ncursor=0\n");
+    shape_create(context(), 1);
+    shape_create(context(), 2);
+    windowPeer->setCursor(-11);
+    const auto cursorOver = [&](HWND control) {
+        SetCursor(nullptr);
+        SendMessageW(control, WM_SETCURSOR, reinterpret_cast<WPARAM>(control), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        return GetCursor();
+    };
+    EXPECT_EQ(cursorOver(handleOf(object<TShape>("hand"))), LoadCursorW(nullptr, IDC_HAND));
+    // The window's own decides where the control has none.
+    const int16_t number = object<TShape>("plain").cursorNumber();
+    ASSERT_EQ(number, 0) << "cursor=0 is the window's own";
+    EXPECT_EQ(cursorOver(handleOf(object<TShape>("plain"))), LoadCursorW(nullptr, IDC_WAIT));
+    EXPECT_EQ(cursorOver(window.handle()), LoadCursorW(nullptr, IDC_WAIT));
+}
+
+}
