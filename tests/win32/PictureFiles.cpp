@@ -51,12 +51,10 @@ void check(HRESULT result, const char* what)
 
 }
 
-void writePicture(const std::filesystem::path& file, const std::string& format, const TestPicture& picture)
+namespace {
+
+void writeFrames(const std::filesystem::path& file, const GUID& container, const std::vector<TestPicture>& pictures)
 {
-    const GUID container = format == "png" ? GUID_ContainerFormatPng
-        : format == "jpg"                  ? GUID_ContainerFormatJpeg
-        : format == "gif"                  ? GUID_ContainerFormatGif
-                                           : GUID_ContainerFormatBmp;
     Com<IWICImagingFactory> factory;
     check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
               reinterpret_cast<void**>(factory.out())), "factory");
@@ -66,20 +64,38 @@ void writePicture(const std::filesystem::path& file, const std::string& format, 
     Com<IWICBitmapEncoder> encoder;
     check(factory->CreateEncoder(container, nullptr, encoder.out()), "encoder");
     check(encoder->Initialize(stream.p, WICBitmapEncoderNoCache), "initialize");
-    Com<IWICBitmapFrameEncode> frame;
-    check(encoder->CreateNewFrame(frame.out(), nullptr), "frame");
-    check(frame->Initialize(nullptr), "frame initialize");
-    check(frame->SetSize(static_cast<UINT>(picture.width), static_cast<UINT>(picture.height)), "size");
-    Com<IWICBitmap> bitmap;
-    check(factory->CreateBitmapFromMemory(static_cast<UINT>(picture.width), static_cast<UINT>(picture.height),
-              GUID_WICPixelFormat32bppBGRA, static_cast<UINT>(picture.width * 4),
-              static_cast<UINT>(picture.pixels.size() * 4),
-              reinterpret_cast<BYTE*>(const_cast<uint32_t*>(picture.pixels.data())), bitmap.out()),
-        "bitmap");
-    // The encoder converts to a format of its own (a palette for GIF, 24 bits for JPEG).
-    check(frame->WriteSource(bitmap.p, nullptr), "write");
-    check(frame->Commit(), "commit frame");
+    for (const TestPicture& picture : pictures) {
+        Com<IWICBitmapFrameEncode> frame;
+        check(encoder->CreateNewFrame(frame.out(), nullptr), "frame");
+        check(frame->Initialize(nullptr), "frame initialize");
+        check(frame->SetSize(static_cast<UINT>(picture.width), static_cast<UINT>(picture.height)), "size");
+        Com<IWICBitmap> bitmap;
+        check(factory->CreateBitmapFromMemory(static_cast<UINT>(picture.width), static_cast<UINT>(picture.height),
+                  GUID_WICPixelFormat32bppBGRA, static_cast<UINT>(picture.width * 4),
+                  static_cast<UINT>(picture.pixels.size() * 4),
+                  reinterpret_cast<BYTE*>(const_cast<uint32_t*>(picture.pixels.data())), bitmap.out()),
+            "bitmap");
+        // The encoder converts to a format of its own (a palette for GIF, 24 bits for JPEG).
+        check(frame->WriteSource(bitmap.p, nullptr), "write");
+        check(frame->Commit(), "commit frame");
+    }
     check(encoder->Commit(), "commit");
+}
+
+}
+
+void writePicture(const std::filesystem::path& file, const std::string& format, const TestPicture& picture)
+{
+    const GUID container = format == "png" ? GUID_ContainerFormatPng
+        : format == "jpg"                  ? GUID_ContainerFormatJpeg
+        : format == "gif"                  ? GUID_ContainerFormatGif
+                                           : GUID_ContainerFormatBmp;
+    writeFrames(file, container, { picture });
+}
+
+void writeAnimatedGif(const std::filesystem::path& file, const std::vector<TestPicture>& frames)
+{
+    writeFrames(file, GUID_ContainerFormatGif, frames);
 }
 
 void writePcx(const std::filesystem::path& file, const TestPicture& picture)

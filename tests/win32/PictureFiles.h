@@ -35,6 +35,8 @@ TestPicture twoColourPicture(int width, int height, uint32_t colour, uint32_t co
 
 // The picture written by the system's imaging encoders ("bmp", "png", "jpg", "gif").
 void writePicture(const std::filesystem::path& file, const std::string& format, const TestPicture& picture);
+// A GIF of the pictures as its frames, in order.
+void writeAnimatedGif(const std::filesystem::path& file, const std::vector<TestPicture>& frames);
 // A 24-bit PCX file (three 8-bit planes).
 void writePcx(const std::filesystem::path& file, const TestPicture& picture);
 void writeBytes(const std::filesystem::path& file, const std::string& bytes);

@@ -1,9 +1,11 @@
 #include "PictureFiles.h"
+#include "Win32Events.h"
 #include "Win32Fixture.h"
 
 #include "core/Exception.h"
 #include "model/TImage.h"
 #include "model/TLbSpeedButton.h"
+#include "win32/toolkit/Win32Image.h"
 #include "win32/toolkit/Win32PictureData.h"
 
 #include <cstdlib>
@@ -187,6 +189,27 @@ TEST_F(PictureTest, AMetafileDrawsOnlyItsShapes)
     EXPECT_EQ(pixels.at(5, 15), 0xFF0000u);
     // Undrawn: the window shows, transparency switched on or not.
     EXPECT_EQ(pixels.at(35, 15), rgbOf(0x112233));
+}
+
+}
+
+namespace autorun::test {
+
+TEST_F(PictureTest, AnAnimatedGifShowsItsFramesInTurn)
+{
+    writeAnimatedGif(folder.path() / "a.gif", { twoColourPicture(10, 10, red, red), twoColourPicture(10, 10, green, green) });
+    TImage& image = pictureOf("auto_size=1\nfile_name=a.gif\n");
+    const auto& peer = dynamic_cast<const win32::Win32Image&>(image.peer());
+    // The encoder maps the colours to its own palette.
+    EXPECT_TRUE(closeTo(pixelsOf(image).at(5, 5), red, 8));
+    EXPECT_TRUE(deliverUntil([&] { return peer.currentFrame() == 1; }));
+    EXPECT_TRUE(closeTo(pixelsOf(image).at(5, 5), green, 8));
+    EXPECT_TRUE(deliverUntil([&] { return peer.currentFrame() == 0; }));
+    // A still picture in its place stops the animation.
+    writePicture(folder.path() / "s.bmp", "bmp", twoColourPicture(10, 10, blue, blue));
+    image.loadFromFile(folder.menuPath() + "s.bmp");
+    EXPECT_EQ(peer.currentFrame(), 0);
+    EXPECT_EQ(pixelsOf(image).at(5, 5), 0x0000FFu);
 }
 
 }

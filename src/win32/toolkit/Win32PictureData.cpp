@@ -17,13 +17,14 @@ void Win32PictureData::save(std::string_view menuPath) const
     writeWholeFile(toNativePath(menuPath), m_fileBytes, menuPath);
 }
 
-void Win32PictureData::draw(HDC dc, const RECT& destination, Look look, BYTE opacity) const
+void Win32PictureData::draw(HDC dc, const RECT& destination, Look look, BYTE opacity, int frame) const
 {
+    const std::vector<uint32_t>& pixels = m_frames.empty() ? m_pixels : m_frames[static_cast<size_t>(frame)].pixels;
     if (m_width <= 0 || m_height <= 0)
         return;
     const bool transparent = m_transparency == Transparency::AlphaAlways
         || (look == Look::Transparent && m_transparency != Transparency::Opaque);
-    const uint32_t key = pixel(0, m_height - 1) | 0xFF000000u;
+    const uint32_t key = pixels[static_cast<size_t>((m_height - 1) * m_width)] | 0xFF000000u;
     BITMAPINFO info {};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = m_width;
@@ -40,8 +41,8 @@ void Win32PictureData::draw(HDC dc, const RECT& destination, Look look, BYTE opa
     }
     // AlphaBlend takes premultiplied pixels.
     auto* out = static_cast<uint32_t*>(bits);
-    for (size_t i = 0; i < m_pixels.size(); ++i) {
-        uint32_t p = m_pixels[i];
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        const uint32_t p = pixels[i];
         if (!transparent) {
             out[i] = p | 0xFF000000u;
             continue;

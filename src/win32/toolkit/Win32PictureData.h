@@ -26,18 +26,30 @@ public:
 
     Win32PictureData(int width, int height, std::vector<uint32_t> pixels, Transparency transparency, std::string fileBytes);
 
+    // An animation's frames after its first, which is the still picture: each frame's pixels
+    // and the milliseconds it shows.
+    struct Frame {
+        std::vector<uint32_t> pixels;
+        int delay;
+    };
+    void setFrames(std::vector<Frame> frames) { m_frames = std::move(frames); }
+    int frameCount() const { return static_cast<int>(m_frames.empty() ? 1 : m_frames.size()); }
+    int frameDelay(int frame) const { return m_frames.empty() ? 0 : m_frames[static_cast<size_t>(frame)].delay; }
+
     Size size() const override { return { m_width, m_height }; }
     void save(std::string_view menuPath) const override;
 
     Transparency transparency() const { return m_transparency; }
     uint32_t pixel(int x, int y) const { return m_pixels[static_cast<size_t>(y * m_width + x)]; }
-    // Draws the picture scaled into the rectangle; `opacity` 0 to 255 over all of it.
-    void draw(HDC dc, const RECT& destination, Look look, BYTE opacity = 255) const;
+    // Draws the picture (or an animation's frame) scaled into the rectangle; `opacity` 0 to
+    // 255 over all of it.
+    void draw(HDC dc, const RECT& destination, Look look, BYTE opacity = 255, int frame = 0) const;
 
 private:
     int m_width;
     int m_height;
     std::vector<uint32_t> m_pixels;
+    std::vector<Frame> m_frames;
     Transparency m_transparency;
     std::string m_fileBytes;
 };

@@ -69,6 +69,49 @@ std::vector<uint32_t> renderOn(IPicture& picture, int width, int height, OLE_XSI
     return pixels;
 }
 
+// A number the frame's metadata holds under the name; the fallback where it holds none.
+unsigned metadataNumber(IWICMetadataQueryReader* reader, const wchar_t* name, unsigned fallback)
+{
+    if (!reader)
+        return fallback;
+    PROPVARIANT value;
+    PropVariantInit(&value);
+    unsigned result = fallback;
+    if (SUCCEEDED(reader->GetMetadataByName(name, &value))) {
+        if (value.vt == VT_UI2)
+            result = value.uiVal;
+        else if (value.vt == VT_UI1)
+            result = value.bVal;
+        else if (value.vt == VT_UI4)
+            result = value.ulVal;
+    }
+    PropVariantClear(&value);
+    return result;
+}
+
+std::optional<std::vector<uint32_t>> framePixels(IWICImagingFactory& factory, IWICBitmapSource* frame, UINT width, UINT height)
+{
+    Com<IWICFormatConverter> converter;
+    if (FAILED(factory.CreateFormatConverter(converter.out()))
+        || FAILED(converter->Initialize(frame, GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, nullptr, 0.0,
+            WICBitmapPaletteTypeCustom)))
+        return std::nullopt;
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+    if (FAILED(converter->CopyPixels(nullptr, width * 4, static_cast<UINT>(pixels.size() * 4), reinterpret_cast<BYTE*>(pixels.data()))))
+        return std::nullopt;
+    return pixels;
+}
+
+bool createFactory(Com<IWICImagingFactory>& factory)
+{
+    return SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+        reinterpret_cast<void**>(factory.out())));
+}
+
+// Frames larger than this are not shown as an animation.
+constexpr UINT maximumSide = 16384;
+constexpr size_t maximumAnimationPixels = 64u << 20;
+
 }
 
 std::optional<DecodedPixels> decodeWithOle(std::string_view bytes)
@@ -107,28 +150,79 @@ std::optional<DecodedPixels> decodeWithOle(std::string_view bytes)
 std::optional<DecodedPixels> decodeWithWic(std::string_view bytes)
 {
     Com<IWICImagingFactory> factory;
-    if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-            reinterpret_cast<void**>(factory.out()))))
-        return std::nullopt;
     Com<IStream> stream { streamOver(bytes) };
     Com<IWICBitmapDecoder> decoder;
     Com<IWICBitmapFrameDecode> frame;
-    Com<IWICFormatConverter> converter;
-    if (!stream.p || FAILED(factory->CreateDecoderFromStream(stream.p, nullptr, WICDecodeMetadataCacheOnDemand, decoder.out()))
-        || FAILED(decoder->GetFrame(0, frame.out())) || FAILED(factory->CreateFormatConverter(converter.out()))
-        || FAILED(converter->Initialize(frame.p, GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, nullptr, 0.0,
-            WICBitmapPaletteTypeCustom)))
+    if (!createFactory(factory) || !stream.p
+        || FAILED(factory->CreateDecoderFromStream(stream.p, nullptr, WICDecodeMetadataCacheOnDemand, decoder.out()))
+        || FAILED(decoder->GetFrame(0, frame.out())))
         return std::nullopt;
     UINT width = 0, height = 0;
-    converter->GetSize(&width, &height);
-    if (width == 0 || height == 0 || width > 16384 || height > 16384)
+    frame->GetSize(&width, &height);
+    if (width == 0 || height == 0 || width > maximumSide || height > maximumSide)
         return std::nullopt;
-    DecodedPixels decoded { static_cast<int>(width), static_cast<int>(height),
-        std::vector<uint32_t>(static_cast<size_t>(width) * height) };
-    if (FAILED(converter->CopyPixels(nullptr, width * 4, static_cast<UINT>(decoded.pixels.size() * 4),
-            reinterpret_cast<BYTE*>(decoded.pixels.data()))))
+    std::optional<std::vector<uint32_t>> pixels = framePixels(*factory.p, frame.p, width, height);
+    if (!pixels)
         return std::nullopt;
-    return decoded;
+    return DecodedPixels { static_cast<int>(width), static_cast<int>(height), std::move(*pixels) };
+}
+
+std::optional<DecodedAnimation> decodeGifFrames(std::string_view bytes)
+{
+    Com<IWICImagingFactory> factory;
+    Com<IStream> stream { streamOver(bytes) };
+    Com<IWICBitmapDecoder> decoder;
+    UINT count = 0;
+    if (!createFactory(factory) || !stream.p
+        || FAILED(factory->CreateDecoderFromStream(stream.p, nullptr, WICDecodeMetadataCacheOnDemand, decoder.out()))
+        || FAILED(decoder->GetFrameCount(&count)) || count < 2)
+        return std::nullopt;
+    Com<IWICMetadataQueryReader> global;
+    decoder->GetMetadataQueryReader(global.out());
+    const UINT width = metadataNumber(global.p, L"/logscrdesc/Width", 0);
+    const UINT height = metadataNumber(global.p, L"/logscrdesc/Height", 0);
+    if (width == 0 || height == 0 || width > maximumSide || height > maximumSide
+        || static_cast<size_t>(width) * height * count > maximumAnimationPixels)
+        return std::nullopt;
+    DecodedAnimation animation { static_cast<int>(width), static_cast<int>(height), {} };
+    // Each frame is drawn over what the one before left, as its disposal says: 2 clears its
+    // rectangle afterwards, 3 puts back what was there before it.
+    std::vector<uint32_t> canvas(static_cast<size_t>(width) * height, 0);
+    for (UINT index = 0; index < count; ++index) {
+        Com<IWICBitmapFrameDecode> frame;
+        if (FAILED(decoder->GetFrame(index, frame.out())))
+            return std::nullopt;
+        Com<IWICMetadataQueryReader> metadata;
+        frame->GetMetadataQueryReader(metadata.out());
+        UINT frameWidth = 0, frameHeight = 0;
+        frame->GetSize(&frameWidth, &frameHeight);
+        std::optional<std::vector<uint32_t>> pixels = framePixels(*factory.p, frame.p, frameWidth, frameHeight);
+        if (!pixels)
+            return std::nullopt;
+        const UINT left = metadataNumber(metadata.p, L"/imgdesc/Left", 0);
+        const UINT top = metadataNumber(metadata.p, L"/imgdesc/Top", 0);
+        const unsigned disposal = metadataNumber(metadata.p, L"/grctlext/Disposal", 0);
+        // Hundredths of a second; none or next to none is shown as a tenth, as browsers do.
+        const unsigned delay = metadataNumber(metadata.p, L"/grctlext/Delay", 10);
+        const std::vector<uint32_t> before = canvas;
+        for (UINT y = 0; y < frameHeight && top + y < height; ++y) {
+            for (UINT x = 0; x < frameWidth && left + x < width; ++x) {
+                const uint32_t p = (*pixels)[static_cast<size_t>(y) * frameWidth + x];
+                if (p >> 24)
+                    canvas[static_cast<size_t>(top + y) * width + left + x] = p;
+            }
+        }
+        animation.frames.push_back({ canvas, delay <= 1 ? 100 : static_cast<int>(delay) * 10 });
+        if (disposal == 2) {
+            for (UINT y = top; y < top + frameHeight && y < height; ++y) {
+                for (UINT x = left; x < left + frameWidth && x < width; ++x)
+                    canvas[static_cast<size_t>(y) * width + x] = 0;
+            }
+        } else if (disposal == 3) {
+            canvas = before;
+        }
+    }
+    return animation;
 }
 
 }

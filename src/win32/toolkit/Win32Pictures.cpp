@@ -7,6 +7,7 @@
 #include "win32/toolkit/Win32PictureDecoders.h"
 #include "win32/toolkit/Win32Toolkit.h"
 
+#include <algorithm>
 #include <array>
 
 namespace autorun::win32 {
@@ -69,6 +70,35 @@ const FormatInfo* glyphFormatFor(std::string_view extension)
     return nullptr;
 }
 
+uint32_t littleEndian(std::string_view bytes, size_t at)
+{
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i)
+        value |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    return value;
+}
+
+// The picture object reads past the end of a bitmap whose headers are cut short, and then
+// shows whatever it found: such a file is damaged before it is decoded.
+bool hasBitmapHeaders(std::string_view bytes)
+{
+    constexpr size_t fileHeader = 14;
+    if (bytes.size() < fileHeader + 4 || !bytes.starts_with("BM"))
+        return false;
+    const uint32_t infoHeader = littleEndian(bytes, fileHeader);
+    constexpr std::array<uint32_t, 6> known { 12, 40, 52, 56, 108, 124 };
+    if (std::find(known.begin(), known.end(), infoHeader) == known.end())
+        return false;
+    return bytes.size() >= fileHeader + infoHeader && littleEndian(bytes, 10) <= bytes.size();
+}
+
+std::optional<DecodedPixels> decodeWithOleChecked(std::string_view bytes, const FormatInfo& info)
+{
+    if (info.extension == "bmp" && !hasBitmapHeaders(bytes))
+        return std::nullopt;
+    return decodeWithOle(bytes);
+}
+
 std::optional<DecodedPixels> decodePcx(std::string_view bytes)
 {
     try {
@@ -120,7 +150,7 @@ std::shared_ptr<const PictureData> decodeFile(std::string_view menuPath, const F
     std::optional<DecodedPixels> decoded;
     if (!file.tooLarge && !file.bytes.empty()) {
         switch (info.decoder) {
-        case Decoder::Ole: decoded = decodeWithOle(file.bytes); break;
+        case Decoder::Ole: decoded = decodeWithOleChecked(file.bytes, info); break;
         case Decoder::Wic: decoded = decodeWithWic(file.bytes); break;
         case Decoder::Pcx: decoded = decodePcx(file.bytes); break;
         }
@@ -130,8 +160,19 @@ std::shared_ptr<const PictureData> decodeFile(std::string_view menuPath, const F
     // A PCX picture lives as a bitmap once decoded, and is saved as one.
     if (info.decoder == Decoder::Pcx)
         file.bytes = bitmapFileOf(decoded->width, decoded->height, decoded->pixels);
-    return std::make_shared<Win32PictureData>(decoded->width, decoded->height, std::move(decoded->pixels), info.transparency,
-        std::move(file.bytes));
+    std::optional<DecodedAnimation> animation;
+    if (info.extension == "gif")
+        animation = decodeGifFrames(file.bytes);
+    auto picture = std::make_shared<Win32PictureData>(decoded->width, decoded->height, std::move(decoded->pixels),
+        info.transparency, std::move(file.bytes));
+    // The frames are the canvas's size; a still picture of another size keeps none.
+    if (animation && animation->width == decoded->width && animation->height == decoded->height) {
+        std::vector<Win32PictureData::Frame> frames;
+        for (DecodedFrame& frame : animation->frames)
+            frames.push_back({ std::move(frame.pixels), frame.delay });
+        picture->setFrames(std::move(frames));
+    }
+    return picture;
 }
 
 bool fileExists(std::string_view menuPath) { return isExistingFile(toNativePath(menuPath)); }
