@@ -98,6 +98,48 @@ void writeAnimatedGif(const std::filesystem::path& file, const std::vector<TestP
     writeFrames(file, GUID_ContainerFormatGif, frames);
 }
 
+void writeIcon(const std::filesystem::path& file, bool (*shown)(int x, int y))
+{
+    constexpr int side = 16;
+    const auto put = [](std::string& out, uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    std::string image;
+    put(image, 40, 4);
+    put(image, side, 4);
+    put(image, side * 2, 4); // the colours and the mask
+    put(image, 1, 2);
+    put(image, 24, 2);
+    for (int i = 0; i < 6; ++i)
+        put(image, 0, 4);
+    // Rows bottom up: the colours, then the mask (a set bit: see-through), rows of 4 bytes.
+    for (int y = side - 1; y >= 0; --y) {
+        for (int x = 0; x < side; ++x)
+            put(image, shown(x, y) ? 0xFF0000 : 0, 3);
+    }
+    for (int y = side - 1; y >= 0; --y) {
+        uint32_t bits = 0;
+        for (int x = 0; x < side; ++x) {
+            if (!shown(x, y))
+                bits |= 1u << (7 - x % 8 + 8 * (x / 8));
+        }
+        put(image, bits, 4);
+    }
+    std::string out;
+    put(out, 0, 2);
+    put(out, 1, 2);
+    put(out, 1, 2);
+    out += static_cast<char>(side);
+    out += static_cast<char>(side);
+    put(out, 0, 2);
+    put(out, 1, 2);
+    put(out, 24, 2);
+    put(out, static_cast<uint32_t>(image.size()), 4);
+    put(out, 22, 4);
+    writeBytes(file, out + image);
+}
+
 void writePcx(const std::filesystem::path& file, const TestPicture& picture)
 {
     std::string out(128, '\0');

@@ -37,6 +37,8 @@ TestPicture twoColourPicture(int width, int height, uint32_t colour, uint32_t co
 void writePicture(const std::filesystem::path& file, const std::string& format, const TestPicture& picture);
 // A GIF of the pictures as its frames, in order.
 void writeAnimatedGif(const std::filesystem::path& file, const std::vector<TestPicture>& frames);
+// A 16 by 16 icon of 24-bit colour, red where `shown` and masked out elsewhere.
+void writeIcon(const std::filesystem::path& file, bool (*shown)(int x, int y));
 // A 24-bit PCX file (three 8-bit planes).
 void writePcx(const std::filesystem::path& file, const TestPicture& picture);
 void writeBytes(const std::filesystem::path& file, const std::string& bytes);

@@ -213,3 +213,18 @@ TEST_F(PictureTest, AnAnimatedGifShowsItsFramesInTurn)
 }
 
 }
+
+namespace autorun::test {
+
+TEST_F(PictureTest, AnIconDrawsOnlyWhatItsMaskLetsThrough)
+{
+    windowPeer->setColor(0x00112233);
+    writeIcon(folder.path() / "i.ico", [](int x, int) { return x < 8; });
+    TImage& image = pictureOf("auto_size=1\nfile_name=i.ico\n");
+    EXPECT_EQ(placeOf(image).size(), (Size { 16, 16 }));
+    const Pixels pixels = pixelsOf(image);
+    EXPECT_EQ(pixels.at(3, 8), 0xFF0000u);
+    EXPECT_EQ(pixels.at(12, 8), rgbOf(0x112233));
+}
+
+}
