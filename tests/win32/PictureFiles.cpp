@@ -1,5 +1,7 @@
 #include "PictureFiles.h"
 
+#include "win32/toolkit/ComPointer.h"
+
 #include <wincodec.h>
 
 #include <fstream>
@@ -7,6 +9,8 @@
 #include <stdexcept>
 
 namespace autorun::test {
+
+using win32::ComPointer;
 
 TemporaryFolder::TemporaryFolder()
 {
@@ -31,18 +35,6 @@ TestPicture twoColourPicture(int width, int height, uint32_t colour, uint32_t co
 
 namespace {
 
-template<class T>
-struct Com {
-    T* p { nullptr };
-    ~Com()
-    {
-        if (p)
-            p->Release();
-    }
-    T** out() { return &p; }
-    T* operator->() const { return p; }
-};
-
 void check(HRESULT result, const char* what)
 {
     if (FAILED(result))
@@ -55,21 +47,21 @@ namespace {
 
 void writeFrames(const std::filesystem::path& file, const GUID& container, const std::vector<TestPicture>& pictures)
 {
-    Com<IWICImagingFactory> factory;
+    ComPointer<IWICImagingFactory> factory;
     check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
               reinterpret_cast<void**>(factory.out())), "factory");
-    Com<IWICStream> stream;
+    ComPointer<IWICStream> stream;
     check(factory->CreateStream(stream.out()), "stream");
     check(stream->InitializeFromFilename(file.wstring().c_str(), GENERIC_WRITE), "file");
-    Com<IWICBitmapEncoder> encoder;
+    ComPointer<IWICBitmapEncoder> encoder;
     check(factory->CreateEncoder(container, nullptr, encoder.out()), "encoder");
     check(encoder->Initialize(stream.p, WICBitmapEncoderNoCache), "initialize");
     for (const TestPicture& picture : pictures) {
-        Com<IWICBitmapFrameEncode> frame;
+        ComPointer<IWICBitmapFrameEncode> frame;
         check(encoder->CreateNewFrame(frame.out(), nullptr), "frame");
         check(frame->Initialize(nullptr), "frame initialize");
         check(frame->SetSize(static_cast<UINT>(picture.width), static_cast<UINT>(picture.height)), "size");
-        Com<IWICBitmap> bitmap;
+        ComPointer<IWICBitmap> bitmap;
         check(factory->CreateBitmapFromMemory(static_cast<UINT>(picture.width), static_cast<UINT>(picture.height),
                   GUID_WICPixelFormat32bppBGRA, static_cast<UINT>(picture.width * 4),
                   static_cast<UINT>(picture.pixels.size() * 4),

@@ -1,5 +1,7 @@
 #include "win32/toolkit/Win32PictureDecoders.h"
 
+#include "win32/toolkit/ComPointer.h"
+
 #include <ocidl.h>
 #include <olectl.h>
 #include <wincodec.h>
@@ -10,19 +12,6 @@
 namespace autorun::win32 {
 
 namespace {
-
-// Releases a COM interface at the end of its scope.
-template<class T>
-struct Com {
-    T* p { nullptr };
-    ~Com()
-    {
-        if (p)
-            p->Release();
-    }
-    T** out() { return &p; }
-    T* operator->() const { return p; }
-};
 
 // A stream over a copy of the bytes, as the decoders read them.
 IStream* streamOver(std::string_view bytes)
@@ -91,7 +80,7 @@ unsigned metadataNumber(IWICMetadataQueryReader* reader, const wchar_t* name, un
 
 std::optional<std::vector<uint32_t>> framePixels(IWICImagingFactory& factory, IWICBitmapSource* frame, UINT width, UINT height)
 {
-    Com<IWICFormatConverter> converter;
+    ComPointer<IWICFormatConverter> converter;
     if (FAILED(factory.CreateFormatConverter(converter.out()))
         || FAILED(converter->Initialize(frame, GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, nullptr, 0.0,
             WICBitmapPaletteTypeCustom)))
@@ -102,7 +91,7 @@ std::optional<std::vector<uint32_t>> framePixels(IWICImagingFactory& factory, IW
     return pixels;
 }
 
-bool createFactory(Com<IWICImagingFactory>& factory)
+bool createFactory(ComPointer<IWICImagingFactory>& factory)
 {
     return SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
         reinterpret_cast<void**>(factory.out())));
@@ -116,10 +105,10 @@ constexpr size_t maximumAnimationPixels = 64u << 20;
 
 std::optional<DecodedPixels> decodeWithOle(std::string_view bytes)
 {
-    Com<IStream> stream { streamOver(bytes) };
+    ComPointer<IStream> stream { streamOver(bytes) };
     if (!stream.p)
         return std::nullopt;
-    Com<IPicture> picture;
+    ComPointer<IPicture> picture;
     if (FAILED(OleLoadPicture(stream.p, static_cast<LONG>(bytes.size()), FALSE, IID_IPicture, reinterpret_cast<void**>(picture.out()))))
         return std::nullopt;
     OLE_XSIZE_HIMETRIC w = 0;
@@ -149,10 +138,10 @@ std::optional<DecodedPixels> decodeWithOle(std::string_view bytes)
 
 std::optional<DecodedPixels> decodeWithWic(std::string_view bytes)
 {
-    Com<IWICImagingFactory> factory;
-    Com<IStream> stream { streamOver(bytes) };
-    Com<IWICBitmapDecoder> decoder;
-    Com<IWICBitmapFrameDecode> frame;
+    ComPointer<IWICImagingFactory> factory;
+    ComPointer<IStream> stream { streamOver(bytes) };
+    ComPointer<IWICBitmapDecoder> decoder;
+    ComPointer<IWICBitmapFrameDecode> frame;
     if (!createFactory(factory) || !stream.p
         || FAILED(factory->CreateDecoderFromStream(stream.p, nullptr, WICDecodeMetadataCacheOnDemand, decoder.out()))
         || FAILED(decoder->GetFrame(0, frame.out())))
@@ -169,15 +158,15 @@ std::optional<DecodedPixels> decodeWithWic(std::string_view bytes)
 
 std::optional<DecodedAnimation> decodeGifFrames(std::string_view bytes)
 {
-    Com<IWICImagingFactory> factory;
-    Com<IStream> stream { streamOver(bytes) };
-    Com<IWICBitmapDecoder> decoder;
+    ComPointer<IWICImagingFactory> factory;
+    ComPointer<IStream> stream { streamOver(bytes) };
+    ComPointer<IWICBitmapDecoder> decoder;
     UINT count = 0;
     if (!createFactory(factory) || !stream.p
         || FAILED(factory->CreateDecoderFromStream(stream.p, nullptr, WICDecodeMetadataCacheOnDemand, decoder.out()))
         || FAILED(decoder->GetFrameCount(&count)) || count < 2)
         return std::nullopt;
-    Com<IWICMetadataQueryReader> global;
+    ComPointer<IWICMetadataQueryReader> global;
     decoder->GetMetadataQueryReader(global.out());
     const UINT width = metadataNumber(global.p, L"/logscrdesc/Width", 0);
     const UINT height = metadataNumber(global.p, L"/logscrdesc/Height", 0);
@@ -189,10 +178,10 @@ std::optional<DecodedAnimation> decodeGifFrames(std::string_view bytes)
     // rectangle afterwards, 3 puts back what was there before it.
     std::vector<uint32_t> canvas(static_cast<size_t>(width) * height, 0);
     for (UINT index = 0; index < count; ++index) {
-        Com<IWICBitmapFrameDecode> frame;
+        ComPointer<IWICBitmapFrameDecode> frame;
         if (FAILED(decoder->GetFrame(index, frame.out())))
             return std::nullopt;
-        Com<IWICMetadataQueryReader> metadata;
+        ComPointer<IWICMetadataQueryReader> metadata;
         frame->GetMetadataQueryReader(metadata.out());
         UINT frameWidth = 0, frameHeight = 0;
         frame->GetSize(&frameWidth, &frameHeight);
