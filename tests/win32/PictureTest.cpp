@@ -228,3 +228,40 @@ TEST_F(PictureTest, AnIconDrawsOnlyWhatItsMaskLetsThrough)
 }
 
 }
+
+namespace autorun::test {
+
+namespace {
+
+std::string chunk(std::string_view type, std::string_view data)
+{
+    std::string out;
+    const auto length = static_cast<uint32_t>(data.size());
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out += static_cast<char>((length >> shift) & 0xFF);
+    out.append(type);
+    out.append(data);
+    out.append(4, '\0'); // the reader does not check the animation's own chunks
+    return out;
+}
+
+}
+
+TEST_F(PictureTest, AnMngShowsItsFirstFrame)
+{
+    writePicture(folder.path() / "first.png", "png", twoColourPicture(12, 9, green, green));
+    writePicture(folder.path() / "second.png", "png", twoColourPicture(12, 9, red, red));
+    const std::string signature = "\x89PNG\r\n\x1A\n";
+    std::string mng = std::string("\x8AMNG\r\n\x1A\n", 8) + chunk("MHDR", std::string(28, '\0'));
+    for (const char* frame : { "first.png", "second.png" })
+        mng += readBytes(folder.path() / frame).substr(signature.size());
+    mng += chunk("MEND", "");
+    writeBytes(folder.path() / "a.mng", mng);
+    const auto loaded = toolkit.loadPicture(folder.menuPath() + "a.mng");
+    EXPECT_EQ(loaded->size(), (Size { 12, 9 }));
+    EXPECT_EQ(dynamic_cast<const win32::Win32PictureData&>(*loaded).pixel(6, 4), green);
+    writeBytes(folder.path() / "cut.mng", mng.substr(0, 60));
+    EXPECT_EQ(errorOf([&] { toolkit.loadPicture(folder.menuPath() + "cut.mng"); }), "MNG image is not valid");
+}
+
+}

@@ -3,6 +3,7 @@
 #include "core/MenuFiles.h"
 #include "core/NativePath.h"
 #include "pictures/pcx/PcxReader.h"
+#include "win32/toolkit/MngFirstFrame.h"
 #include "win32/toolkit/Win32PictureData.h"
 #include "win32/toolkit/Win32PictureDecoders.h"
 #include "win32/toolkit/Win32Toolkit.h"
@@ -14,7 +15,7 @@ namespace autorun::win32 {
 
 namespace {
 
-enum class Decoder { Ole, Wic, Pcx };
+enum class Decoder { Ole, Wic, Mng, Pcx };
 using Transparency = Win32PictureData::Transparency;
 
 struct FormatInfo {
@@ -34,7 +35,7 @@ constexpr std::array formats {
     FormatInfo { "jpeg", Decoder::Ole, "JPEG image is not valid", Transparency::Opaque },
     FormatInfo { "gif", Decoder::Ole, "GIF image is not valid", Transparency::AlphaWhenAsked },
     FormatInfo { "png", Decoder::Wic, "PNG image is not valid", Transparency::AlphaWhenAsked },
-    FormatInfo { "mng", Decoder::Wic, "MNG image is not valid", Transparency::AlphaWhenAsked },
+    FormatInfo { "mng", Decoder::Mng, "MNG image is not valid", Transparency::AlphaWhenAsked },
     FormatInfo { "pcx", Decoder::Pcx, "PCX image is not valid", Transparency::BottomLeftColour },
 };
 
@@ -99,6 +100,13 @@ std::optional<DecodedPixels> decodeWithOleChecked(std::string_view bytes, const 
     return decodeWithOle(bytes);
 }
 
+// The system has no MNG decoder: the still picture is the first frame.
+std::optional<DecodedPixels> decodeMngFirstFrame(std::string_view bytes)
+{
+    const std::optional<std::string> png = mngFirstFrameAsPng(bytes);
+    return png ? decodeWithWic(*png) : std::nullopt;
+}
+
 std::optional<DecodedPixels> decodePcx(std::string_view bytes)
 {
     try {
@@ -152,6 +160,7 @@ std::shared_ptr<const PictureData> decodeFile(std::string_view menuPath, const F
         switch (info.decoder) {
         case Decoder::Ole: decoded = decodeWithOleChecked(file.bytes, info); break;
         case Decoder::Wic: decoded = decodeWithWic(file.bytes); break;
+        case Decoder::Mng: decoded = decodeMngFirstFrame(file.bytes); break;
         case Decoder::Pcx: decoded = decodePcx(file.bytes); break;
         }
     }
