@@ -1,0 +1,90 @@
+#pragma once
+
+#include "toolkit/ControlPeer.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <optional>
+
+namespace autorun::win32 {
+
+// A child window of the menu window whose messages reach this object: a window of the
+// toolkit's own control class, or a system control (the RichEdit) subclassed so that its
+// messages pass here first. Destroyed with the object.
+class ChildWindow {
+public:
+    ChildWindow(const ChildWindow&) = delete;
+    ChildWindow& operator=(const ChildWindow&) = delete;
+    virtual ~ChildWindow();
+
+    HWND handle() const { return m_handle; }
+    // What WM_PRINTCLIENT and WM_PAINT draw: the control on the device context given, in
+    // client coordinates.
+    virtual void paint(HDC dc, SIZE size);
+    // Marks the control for the next paint, and the controls above it that overlap it, which
+    // may show it through.
+    void invalidate() const;
+
+protected:
+    // A control of the toolkit's own class (painted by paint(), double buffered).
+    explicit ChildWindow(HWND parent);
+    // A system control of the named class.
+    ChildWindow(HWND parent, const wchar_t* systemClass, DWORD style, DWORD extendedStyle);
+
+    // A message this control handles itself; nothing lets the default procedure have it.
+    virtual std::optional<LRESULT> handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT defaultProcedure(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // The menu cursor shown over the control; 0 lets the window decide.
+    int16_t m_cursorNumber { 0 };
+
+private:
+    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void attach();
+    LRESULT dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+    void paintBuffered();
+
+    HWND m_handle { nullptr };
+    WNDPROC m_default { DefWindowProcW };
+    bool m_ownClass { true };
+};
+
+// What every control does with the model's bounds, visibility, enabled state, cursor and
+// stacking order: the system's child-window calls. Siblings clip each other, so the stacking
+// order is the z-order of the child windows.
+template<class Peer>
+class Win32Control : public Peer, public ChildWindow {
+public:
+    using ChildWindow::ChildWindow;
+
+    // Controls above that show this one through are drawn anew where it was and where it is.
+    void setGeometry(const Rect& bounds) override
+    {
+        invalidate();
+        MoveWindow(handle(), bounds.x, bounds.y, bounds.width, bounds.height, TRUE);
+        invalidate();
+    }
+    void setVisible(bool visible) override
+    {
+        invalidate();
+        ShowWindow(handle(), visible ? SW_SHOWNA : SW_HIDE);
+        invalidate();
+    }
+    void setEnabled(bool enabled) override { EnableWindow(handle(), enabled); }
+    void setCursor(int16_t number) override { m_cursorNumber = number; }
+    void update() override { invalidate(); }
+    void repaint() override
+    {
+        invalidate();
+        RedrawWindow(GetParent(handle()), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    }
+    void raise() override { placeAfter(HWND_TOP); }
+    void lower() override { placeAfter(HWND_BOTTOM); }
+    void stackUnder(ControlPeer& above) override { placeAfter(dynamic_cast<ChildWindow&>(above).handle()); }
+
+private:
+    void placeAfter(HWND before) { SetWindowPos(handle(), before, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE); }
+};
+
+}

@@ -1,0 +1,67 @@
+#include "win32/toolkit/Win32PictureData.h"
+
+#include "core/MenuFiles.h"
+#include "core/NativePath.h"
+
+namespace autorun::win32 {
+
+Win32PictureData::Win32PictureData(int width, int height, std::vector<uint32_t> pixels, Transparency transparency,
+    std::string fileBytes)
+    : m_width(width), m_height(height), m_pixels(std::move(pixels)), m_transparency(transparency),
+      m_fileBytes(std::move(fileBytes))
+{
+}
+
+void Win32PictureData::save(std::string_view menuPath) const
+{
+    writeWholeFile(toNativePath(menuPath), m_fileBytes, menuPath);
+}
+
+void Win32PictureData::draw(HDC dc, const RECT& destination, Look look, BYTE opacity, int frame) const
+{
+    const std::vector<uint32_t>& pixels = m_frames.empty() ? m_pixels : m_frames[static_cast<size_t>(frame)].pixels;
+    if (m_width <= 0 || m_height <= 0)
+        return;
+    const bool transparent = m_transparency == Transparency::AlphaAlways
+        || (look == Look::Transparent && m_transparency != Transparency::Opaque);
+    const uint32_t key = pixels[static_cast<size_t>((m_height - 1) * m_width)] | 0xFF000000u;
+    BITMAPINFO info {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = m_width;
+    info.bmiHeader.biHeight = -m_height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC source = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap) {
+        DeleteDC(source);
+        return;
+    }
+    // AlphaBlend takes premultiplied pixels.
+    auto* out = static_cast<uint32_t*>(bits);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        const uint32_t p = pixels[i];
+        if (!transparent) {
+            out[i] = p | 0xFF000000u;
+            continue;
+        }
+        if (m_transparency == Transparency::BottomLeftColour) {
+            out[i] = (p | 0xFF000000u) == key ? 0 : (p | 0xFF000000u);
+            continue;
+        }
+        const uint32_t a = p >> 24;
+        const auto scaled = [a](uint32_t channel) { return channel * a / 255; };
+        out[i] = (a << 24) | (scaled((p >> 16) & 0xFF) << 16) | (scaled((p >> 8) & 0xFF) << 8) | scaled(p & 0xFF);
+    }
+    HGDIOBJ old = SelectObject(source, bitmap);
+    const BLENDFUNCTION blend { AC_SRC_OVER, 0, opacity, AC_SRC_ALPHA };
+    AlphaBlend(dc, destination.left, destination.top, destination.right - destination.left,
+        destination.bottom - destination.top, source, 0, 0, m_width, m_height, blend);
+    SelectObject(source, old);
+    DeleteObject(bitmap);
+    DeleteDC(source);
+}
+
+}

@@ -1,0 +1,217 @@
+#include "win32/toolkit/Win32PictureDecoders.h"
+
+#include "win32/toolkit/ComPointer.h"
+
+#include <ocidl.h>
+#include <olectl.h>
+#include <wincodec.h>
+#include <windows.h>
+
+#include <cstring>
+
+namespace autorun::win32 {
+
+namespace {
+
+// A stream over a copy of the bytes, as the decoders read them.
+IStream* streamOver(std::string_view bytes)
+{
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+    if (!memory)
+        return nullptr;
+    std::memcpy(GlobalLock(memory), bytes.data(), bytes.size());
+    GlobalUnlock(memory);
+    IStream* stream = nullptr;
+    if (FAILED(CreateStreamOnHGlobal(memory, TRUE, &stream))) {
+        GlobalFree(memory);
+        return nullptr;
+    }
+    return stream;
+}
+
+// The picture rendered on a 32-bit bitmap filled with one colour.
+std::vector<uint32_t> renderOn(IPicture& picture, int width, int height, OLE_XSIZE_HIMETRIC w, OLE_YSIZE_HIMETRIC h, uint32_t background)
+{
+    BITMAPINFO info {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    std::vector<uint32_t> pixels;
+    if (bitmap) {
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+        std::fill_n(static_cast<uint32_t*>(bits), count, background);
+        // The picture's own coordinates run bottom up.
+        picture.Render(dc, 0, 0, width, height, 0, h, w, -h, nullptr);
+        GdiFlush();
+        pixels.assign(static_cast<const uint32_t*>(bits), static_cast<const uint32_t*>(bits) + count);
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+    }
+    DeleteDC(dc);
+    return pixels;
+}
+
+// A number the frame's metadata holds under the name; the fallback where it holds none.
+unsigned metadataNumber(IWICMetadataQueryReader* reader, const wchar_t* name, unsigned fallback)
+{
+    if (!reader)
+        return fallback;
+    PROPVARIANT value;
+    PropVariantInit(&value);
+    unsigned result = fallback;
+    if (SUCCEEDED(reader->GetMetadataByName(name, &value))) {
+        if (value.vt == VT_UI2)
+            result = value.uiVal;
+        else if (value.vt == VT_UI1)
+            result = value.bVal;
+        else if (value.vt == VT_UI4)
+            result = value.ulVal;
+    }
+    PropVariantClear(&value);
+    return result;
+}
+
+std::optional<std::vector<uint32_t>> framePixels(IWICImagingFactory& factory, IWICBitmapSource* frame, UINT width, UINT height)
+{
+    ComPointer<IWICFormatConverter> converter;
+    if (FAILED(factory.CreateFormatConverter(converter.out()))
+        || FAILED(converter->Initialize(frame, GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, nullptr, 0.0,
+            WICBitmapPaletteTypeCustom)))
+        return std::nullopt;
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+    if (FAILED(converter->CopyPixels(nullptr, width * 4, static_cast<UINT>(pixels.size() * 4), reinterpret_cast<BYTE*>(pixels.data()))))
+        return std::nullopt;
+    return pixels;
+}
+
+bool createFactory(ComPointer<IWICImagingFactory>& factory)
+{
+    return SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+        reinterpret_cast<void**>(factory.out())));
+}
+
+// Frames larger than this are not shown as an animation.
+constexpr UINT maximumSide = 16384;
+constexpr size_t maximumAnimationPixels = 64u << 20;
+
+}
+
+std::optional<DecodedPixels> decodeWithOle(std::string_view bytes)
+{
+    ComPointer<IStream> stream { streamOver(bytes) };
+    if (!stream.p)
+        return std::nullopt;
+    ComPointer<IPicture> picture;
+    if (FAILED(OleLoadPicture(stream.p, static_cast<LONG>(bytes.size()), FALSE, IID_IPicture, reinterpret_cast<void**>(picture.out()))))
+        return std::nullopt;
+    OLE_XSIZE_HIMETRIC w = 0;
+    OLE_YSIZE_HIMETRIC h = 0;
+    picture->get_Width(&w);
+    picture->get_Height(&h);
+    HDC screen = GetDC(nullptr);
+    const int width = MulDiv(w, GetDeviceCaps(screen, LOGPIXELSX), 2540);
+    const int height = MulDiv(h, GetDeviceCaps(screen, LOGPIXELSY), 2540);
+    ReleaseDC(nullptr, screen);
+    if (width <= 0 || height <= 0)
+        return std::nullopt;
+    // Drawn once on black and once on white: a pixel that takes the background's colour both
+    // times is one the picture left undrawn.
+    const std::vector<uint32_t> onBlack = renderOn(*picture.p, width, height, w, h, 0x000000);
+    const std::vector<uint32_t> onWhite = renderOn(*picture.p, width, height, w, h, 0xFFFFFF);
+    if (onBlack.empty() || onWhite.size() != onBlack.size())
+        return std::nullopt;
+    DecodedPixels decoded { width, height, std::vector<uint32_t>(onBlack.size()) };
+    for (size_t i = 0; i < onBlack.size(); ++i) {
+        const uint32_t black = onBlack[i] & 0xFFFFFF;
+        const uint32_t white = onWhite[i] & 0xFFFFFF;
+        decoded.pixels[i] = black == 0 && white == 0xFFFFFF ? 0 : (black | 0xFF000000u);
+    }
+    return decoded;
+}
+
+std::optional<DecodedPixels> decodeWithWic(std::string_view bytes)
+{
+    ComPointer<IWICImagingFactory> factory;
+    ComPointer<IStream> stream { streamOver(bytes) };
+    ComPointer<IWICBitmapDecoder> decoder;
+    ComPointer<IWICBitmapFrameDecode> frame;
+    if (!createFactory(factory) || !stream.p
+        || FAILED(factory->CreateDecoderFromStream(stream.p, nullptr, WICDecodeMetadataCacheOnDemand, decoder.out()))
+        || FAILED(decoder->GetFrame(0, frame.out())))
+        return std::nullopt;
+    UINT width = 0, height = 0;
+    frame->GetSize(&width, &height);
+    if (width == 0 || height == 0 || width > maximumSide || height > maximumSide)
+        return std::nullopt;
+    std::optional<std::vector<uint32_t>> pixels = framePixels(*factory.p, frame.p, width, height);
+    if (!pixels)
+        return std::nullopt;
+    return DecodedPixels { static_cast<int>(width), static_cast<int>(height), std::move(*pixels) };
+}
+
+std::optional<DecodedAnimation> decodeGifFrames(std::string_view bytes)
+{
+    ComPointer<IWICImagingFactory> factory;
+    ComPointer<IStream> stream { streamOver(bytes) };
+    ComPointer<IWICBitmapDecoder> decoder;
+    UINT count = 0;
+    if (!createFactory(factory) || !stream.p
+        || FAILED(factory->CreateDecoderFromStream(stream.p, nullptr, WICDecodeMetadataCacheOnDemand, decoder.out()))
+        || FAILED(decoder->GetFrameCount(&count)) || count < 2)
+        return std::nullopt;
+    ComPointer<IWICMetadataQueryReader> global;
+    decoder->GetMetadataQueryReader(global.out());
+    const UINT width = metadataNumber(global.p, L"/logscrdesc/Width", 0);
+    const UINT height = metadataNumber(global.p, L"/logscrdesc/Height", 0);
+    if (width == 0 || height == 0 || width > maximumSide || height > maximumSide
+        || static_cast<size_t>(width) * height * count > maximumAnimationPixels)
+        return std::nullopt;
+    DecodedAnimation animation { static_cast<int>(width), static_cast<int>(height), {} };
+    // Each frame is drawn over what the one before left, as its disposal says: 2 clears its
+    // rectangle afterwards, 3 puts back what was there before it.
+    std::vector<uint32_t> canvas(static_cast<size_t>(width) * height, 0);
+    for (UINT index = 0; index < count; ++index) {
+        ComPointer<IWICBitmapFrameDecode> frame;
+        if (FAILED(decoder->GetFrame(index, frame.out())))
+            return std::nullopt;
+        ComPointer<IWICMetadataQueryReader> metadata;
+        frame->GetMetadataQueryReader(metadata.out());
+        UINT frameWidth = 0, frameHeight = 0;
+        frame->GetSize(&frameWidth, &frameHeight);
+        std::optional<std::vector<uint32_t>> pixels = framePixels(*factory.p, frame.p, frameWidth, frameHeight);
+        if (!pixels)
+            return std::nullopt;
+        const UINT left = metadataNumber(metadata.p, L"/imgdesc/Left", 0);
+        const UINT top = metadataNumber(metadata.p, L"/imgdesc/Top", 0);
+        const unsigned disposal = metadataNumber(metadata.p, L"/grctlext/Disposal", 0);
+        // Hundredths of a second; none or next to none is shown as a tenth, as browsers do.
+        const unsigned delay = metadataNumber(metadata.p, L"/grctlext/Delay", 10);
+        const std::vector<uint32_t> before = canvas;
+        for (UINT y = 0; y < frameHeight && top + y < height; ++y) {
+            for (UINT x = 0; x < frameWidth && left + x < width; ++x) {
+                const uint32_t p = (*pixels)[static_cast<size_t>(y) * frameWidth + x];
+                if (p >> 24)
+                    canvas[static_cast<size_t>(top + y) * width + left + x] = p;
+            }
+        }
+        animation.frames.push_back({ canvas, delay <= 1 ? 100 : static_cast<int>(delay) * 10 });
+        if (disposal == 2) {
+            for (UINT y = top; y < top + frameHeight && y < height; ++y) {
+                for (UINT x = left; x < left + frameWidth && x < width; ++x)
+                    canvas[static_cast<size_t>(y) * width + x] = 0;
+            }
+        } else if (disposal == 3) {
+            canvas = before;
+        }
+    }
+    return animation;
+}
+
+}

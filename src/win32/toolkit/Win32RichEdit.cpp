@@ -1,0 +1,309 @@
+#include "win32/toolkit/Win32RichEdit.h"
+
+#include "core/Exception.h"
+#include "core/MenuFiles.h"
+#include "core/NativePath.h"
+#include "core/Utf8Text.h"
+#include "win32/toolkit/Win32Colors.h"
+#include "win32/toolkit/Win32Text.h"
+#include "win32/toolkit/Win32Toolkit.h"
+#include "win32/toolkit/Win32Window.h"
+
+#include <richedit.h>
+
+#include <cerrno>
+#include <cstring>
+#include <cwchar>
+
+namespace autorun::win32 {
+
+namespace {
+
+// A memo's text is read whole into the editor; a link to an endless device or a file of
+// gigabytes would hold the window, so a text past this size is refused.
+constexpr size_t maximumTextFileBytes = 16u << 20;
+
+// RichEdit 4.1 where the system has it, 2.0 otherwise; both stay loaded for the program.
+const wchar_t* richEditClass()
+{
+    static const wchar_t* name = [] {
+        if (LoadLibraryW(L"Msftedit.dll"))
+            return L"RICHEDIT50W";
+        LoadLibraryW(L"Riched20.dll");
+        return L"RichEdit20W";
+    }();
+    return name;
+}
+
+struct StreamSource {
+    std::string_view bytes;
+    size_t at { 0 };
+};
+
+DWORD CALLBACK readSource(DWORD_PTR cookie, LPBYTE into, LONG size, LONG* read)
+{
+    auto& source = *reinterpret_cast<StreamSource*>(cookie);
+    const size_t count = std::min(static_cast<size_t>(size), source.bytes.size() - source.at);
+    std::memcpy(into, source.bytes.data() + source.at, count);
+    source.at += count;
+    *read = static_cast<LONG>(count);
+    return 0;
+}
+
+DWORD CALLBACK writeSink(DWORD_PTR cookie, LPBYTE from, LONG size, LONG* written)
+{
+    reinterpret_cast<std::string*>(cookie)->append(reinterpret_cast<const char*>(from), static_cast<size_t>(size));
+    *written = size;
+    return 0;
+}
+
+// CR LF, a lone CR and a lone LF each end a paragraph, which RichEdit marks with a CR.
+std::wstring paragraphsOf(std::wstring_view text)
+{
+    std::wstring result;
+    result.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n')
+            ++i;
+        result += text[i] == L'\n' ? L'\r' : text[i];
+    }
+    return result;
+}
+
+// A plain text file: a UTF-8 one shows every character it holds (the script still reads the
+// text in Windows-1251); any other is Windows-1251.
+std::wstring fileTextOf(std::string_view bytes)
+{
+    if (!isUtf8Text(bytes))
+        return wideFrom1251(bytes);
+    const std::string_view utf8 = withoutByteOrderMark(bytes);
+    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
+    return wide;
+}
+
+// Twips of a menu font size (points; negative: pixels at the screen's 96 per inch).
+LONG twipsOf(int32_t size) { return size < 0 ? -size * 15 : size * 20; }
+
+}
+
+std::string withCodePageCharset(std::string_view rtf)
+{
+    std::string result(rtf);
+    if (result.find("\\ansicpg1251") == std::string::npos || result.find("\\fcharset") != std::string::npos)
+        return result;
+    const size_t table = result.find("{\\fonttbl");
+    if (table == std::string::npos)
+        return result;
+    // Each font of the table opens its group with "\fN": the character set follows it.
+    int depth = 0;
+    for (size_t i = table; i < result.size(); ++i) {
+        const char c = result[i];
+        if (c == '\\' && i + 1 < result.size() && (result[i + 1] == '{' || result[i + 1] == '}' || result[i + 1] == '\\')) {
+            ++i;
+        } else if (c == '{') {
+            ++depth;
+        } else if (c == '}') {
+            if (--depth == 0)
+                break;
+        } else if (c == '\\' && depth == 2 && result.compare(i, 2, "\\f") == 0 && i + 2 < result.size()
+            && std::isdigit(static_cast<unsigned char>(result[i + 2]))) {
+            size_t end = i + 2;
+            while (end < result.size() && std::isdigit(static_cast<unsigned char>(result[end])))
+                ++end;
+            result.insert(end, "\\fcharset204");
+            i = end;
+        }
+    }
+    return result;
+}
+
+Win32RichEdit::Win32RichEdit(Win32Window& window)
+    : Win32Control(window.handle(), richEditClass(), ES_MULTILINE | ES_AUTOVSCROLL | ES_SAVESEL | WS_BORDER | WS_VSCROLL | WS_HSCROLL, 0),
+      m_window(window)
+{
+    // The document keeps any length a file brings.
+    SendMessageW(handle(), EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
+    setScrollBars(ScrollBars::Vertical);
+}
+
+void Win32RichEdit::streamIn(std::string_view bytes, UINT format)
+{
+    StreamSource source { bytes };
+    EDITSTREAM stream { reinterpret_cast<DWORD_PTR>(&source), 0, &readSource };
+    SendMessageW(handle(), EM_STREAMIN, format, reinterpret_cast<LPARAM>(&stream));
+    SendMessageW(handle(), EM_SETSEL, 0, 0);
+}
+
+// Plain text through the text stream, never taken for RTF whatever it begins with.
+void Win32RichEdit::setWideText(std::wstring_view text)
+{
+    const std::wstring paragraphs = paragraphsOf(text);
+    streamIn({ reinterpret_cast<const char*>(paragraphs.data()), paragraphs.size() * sizeof(wchar_t) }, SF_TEXT | SF_UNICODE);
+}
+
+void Win32RichEdit::loadFromFile(std::string_view menuPath, MissingFile missing)
+{
+    const std::string native = toNativePath(menuPath);
+    if (missing == MissingFile::Clear && !isExistingFile(native)) {
+        clear();
+        return;
+    }
+    BoundedFile file = readWholeFile(native, maximumTextFileBytes, menuPath);
+    if (file.tooLarge)
+        raiseCannotOpen(menuPath, std::strerror(EFBIG));
+    if (file.bytes.starts_with("{\\rtf"))
+        streamIn(withCodePageCharset(file.bytes), SF_RTF);
+    else
+        setWideText(fileTextOf(file.bytes));
+}
+
+std::string Win32RichEdit::rtf() const
+{
+    std::string out;
+    EDITSTREAM stream { reinterpret_cast<DWORD_PTR>(&out), 0, &writeSink };
+    SendMessageW(handle(), EM_STREAMOUT, SF_RTF, reinterpret_cast<LPARAM>(&stream));
+    return out;
+}
+
+void Win32RichEdit::saveToFile(std::string_view menuPath) const { writeWholeFile(toNativePath(menuPath), rtf(), menuPath); }
+
+// Menu text is always Windows-1251, whatever it looks like.
+void Win32RichEdit::setText(std::string_view text) { setWideText(wideFrom1251(text)); }
+
+std::string Win32RichEdit::text() const
+{
+    GETTEXTLENGTHEX lengthOf { GTL_USECRLF | GTL_NUMCHARS, 1200 };
+    const auto length = static_cast<size_t>(SendMessageW(handle(), EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&lengthOf), 0));
+    std::wstring wide(length + 1, L'\0');
+    GETTEXTEX request { static_cast<DWORD>((length + 1) * sizeof(wchar_t)), GT_USECRLF, 1200, nullptr, nullptr };
+    const auto copied = static_cast<size_t>(SendMessageW(handle(), EM_GETTEXTEX, reinterpret_cast<WPARAM>(&request),
+        reinterpret_cast<LPARAM>(wide.data())));
+    wide.resize(copied);
+    return cp1251FromWide(wide);
+}
+
+int Win32RichEdit::displayedLineCount() const
+{
+    if (GetWindowTextLengthW(handle()) == 0)
+        return 0;
+    auto lines = static_cast<int>(SendMessageW(handle(), EM_GETLINECOUNT, 0, 0));
+    const auto lastStart = SendMessageW(handle(), EM_LINEINDEX, static_cast<WPARAM>(lines - 1), 0);
+    // An empty last line after a paragraph mark is not shown text.
+    if (lines > 1 && SendMessageW(handle(), EM_LINELENGTH, static_cast<WPARAM>(lastStart), 0) == 0)
+        --lines;
+    return lines;
+}
+
+void Win32RichEdit::keepFirstDisplayedLine()
+{
+    const auto end = static_cast<LONG>(SendMessageW(handle(), EM_LINELENGTH, 0, 0));
+    const int caret = caretPosition();
+    SendMessageW(handle(), EM_SETSEL, static_cast<WPARAM>(end), -1);
+    SendMessageW(handle(), EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
+    const LONG at = std::min(static_cast<LONG>(caret), end);
+    SendMessageW(handle(), EM_SETSEL, static_cast<WPARAM>(at), at);
+}
+
+int Win32RichEdit::caretPosition() const
+{
+    CHARRANGE selection {};
+    SendMessageW(handle(), EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
+    return static_cast<int>(selection.cpMin);
+}
+
+void Win32RichEdit::setWordWrap(bool on)
+{
+    // A target width of 0 wraps at the window's edge; 1 pixel turns wrapping off.
+    SendMessageW(handle(), EM_SETTARGETDEVICE, 0, on ? 0 : 1);
+}
+
+void Win32RichEdit::setReadOnly(bool on) { SendMessageW(handle(), EM_SETREADONLY, on, 0); }
+
+void Win32RichEdit::setScrollBars(ScrollBars bars)
+{
+    const bool horizontal = bars == ScrollBars::Horizontal || bars == ScrollBars::Both;
+    const bool vertical = bars == ScrollBars::Vertical || bars == ScrollBars::Both;
+    // A permitted bar still shows only while the text does not fit.
+    auto style = static_cast<DWORD>(GetWindowLongPtrW(handle(), GWL_STYLE));
+    style = horizontal ? (style | WS_HSCROLL | ES_AUTOHSCROLL) : (style & ~static_cast<DWORD>(WS_HSCROLL));
+    style = vertical ? (style | WS_VSCROLL) : (style & ~static_cast<DWORD>(WS_VSCROLL));
+    SetWindowLongPtrW(handle(), GWL_STYLE, style);
+    SendMessageW(handle(), EM_SHOWSCROLLBAR, SB_HORZ, horizontal);
+    SendMessageW(handle(), EM_SHOWSCROLLBAR, SB_VERT, vertical);
+    SetWindowPos(handle(), nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+void Win32RichEdit::setColor(int32_t menuColor) { SendMessageW(handle(), EM_SETBKGNDCOLOR, 0, colorRefFromMenu(menuColor)); }
+
+void Win32RichEdit::setTextFont(const MenuFont& font, bool hideInactiveSelection)
+{
+    const MenuFont& base = m_window.font();
+    CHARFORMAT2W format {};
+    format.cbSize = sizeof(format);
+    format.dwMask = CFM_FACE | CFM_SIZE | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT | CFM_COLOR | CFM_CHARSET;
+    format.dwEffects = (font.bold ? CFE_BOLD : 0) | (font.italic ? CFE_ITALIC : 0) | (font.underline ? CFE_UNDERLINE : 0)
+        | (font.strikeOut ? CFE_STRIKEOUT : 0);
+    format.yHeight = twipsOf(font.size != 0 ? font.size : base.size);
+    format.crTextColor = colorRefFromMenu(font.color);
+    format.bCharSet = RUSSIAN_CHARSET;
+    const std::wstring name = wideFrom1251(font.name.empty() ? base.name : font.name);
+    wcsncpy(format.szFaceName, name.c_str(), LF_FACESIZE - 1);
+    SendMessageW(handle(), EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format));
+    // The colour goes to all text, also text with fonts of its own.
+    CHARFORMAT2W colour {};
+    colour.cbSize = sizeof(colour);
+    colour.dwMask = CFM_COLOR;
+    colour.crTextColor = format.crTextColor;
+    SendMessageW(handle(), EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&colour));
+    SendMessageW(handle(), EM_SETOPTIONS, hideInactiveSelection ? ECOOP_AND : ECOOP_OR,
+        hideInactiveSelection ? ~static_cast<LPARAM>(ECO_NOHIDESEL) : ECO_NOHIDESEL);
+}
+
+void Win32RichEdit::clear() { setWideText(L""); }
+
+void Win32RichEdit::appendEmptyLine()
+{
+    CHARRANGE selection {};
+    SendMessageW(handle(), EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
+    SendMessageW(handle(), EM_SETSEL, static_cast<WPARAM>(-1), -1);
+    SendMessageW(handle(), EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L"\r"));
+    SendMessageW(handle(), EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&selection));
+}
+
+// The text, not the control's closing paragraph mark, which a copy would carry along.
+void Win32RichEdit::selectAll()
+{
+    GETTEXTLENGTHEX lengthOf { GTL_NUMCHARS | GTL_PRECISE, 1200 };
+    const LRESULT length = SendMessageW(handle(), EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&lengthOf), 0);
+    SendMessageW(handle(), EM_SETSEL, 0, length);
+}
+void Win32RichEdit::copy() { SendMessageW(handle(), WM_COPY, 0, 0); }
+void Win32RichEdit::cut() { SendMessageW(handle(), WM_CUT, 0, 0); }
+void Win32RichEdit::paste() { SendMessageW(handle(), WM_PASTE, 0, 0); }
+
+// Characters typed reach the filter, Enter and Backspace too; the Ctrl combinations are the
+// editor's commands (copy, paste, select all).
+std::optional<LRESULT> Win32RichEdit::handleMessage(UINT message, WPARAM wParam, LPARAM)
+{
+    if (message != WM_CHAR || !m_filter)
+        return std::nullopt;
+    const wchar_t typed = static_cast<wchar_t>(wParam);
+    const bool command = GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0;
+    if (typed == 0x7F || command)
+        return std::nullopt;
+    const std::string bytes = cp1251FromWide(std::wstring_view(&typed, 1));
+    char key = bytes.size() == 1 ? bytes[0] : '?';
+    m_filter(*this, key);
+    if (key == 0)
+        return 0;
+    return std::nullopt;
+}
+
+std::unique_ptr<MemoPeer> Win32Toolkit::createMemo(WindowPeer& window, TRichEdit&)
+{
+    return std::make_unique<Win32RichEdit>(windowOf(window));
+}
+
+}

@@ -1,0 +1,182 @@
+#include "PictureFiles.h"
+#include "Win32Fixture.h"
+
+#include "core/Exception.h"
+#include "model/InputFilters.h"
+#include "model/TRichEdit.h"
+#include "model/TShape.h"
+#include "win32/toolkit/Win32RichEdit.h"
+
+#include <richedit.h>
+
+namespace autorun::test {
+
+namespace {
+
+win32::Win32RichEdit& editorOf(const TRichEdit& memo) { return dynamic_cast<win32::Win32RichEdit&>(memo.peer()); }
+
+}
+
+class MemoTest : public Win32Fixture {
+protected:
+    void SetUp() override
+    {
+        programDir = folder.menuPath();
+        // "Line one", CR LF, then "Строка" in Windows-1251.
+        writeBytes(folder.path() / "plain.txt", "Line one\r\n\xD1\xF2\xF0\xEE\xEA\xE0");
+        // A code page and no character set in the font table.
+        writeBytes(folder.path() / "readme.rtf", "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0 Verdana;}}\\f0 {\\b Bold} text\\par "
+                                                 "\\'cf\\'f0\\'e8\\'e2\\'e5\\'f2}");
+        writeBytes(folder.path() / "utf8.txt", "\xEF\xBB\xBF\xD0\x96 \xE2\x82\xAC");
+        std::string many;
+        for (int line = 0; line < 60; ++line)
+            many += "line " + std::to_string(line) + "\r\n";
+        writeBytes(folder.path() / "long.txt", many);
+    }
+
+    TRichEdit& build(std::string_view keys, int32_t k = 1)
+    {
+        load("[obj_" + std::to_string(k) + "]\ntype=memo\nname=m\n" + std::string(keys));
+        richedit_create(context(), k);
+        return object<TRichEdit>("m");
+    }
+
+    bool scrollBarShown(const TRichEdit& memo, DWORD style)
+    {
+        return (GetWindowLongPtrW(handleOf(memo), GWL_STYLE) & style) != 0;
+    }
+
+    TemporaryFolder folder;
+};
+
+TEST_F(MemoTest, KeysAreApplied)
+{
+    auto& memo = build("x=4\ny=6\nw=200\nh=100\nauto_enter=0\nvisible=0\nread_only=1\nenabled=0\ncolor=255\n");
+    EXPECT_EQ(placeOf(memo), (Rect { 4, 6, 200, 100 }));
+    EXPECT_FALSE(IsWindowVisible(handleOf(memo)));
+    EXPECT_FALSE(IsWindowEnabled(handleOf(memo)));
+    EXPECT_TRUE(GetWindowLongPtrW(handleOf(memo), GWL_STYLE) & ES_READONLY);
+    wchar_t className[64] {};
+    GetClassNameW(handleOf(memo), className, 64);
+    EXPECT_EQ(std::wstring(className).rfind(L"RICHEDIT", 0) == 0 || std::wstring(className).rfind(L"RichEdit", 0) == 0, true);
+}
+
+TEST_F(MemoTest, PlainTextIsWindows1251AndRtfIsRichTextWithItsCodePage)
+{
+    auto& memo = build("w=300\nh=80\nfile_name=plain.txt\n");
+    EXPECT_EQ(memo.text(), "Line one\r\n\xD1\xF2\xF0\xEE\xEA\xE0");
+    EXPECT_EQ(editorOf(memo).displayedLineCount(), 2);
+
+    build("file_name=readme.rtf\n", 2);
+    EXPECT_EQ(memo.text(), "Bold text\r\n\xCF\xF0\xE8\xE2\xE5\xF2");
+    CHARFORMAT2W format {};
+    format.cbSize = sizeof(format);
+    SendMessageW(handleOf(memo), EM_SETSEL, 0, 1);
+    SendMessageW(handleOf(memo), EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+    EXPECT_TRUE(format.dwEffects & CFE_BOLD);
+
+    // UTF-8 shows what it holds; the script reads it in Windows-1251.
+    build("file_name=utf8.txt\n", 3);
+    EXPECT_EQ(memo.text(), "\xC6 \x88");
+}
+
+TEST_F(MemoTest, TheCodePageMendLeavesNamedCharacterSetsAlone)
+{
+    EXPECT_EQ(win32::withCodePageCharset("{\\rtf1\\ansicpg1251{\\fonttbl{\\f0 A;}{\\f12\\froman B;}}x}"),
+        "{\\rtf1\\ansicpg1251{\\fonttbl{\\f0\\fcharset204 A;}{\\f12\\fcharset204\\froman B;}}x}");
+    const std::string named = "{\\rtf1\\ansicpg1251{\\fonttbl{\\f0\\fcharset0 A;}}x}";
+    EXPECT_EQ(win32::withCodePageCharset(named), named);
+    const std::string western = "{\\rtf1\\ansicpg1252{\\fonttbl{\\f0 A;}}x}";
+    EXPECT_EQ(win32::withCodePageCharset(western), western);
+}
+
+TEST_F(MemoTest, SavedRtfReadsBackTheSameText)
+{
+    auto& memo = build("file_name=readme.rtf\n");
+    memo.saveToFile(folder.menuPath() + "saved.rtf");
+    EXPECT_EQ(readBytes(folder.path() / "saved.rtf").rfind("{\\rtf", 0), 0u);
+    build("file_name=saved.rtf\n", 2);
+    EXPECT_EQ(memo.text(), "Bold text\r\n\xCF\xF0\xE8\xE2\xE5\xF2");
+    const std::string error = [&] {
+        try {
+            memo.saveToFile(folder.menuPath() + "no\\such\\folder\\x.rtf");
+        } catch (const Exception& failure) {
+            return std::string(failure.what());
+        }
+        return std::string();
+    }();
+    EXPECT_EQ(error.rfind("Cannot create file \"", 0), 0u) << error;
+}
+
+TEST_F(MemoTest, AMissingFileClearsAndAPlainTextIsNeverTakenForRtf)
+{
+    auto& memo = build("w=300\nh=80\nfile_name=plain.txt\n");
+    build("w=300\nh=80\nfile_name=none.txt\n", 2);
+    EXPECT_EQ(memo.text(), "");
+    EXPECT_EQ(editorOf(memo).displayedLineCount(), 0);
+    memo.setText("{\\rtf1 x}\rsecond\nthird");
+    EXPECT_EQ(memo.text(), "{\\rtf1 x}\r\nsecond\r\nthird");
+    editorOf(memo).appendEmptyLine();
+    EXPECT_EQ(memo.text(), "{\\rtf1 x}\r\nsecond\r\nthird\r\n");
+    EXPECT_EQ(editorOf(memo).displayedLineCount(), 3);
+}
+
+TEST_F(MemoTest, AScrollBarShowsOnlyWhenPermitted)
+{
+    auto& memo = build("w=200\nh=80\nscroll_bars=3\nfile_name=long.txt\n");
+    EXPECT_TRUE(scrollBarShown(memo, WS_VSCROLL));
+    EXPECT_FALSE(scrollBarShown(memo, WS_HSCROLL));
+    build("w=200\nh=80\nscroll_bars=2\nfile_name=long.txt\n", 2);
+    EXPECT_FALSE(scrollBarShown(memo, WS_VSCROLL));
+}
+
+TEST_F(MemoTest, TypedKeysPassTheFilter)
+{
+    auto& memo = build("w=200\nh=80\n");
+    editorOf(memo).setKeyPressFilter(memo_cifKeyPress);
+    for (wchar_t typed : { L'1', L'x', L'2', L'\u0416', L',', L'5' })
+        SendMessageW(handleOf(memo), WM_CHAR, typed, 1);
+    EXPECT_EQ(memo.text(), "12,5");
+    // The one-line filter drops Enter.
+    editorOf(memo).setKeyPressFilter(RichEdit1KeyPress);
+    SendMessageW(handleOf(memo), WM_CHAR, L'\r', 1);
+    EXPECT_EQ(memo.text(), "12,5");
+    editorOf(memo).setKeyPressFilter(nullptr);
+    SendMessageW(handleOf(memo), WM_CHAR, L'\u0416', 1);
+    EXPECT_EQ(memo.text(), "12,5\xC6");
+}
+
+TEST_F(MemoTest, KeepingTheFirstLineCutsTheRest)
+{
+    auto& memo = build("w=300\nh=80\n");
+    memo.setText("first\r\nsecond\r\nthird");
+    SendMessageW(handleOf(memo), EM_SETSEL, 3, 3);
+    EXPECT_EQ(editorOf(memo).caretPosition(), 3);
+    editorOf(memo).keepFirstDisplayedLine();
+    EXPECT_EQ(memo.text(), "first");
+    EXPECT_EQ(editorOf(memo).caretPosition(), 3);
+}
+
+TEST_F(MemoTest, TheClipboardCarriesTheSelection)
+{
+    auto& memo = build("w=300\nh=80\n");
+    memo.setText("copy me");
+    editorOf(memo).selectAll();
+    editorOf(memo).cut();
+    EXPECT_EQ(memo.text(), "");
+    editorOf(memo).paste();
+    editorOf(memo).paste();
+    EXPECT_EQ(memo.text(), "copy mecopy me");
+}
+
+TEST_F(MemoTest, MemosLieAboveTheGraphicControls)
+{
+    load("[obj_1]\ntype=memo\nname=m\nw=50\nh=50\n[obj_2]\ntype=shape\nname=s\nw=50\nh=50\n");
+    richedit_create(context(), 1);
+    shape_create(context(), 2);
+    // The first child is the top of the stacking order.
+    EXPECT_EQ(GetWindow(window.handle(), GW_CHILD), handleOf(object<TRichEdit>("m")));
+    EXPECT_EQ(GetWindow(handleOf(object<TRichEdit>("m")), GW_HWNDNEXT), handleOf(object<TShape>("s")));
+}
+
+}
