@@ -45,9 +45,9 @@ public:
     void requestQuit() override { }
     void minimizeApplication() override { }
     void processPendingEvents() override { }
-    platform::Dialogs& dialogs() override { return m_dialogs; }
-    platform::Shell& shell() override { return m_shell; }
-    platform::SoundPlayer& clickPlayer() override { return m_player; }
+    Dialogs& dialogs() override { return m_dialogs; }
+    Shell& shell() override { return m_shell; }
+    SoundPlayer& clickPlayer() override { return m_player; }
 
     TVirtualIniFile ini;
     ScriptEngine engine { *this };

@@ -10,11 +10,9 @@ namespace autorun {
 class ScratchFolder;
 class TStreamDirector;
 
-namespace platform {
 class Dialogs;
 class Shell;
 class SoundPlayer;
-}
 
 // Everything the player takes from the machine it runs on. The toolkit's start-up fills it
 // from the process (processEnvironment on Qt); tests give temporary folders, menus of their own and recording
@@ -32,12 +30,12 @@ struct PlayerEnvironment {
     std::function<void(TStreamDirector& container, std::string_view menuName)> unpackMenu;
     // The boxes of the window, made once the window is: `title` is the caption of the plain
     // box and of the error report. The window needs both factories.
-    std::function<std::unique_ptr<platform::Dialogs>(const std::string& title)> createDialogs;
-    std::function<std::unique_ptr<platform::Shell>()> createShell;
+    std::function<std::unique_ptr<Dialogs>(const std::string& title)> createDialogs;
+    std::function<std::unique_ptr<Shell>()> createShell;
     // The click sounds (`m_klik`) and the background music (`MediaPlayer1`); without a music
     // factory the music takes a click-sound player too.
-    std::function<std::unique_ptr<platform::SoundPlayer>()> createSoundPlayer;
-    std::function<std::unique_ptr<platform::SoundPlayer>()> createMusicPlayer;
+    std::function<std::unique_ptr<SoundPlayer>()> createSoundPlayer;
+    std::function<std::unique_ptr<SoundPlayer>()> createMusicPlayer;
     // Ends the program once control is back in the event loop.
     std::function<void()> quitApplication;
 };

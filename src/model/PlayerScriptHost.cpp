@@ -7,7 +7,7 @@
 #include "model/TForm1.h"
 #include "model/WindowProperties.h"
 #include "package/TempDirs.h"
-#include "platform/SoundPlayer.h"
+#include "toolkit/SoundPlayer.h"
 #include "script/FileCommands.h"
 #include "toolkit/Toolkit.h"
 
@@ -81,9 +81,9 @@ void PlayerScriptHost::repaintMainWindow() { m_window.window().paintChanges(); }
 void PlayerScriptHost::requestQuit() { m_window.requestQuit(); }
 void PlayerScriptHost::minimizeApplication() { m_window.window().showMinimized(); }
 void PlayerScriptHost::processPendingEvents() { m_window.toolkit().processPendingEvents(); }
-platform::Dialogs& PlayerScriptHost::dialogs() { return m_window.dialogs(); }
-platform::Shell& PlayerScriptHost::shell() { return m_window.shell(); }
-platform::SoundPlayer& PlayerScriptHost::clickPlayer() { return m_window.clickPlayer(); }
+Dialogs& PlayerScriptHost::dialogs() { return m_window.dialogs(); }
+Shell& PlayerScriptHost::shell() { return m_window.shell(); }
+SoundPlayer& PlayerScriptHost::clickPlayer() { return m_window.clickPlayer(); }
 void PlayerScriptHost::stopMusic() { m_window.musicPlayer().stop(); }
 
 // ---- ObjectMethodContext ----

@@ -37,9 +37,9 @@ public:
     void requestQuit() override;
     void minimizeApplication() override;
     void processPendingEvents() override;
-    platform::Dialogs& dialogs() override;
-    platform::Shell& shell() override;
-    platform::SoundPlayer& clickPlayer() override;
+    Dialogs& dialogs() override;
+    Shell& shell() override;
+    SoundPlayer& clickPlayer() override;
     void stopMusic() override;
 
     // ---- ExpansionContext ----

@@ -22,9 +22,9 @@
 #include "model/TShape.h"
 #include "model/TTimer.h"
 #include "package/ScratchFolder.h"
-#include "platform/Dialogs.h"
-#include "platform/Shell.h"
-#include "platform/SoundPlayer.h"
+#include "toolkit/Dialogs.h"
+#include "toolkit/Shell.h"
+#include "toolkit/SoundPlayer.h"
 #include "script/ScriptEngine.h"
 #include "toolkit/Toolkit.h"
 
@@ -151,8 +151,8 @@ const std::string& TForm1::CurrentObjectName() const { return m_scriptHost->engi
 bool TForm1::RunFlag() const { return m_scriptHost->engine().RunFlag(); }
 void TForm1::setRunFlag(bool flag) { m_scriptHost->engine().setRunFlag(flag); }
 
-platform::SoundPlayer& TForm1::musicPlayer() { return m_mediaPlayer1->player(); }
-platform::SoundPlayer& TForm1::clickPlayer() { return m_klik->player(); }
+SoundPlayer& TForm1::musicPlayer() { return m_mediaPlayer1->player(); }
+SoundPlayer& TForm1::clickPlayer() { return m_klik->player(); }
 
 ControlSite TForm1::site() { return ControlSite { m_toolkit, *m_window, m_stack }; }
 
@@ -261,7 +261,7 @@ void TForm1::ApplyMenu()
     updateTransparency();
 
     m_applyingSection = "main";
-    platform::SoundPlayer& music = musicPlayer();
+    SoundPlayer& music = musicPlayer();
     if (isExistingFile(toNativePath(music.fileName()))) {
         music.open();
         music.play();
@@ -324,7 +324,7 @@ void TForm1::handleObjectEvent(Component& object, bool soundUnderProgramDir)
     // The test is on the value as written; buttons and pictures play it from under
     // ProgramDir, which is the same file while the current directory has not moved.
     if (!sound.empty() && isExistingFile(toNativePath(sound))) {
-        platform::SoundPlayer& click = clickPlayer();
+        SoundPlayer& click = clickPlayer();
         click.setFileName(soundUnderProgramDir ? m_programDir + sound : sound);
         click.open();
         click.play();

@@ -21,11 +21,9 @@ class TStreamDirectorComponent;
 class TVirtualIniFile;
 class Toolkit;
 
-namespace platform {
 class Dialogs;
 class Shell;
 class SoundPlayer;
-}
 
 // The menu window: start-up from the package, the menu switches, the objects and the
 // handlers that turn their events into script runs. The toolkit shows it (window()); the
@@ -115,10 +113,10 @@ public:
     const std::string& applicationTitle() const { return m_environment.applicationTitle; }
     const PlayerEnvironment& environment() const { return m_environment; }
 
-    platform::Dialogs& dialogs() { return *m_dialogs; }
-    platform::Shell& shell() { return *m_shell; }
-    platform::SoundPlayer& musicPlayer(); // MediaPlayer1
-    platform::SoundPlayer& clickPlayer(); // m_klik
+    Dialogs& dialogs() { return *m_dialogs; }
+    Shell& shell() { return *m_shell; }
+    SoundPlayer& musicPlayer(); // MediaPlayer1
+    SoundPlayer& clickPlayer(); // m_klik
     TStreamDirectorComponent& container() { return *m_sd; }
     TMediaPlayer& musicPlayerComponent() { return *m_mediaPlayer1; } // MediaPlayer1
     TMediaPlayer& clickPlayerComponent() { return *m_klik; } // m_klik
@@ -185,8 +183,8 @@ private:
     PlayerEnvironment m_environment;
     // Before the stack and the registry: the controls' peers go before the window they are on.
     std::unique_ptr<WindowPeer> m_window;
-    std::unique_ptr<platform::Dialogs> m_dialogs;
-    std::unique_ptr<platform::Shell> m_shell;
+    std::unique_ptr<Dialogs> m_dialogs;
+    std::unique_ptr<Shell> m_shell;
     ControlStack m_stack;
     ComponentRegistry m_components;
     std::unique_ptr<TVirtualIniFile> m_menuIni;

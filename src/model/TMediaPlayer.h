@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/Component.h"
-#include "platform/SoundPlayer.h"
+#include "toolkit/SoundPlayer.h"
 
 #include <functional>
 #include <memory>
@@ -11,15 +11,15 @@ namespace autorun {
 // A multimedia player of the window (`MediaPlayer1` for the music, `m_klik` for clicks).
 // The platform's player, and with it the audio device, is created only when a file is first
 // opened: a menu without sound never opens the device, and start-up does not wait for it.
-class TMediaPlayer : public Component, private platform::SoundPlayer {
+class TMediaPlayer : public Component, private SoundPlayer {
 public:
-    using PlayerFactory = std::function<std::unique_ptr<platform::SoundPlayer>()>;
+    using PlayerFactory = std::function<std::unique_ptr<SoundPlayer>()>;
 
     explicit TMediaPlayer(PlayerFactory createPlayer);
 
-    platform::SoundPlayer& player() { return *this; }
+    SoundPlayer& player() { return *this; }
     // The platform's player once a file was opened; null before.
-    platform::SoundPlayer* loadedPlayer() { return m_player.get(); }
+    SoundPlayer* loadedPlayer() { return m_player.get(); }
 
 private:
     void setFileName(std::string_view fileName) override;
@@ -31,7 +31,7 @@ private:
     void stop() override;
 
     PlayerFactory m_createPlayer;
-    std::unique_ptr<platform::SoundPlayer> m_player;
+    std::unique_ptr<SoundPlayer> m_player;
     std::string m_fileName;
     bool m_autoRewind { false };
     bool m_looping { false };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Shell.h"
+#include "toolkit/Shell.h"
 #include "platform/ShellAction.h"
 
 namespace autorun::platform {

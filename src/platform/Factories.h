@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Dialogs.h"
-#include "platform/Shell.h"
-#include "platform/SoundPlayer.h"
+#include "toolkit/Dialogs.h"
+#include "toolkit/Shell.h"
+#include "toolkit/SoundPlayer.h"
 
 #include <memory>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "platform/AudioDevice.h"
 #include "platform/MusicLoader.h"
-#include "platform/SoundPlayer.h"
+#include "toolkit/SoundPlayer.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Dialogs.h"
+#include "toolkit/Dialogs.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,9 +1,9 @@
 #include "script/CommandInterpreter.h"
 
 #include "core/Replace.h"
-#include "platform/Dialogs.h"
-#include "platform/Shell.h"
-#include "platform/SoundPlayer.h"
+#include "toolkit/Dialogs.h"
+#include "toolkit/Shell.h"
+#include "toolkit/SoundPlayer.h"
 #include "script/Conditions.h"
 #include "script/FileCommands.h"
 #include "script/FileNameRules.h"
@@ -20,7 +20,6 @@ namespace autorun {
 
 namespace {
 
-using platform::MessageKind;
 
 struct Line {
     ScriptEngine& engine;
@@ -218,7 +217,7 @@ constexpr std::array steps {
     Step { Match::BeginsWith, "beep(\"", nullptr,
         [](Line& l) {
             return withArgument(l, [&](std::string_view a) {
-                platform::SoundPlayer& player = l.host.clickPlayer();
+                SoundPlayer& player = l.host.clickPlayer();
                 player.setFileName(a);
                 player.open();
                 player.play();

@@ -5,7 +5,7 @@
 #include "core/Replace.h"
 #include "ini/ObjectSections.h"
 #include "ini/TVirtualIniFile.h"
-#include "platform/Dialogs.h"
+#include "toolkit/Dialogs.h"
 #include "script/CommandInterpreter.h"
 #include "script/RunnerWords.h"
 #include "script/ScriptHost.h"
@@ -130,7 +130,7 @@ void ScriptEngine::ScriptDoing(std::string_view section)
             const std::string target = jumpTarget(line);
             const auto label = findLabel(collected, target);
             if (!label) {
-                m_host.dialogs().showMessage(platform::MessageKind::Error, "\"" + target + "\" - is not Integer");
+                m_host.dialogs().showMessage(MessageKind::Error, "\"" + target + "\" - is not Integer");
                 return;
             }
             number = *label + 1;

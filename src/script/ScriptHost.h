@@ -8,11 +8,9 @@ namespace autorun {
 class ExpansionContext;
 class TVirtualIniFile;
 
-namespace platform {
 class Dialogs;
 class Shell;
 class SoundPlayer;
-}
 
 // What the script engine asks of the main window. The window implements it; tests implement
 // it with recording stand-ins. Texts are menu bytes (Windows-1251). Every call may raise
@@ -53,10 +51,10 @@ public:
     virtual void processPendingEvents() = 0;
 
     // Modal boxes run a nested event loop: timer ticks inside them run scripts nested.
-    virtual platform::Dialogs& dialogs() = 0;
-    virtual platform::Shell& shell() = 0;
+    virtual Dialogs& dialogs() = 0;
+    virtual Shell& shell() = 0;
     // The click-sound player `m_klik`, which `beep("...")` reuses.
-    virtual platform::SoundPlayer& clickPlayer() = 0;
+    virtual SoundPlayer& clickPlayer() = 0;
     // Pauses the background music (`MediaPlayer1`), for `music_stop`; a host without music
     // has nothing to stop.
     virtual void stopMusic() { }

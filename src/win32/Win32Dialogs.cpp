@@ -9,16 +9,16 @@ namespace autorun::win32 {
 namespace {
 
 struct BoxLook {
-    platform::MessageKind kind;
+    MessageKind kind;
     const wchar_t* caption; // nullptr: the application's title
     UINT icon;
 };
 
 constexpr std::array BoxLooks {
-    BoxLook { platform::MessageKind::Plain, nullptr, 0 },
-    BoxLook { platform::MessageKind::Information, L"Information", MB_ICONINFORMATION },
-    BoxLook { platform::MessageKind::Error, L"Error", MB_ICONERROR },
-    BoxLook { platform::MessageKind::Warning, L"Warning", MB_ICONWARNING },
+    BoxLook { MessageKind::Plain, nullptr, 0 },
+    BoxLook { MessageKind::Information, L"Information", MB_ICONINFORMATION },
+    BoxLook { MessageKind::Error, L"Error", MB_ICONERROR },
+    BoxLook { MessageKind::Warning, L"Warning", MB_ICONWARNING },
 };
 
 void show(HWND owner, const MessageBoxRequest& request)
@@ -28,7 +28,7 @@ void show(HWND owner, const MessageBoxRequest& request)
 
 }
 
-MessageBoxRequest messageBoxRequestOf(platform::MessageKind kind, std::string_view text, std::string_view applicationTitle)
+MessageBoxRequest messageBoxRequestOf(MessageKind kind, std::string_view text, std::string_view applicationTitle)
 {
     for (const BoxLook& look : BoxLooks) {
         if (look.kind == kind)
@@ -48,7 +48,7 @@ Win32Dialogs::Win32Dialogs(HWND owner, std::string applicationTitle)
 {
 }
 
-void Win32Dialogs::showMessage(platform::MessageKind kind, std::string_view text)
+void Win32Dialogs::showMessage(MessageKind kind, std::string_view text)
 {
     show(m_owner, messageBoxRequestOf(kind, text, m_title));
 }

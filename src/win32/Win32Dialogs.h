@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Dialogs.h"
+#include "toolkit/Dialogs.h"
 
 #include <windows.h>
 
@@ -17,15 +17,15 @@ struct MessageBoxRequest {
 
 // The box of `kind` with the menu text `text`; `applicationTitle` (menu text) captions the
 // plain box and the error report.
-MessageBoxRequest messageBoxRequestOf(platform::MessageKind kind, std::string_view text, std::string_view applicationTitle);
+MessageBoxRequest messageBoxRequestOf(MessageKind kind, std::string_view text, std::string_view applicationTitle);
 MessageBoxRequest errorReportRequestOf(std::string_view text, std::string_view applicationTitle);
 
 // MessageBoxW boxes, modal to `owner` (none: to the thread). The box runs its own message
 // loop, so timers and clicks of the owner's thread go on while it is open.
-class Win32Dialogs final : public platform::Dialogs {
+class Win32Dialogs final : public Dialogs {
 public:
     Win32Dialogs(HWND owner, std::string applicationTitle);
-    void showMessage(platform::MessageKind kind, std::string_view text) override;
+    void showMessage(MessageKind kind, std::string_view text) override;
     void showErrorReport(std::string_view text) override;
 
 private:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Shell.h"
+#include "toolkit/Shell.h"
 
 #include <windows.h>
 
@@ -33,7 +33,7 @@ enum class KeepProcess {
 HANDLE execute(HWND owner, const ShellRequest& request, KeepProcess keepProcess = KeepProcess::No);
 
 // The menus' shell on Windows: ShellExecuteExW with the main window as owner.
-class Win32Shell final : public platform::Shell {
+class Win32Shell final : public Shell {
 public:
     explicit Win32Shell(HWND owner);
     void open(std::string_view target) override;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/SoundPlayer.h"
+#include "toolkit/SoundPlayer.h"
 
 #include <string>
 
@@ -15,7 +15,7 @@ enum class SoundRole {
 // A player on winmm. A click sound that is no WAV goes through MCI too. Without an audio
 // device every file that can be read opens and plays silently: a menu on a machine without
 // sound still works.
-class WinmmSoundPlayer final : public platform::SoundPlayer {
+class WinmmSoundPlayer final : public SoundPlayer {
 public:
     explicit WinmmSoundPlayer(SoundRole role);
     ~WinmmSoundPlayer() override;

@@ -141,9 +141,9 @@ public:
     void minimizeApplication() override { }
     void processPendingEvents() override { deliverEvent(); }
 
-    platform::Dialogs& dialogs() override { return recordedDialogs; }
-    platform::Shell& shell() override { return recordingShell; }
-    platform::SoundPlayer& clickPlayer() override { return recordingPlayer; }
+    Dialogs& dialogs() override { return recordedDialogs; }
+    Shell& shell() override { return recordingShell; }
+    SoundPlayer& clickPlayer() override { return recordingPlayer; }
 
     // A timer tick while a line waits: the script of obj_5 runs nested, once per input.
     void deliverEvent()

@@ -22,6 +22,7 @@
 #include <thread>
 
 using namespace autorun;
+using namespace autorun;
 using namespace autorun::platform;
 namespace fs = std::filesystem;
 

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+using namespace autorun;
 using namespace autorun::platform;
 namespace fs = std::filesystem;
 

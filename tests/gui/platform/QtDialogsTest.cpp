@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 
+using namespace autorun;
 using namespace autorun::platform;
 
 namespace {

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using namespace autorun;
 using namespace autorun::platform;
 
 namespace {

@@ -70,7 +70,7 @@ protected:
             shell = recording.get();
             return recording;
         };
-        result.createSoundPlayer = [this]() -> std::unique_ptr<platform::SoundPlayer> {
+        result.createSoundPlayer = [this]() -> std::unique_ptr<SoundPlayer> {
             auto player = makeSoundPlayer ? makeSoundPlayer() : std::make_unique<platform::RecordingSoundPlayer>();
             players.push_back(static_cast<platform::RecordingSoundPlayer*>(player.get()));
             return player;
@@ -161,7 +161,7 @@ protected:
     std::vector<std::string> unpacked;
     std::vector<std::string> scripts;
     std::function<void(const std::string&)> onScript;
-    std::function<std::unique_ptr<platform::SoundPlayer>()> makeSoundPlayer;
+    std::function<std::unique_ptr<SoundPlayer>()> makeSoundPlayer;
     bool useEngine { false };
     platform::RecordingDialogs* dialogs { nullptr };
     platform::RecordingShell* shell { nullptr };

@@ -39,8 +39,8 @@ TEST_F(ScriptRunTest, TheStartScriptRunsBeforeTheWindowShows)
     start();
     // The box was recorded by the time start-up returned; the window was never shown.
     EXPECT_EQ(messages(), (std::vector<std::string> { "welcome", "second" }));
-    EXPECT_EQ(dialogs->shown[0].kind, platform::MessageKind::Plain);
-    EXPECT_EQ(dialogs->shown[1].kind, platform::MessageKind::Information);
+    EXPECT_EQ(dialogs->shown[0].kind, MessageKind::Plain);
+    EXPECT_EQ(dialogs->shown[1].kind, MessageKind::Information);
     visibleAtBox = widget().isVisible();
     EXPECT_FALSE(visibleAtBox);
 }

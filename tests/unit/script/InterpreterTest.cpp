@@ -4,7 +4,6 @@
 
 using namespace autorun;
 using namespace autorun::test;
-using platform::MessageKind;
 
 namespace {
 

@@ -76,9 +76,9 @@ public:
             onEvents();
     }
 
-    platform::Dialogs& dialogs() override { return recordingDialogs; }
-    platform::Shell& shell() override { return recordingShell; }
-    platform::SoundPlayer& clickPlayer() override { return recordingPlayer; }
+    Dialogs& dialogs() override { return recordingDialogs; }
+    Shell& shell() override { return recordingShell; }
+    SoundPlayer& clickPlayer() override { return recordingPlayer; }
     void stopMusic() override { trace.push_back("music stop"); }
 
     void lineRead(std::string_view, size_t, std::string_view, LineRun) noexcept override { }

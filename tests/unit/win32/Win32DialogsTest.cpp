@@ -7,7 +7,6 @@
 namespace autorun::win32 {
 namespace {
 
-using platform::MessageKind;
 
 TEST(Win32Dialogs, EachKindHasItsCaptionAndIcon)
 {

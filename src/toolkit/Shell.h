@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace autorun::platform {
+namespace autorun {
 
 // What the menus ask of the desktop shell. Paths are menu bytes (Windows-1251, "\" allowed).
 // Failures are not reported: a menu cannot react to them.

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace autorun::platform {
+namespace autorun {
 
 // One multimedia player: the background music or the click sounds. Each player plays one
 // file at a time; opening a new file stops what it played before.

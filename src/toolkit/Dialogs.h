@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace autorun::platform {
+namespace autorun {
 
 enum class MessageKind {
     Plain,       // no icon, the application's title as caption
