@@ -4,7 +4,7 @@
 #include "core/MenuFiles.h"
 #include "core/NativePath.h"
 #include "platform/MixerLibrary.h"
-#include "platform/SoundSignature.h"
+#include "core/SoundSignature.h"
 
 #include <QCoreApplication>
 #include <QTimer>

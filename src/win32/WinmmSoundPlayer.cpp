@@ -2,7 +2,7 @@
 
 #include "core/Exception.h"
 #include "core/NativePath.h"
-#include "platform/SoundSignature.h"
+#include "core/SoundSignature.h"
 #include "win32/WideText.h"
 
 #include <windows.h>
@@ -55,16 +55,16 @@ bool isWave(std::string_view header)
 }
 
 // MCI's device type for what the file holds.
-const wchar_t* mciTypeOf(platform::SoundContent content, std::string_view header)
+const wchar_t* mciTypeOf(SoundContent content, std::string_view header)
 {
-    if (content == platform::SoundContent::Midi)
+    if (content == SoundContent::Midi)
         return L"sequencer";
     return isWave(header) ? L"waveaudio" : L"mpegvideo";
 }
 
-bool hasDeviceFor(platform::SoundContent content)
+bool hasDeviceFor(SoundContent content)
 {
-    return content == platform::SoundContent::Midi ? midiOutGetNumDevs() > 0 : waveOutGetNumDevs() > 0;
+    return content == SoundContent::Midi ? midiOutGetNumDevs() > 0 : waveOutGetNumDevs() > 0;
 }
 
 std::wstring nextAlias()
@@ -110,10 +110,10 @@ void WinmmSoundPlayer::open()
     close();
     const std::wstring path = wideFromNative(toNativePath(m_fileName));
     std::string bytes = readSoundFile(path, m_fileName);
-    const std::string_view header = std::string_view(bytes).substr(0, platform::soundHeaderSize);
-    const platform::SoundContent content = platform::soundContentOf(header);
+    const std::string_view header = std::string_view(bytes).substr(0, soundHeaderSize);
+    const SoundContent content = soundContentOf(header);
     // The synthesizer would take any bytes of a file named as MIDI and play nothing.
-    if (content == platform::SoundContent::Unknown && platform::hasMidiExtension(m_fileName))
+    if (content == SoundContent::Unknown && hasMidiExtension(m_fileName))
         raise(CannotOpen, { m_fileName, "Not a MIDI file" });
 
     if (m_role == SoundRole::Clicks && isWave(header)) {

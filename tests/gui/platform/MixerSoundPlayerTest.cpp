@@ -2,7 +2,7 @@
 #include "platform/AudioDevice.h"
 #include "platform/Factories.h"
 #include "platform/MixerSoundPlayer.h"
-#include "platform/SoundSignature.h"
+#include "core/SoundSignature.h"
 
 #include <SDL_mixer.h>
 #include <QDir>

@@ -1,11 +1,11 @@
-#include "platform/SoundSignature.h"
+#include "core/SoundSignature.h"
 
 #include "core/Cp1251.h"
 
 #include <array>
 #include <fstream>
 
-namespace autorun::platform {
+namespace autorun {
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace autorun::platform {
+namespace autorun {
 
 // What the first bytes of a sound file say it holds.
 enum class SoundContent {
