@@ -3,10 +3,11 @@
 #include <span>
 #include <string_view>
 
-// The keys a menu description may hold, section by section, with what their values must be.
-// The window (TForm1::mainKeys) and the creators read these keys; autorun-pack's checker
-// warns about every other key and every value that would not convert. Free of Qt, so the
-// packer can use it; tests/unit/menukeys keeps it equal to what the player reads.
+// The keys a menu description may hold, section by section, with what their values must be,
+// and what scripts can assign and call. The window (TForm1::mainKeys) and the creators read
+// these keys; autorun-pack's checker warns about every other key, property and method and
+// every value that would not convert. tests/unit/menukeys keeps the key lists equal to what
+// the player reads; the properties and methods are the kinds' own tables.
 
 namespace autorun::menukeys {
 
@@ -155,85 +156,22 @@ inline constexpr Key timerKeys[] = {
     { "enabled", Value::Boolean },
 };
 
-// What a script assigns to an object ("button_1.caption=Install": the suffixes, compared
-// exactly) and the methods it calls ("picture_1.hide": compared in lower case), by kind; the
-// component classes' property and method tables. Any other suffix or method does nothing.
-inline constexpr std::string_view labelProperties[] = {
-    ".x", ".y", ".w", ".h", ".caption", ".font.name", ".font.size", ".font.color", ".group", ".name",
-    ".transparent", ".bigtext", ".enabled", ".visible", ".color",
-};
-inline constexpr std::string_view labelMethods[] = {
-    "repaint", "refresh", "tofront", "toback", "show", "hide", "clear", "set.time", "set.date", "cursor.hand",
-    "jump",
-};
-
-inline constexpr std::string_view buttonProperties[] = {
-    ".x", ".y", ".w", ".h", ".caption", ".transparent", ".font.name", ".font.size", ".font.color", ".group",
-    ".name", ".bigtext", ".enabled", ".visible", ".color",
-};
-inline constexpr std::string_view buttonMethods[] = {
-    "repaint", "refresh", "tofront", "toback", "show", "hide", "clear", "set.time", "set.date", "cursor.hand",
-    "jump", "click",
-};
-
-inline constexpr std::string_view memoProperties[] = {
-    ".x", ".y", ".wordwrap", ".w", ".h", ".font.size", ".font.color", ".font.name", ".text", ".group",
-    ".name", ".readonly", ".enabled", ".visible", ".color", ".filename", ".autoscroll", ".editor",
-    ".editor.function", ".editor.digits", ".editor.chars",
-};
-inline constexpr std::string_view memoMethods[] = {
-    "repaint", "refresh", "tofront", "toback", "show", "hide", "clear", "jump", "lines.add", "hide.scrollbar",
-    "hide.selection", "selectall", "buff.copy", "buff.cut", "buff.paste", "readonly", "text.save",
-};
-
-inline constexpr std::string_view pictureProperties[] = {
-    ".x", ".y", ".w", ".h", ".group", ".name", ".transparent", ".center", ".proportional", ".autosize",
-    ".stretch", ".enabled", ".visible", ".filename",
-};
-inline constexpr std::string_view pictureMethods[] = {
-    "repaint", "refresh", "tofront", "toback", "show", "hide", "clear", "jump", "picture.save",
-};
-
-inline constexpr std::string_view shapeProperties[] = {
-    ".x", ".y", ".w", ".h", ".pen.size", ".pen.color", ".color", ".name", ".enabled", ".visible", ".group",
-};
-inline constexpr std::string_view shapeMethods[] = {
-    "repaint", "refresh", "tofront", "toback", "show", "hide", "jump",
-};
-
-inline constexpr std::string_view timerProperties[] = {
-    ".interval.sek", ".interval.min", ".interval", ".enabled", ".name",
-};
-inline constexpr std::string_view timerMethods[] = {
-    "interval.min",
-};
-
 // Every kind's objects are freed by these methods.
 inline constexpr std::string_view freeingMethods[] = { "free", "destroy" };
 
 struct Kind {
     std::string_view type; // the `type` word, compared exactly
     std::span<const Key> keys;
-    std::span<const std::string_view> properties; // assignable
-    std::span<const std::string_view> methods;
+    std::span<const std::string_view> properties; // assignable, exactly as written
+    std::span<const std::string_view> methods; // lower case
 };
 
-// In the order the window tries them.
-inline constexpr Kind kinds[] = {
-    { "label", labelKeys, labelProperties, labelMethods },
-    { "button", buttonKeys, buttonProperties, buttonMethods },
-    { "memo", memoKeys, memoProperties, memoMethods },
-    { "picture", pictureKeys, pictureProperties, pictureMethods },
-    { "shape", shapeKeys, shapeProperties, shapeMethods },
-    { "timer", timerKeys, timerProperties, timerMethods },
-};
+// In the order the window tries them; the properties and methods are the kinds' own tables.
+std::span<const Kind> kinds();
 
 // What a script line "form.NAME=VALUE" can assign to the window (model/WindowProperties.cpp);
 // any other name assigns nothing.
-inline constexpr std::string_view formProperties[] = {
-    "form.x", "form.y", "form.w", "form.h", "form.font.size", "form.color", "form.font.color", "form.font.name",
-    "form.caption", "form.hint", "form.name", "form.visible", "form.enabled", "form.transparent",
-};
+std::span<const std::string_view> formProperties();
 
 // The words of a shape's `shape` key; any other leaves the figure as it was.
 inline constexpr std::string_view shapeWords[] = {

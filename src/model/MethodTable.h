@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 namespace autorun {
 
@@ -25,6 +26,15 @@ bool callMethod(const Method<T> (&table)[N], T& object, std::string_view name, O
         }
     }
     return false;
+}
+
+template<class T, size_t N>
+std::vector<std::string_view> methodNames(const Method<T> (&table)[N])
+{
+    std::vector<std::string_view> names;
+    for (const Method<T>& row : table)
+        names.push_back(row.name);
+    return names;
 }
 
 }

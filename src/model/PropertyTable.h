@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace autorun {
 
@@ -48,6 +49,16 @@ struct PropertyTable {
     std::string readOut(const T& object, size_t index) const
     {
         return index < readable ? rows[index].get(object) : std::string();
+    }
+
+    std::vector<std::string_view> assignableSuffixes() const
+    {
+        std::vector<std::string_view> assignable;
+        for (const Property<T>& row : rows) {
+            if (row.set)
+                assignable.push_back(row.suffix);
+        }
+        return assignable;
     }
 
     // Assigns the property of that suffix; false when the kind has none to assign.

@@ -5,6 +5,8 @@
 #include "model/ControlMethods.h"
 #include "toolkit/Toolkit.h"
 
+#include <vector>
+
 namespace autorun {
 
 namespace {
@@ -79,6 +81,18 @@ bool TImage::assign(std::string_view suffix, std::string_view value) { return pi
 bool TImage::callMethod(std::string_view method, ObjectMethodContext& context)
 {
     return autorun::callMethod(pictureMethods, *this, method, context);
+}
+
+std::span<const std::string_view> TImage::assignableSuffixes()
+{
+    static const std::vector<std::string_view> suffixes = pictureProperties.assignableSuffixes();
+    return suffixes;
+}
+
+std::span<const std::string_view> TImage::methodNames()
+{
+    static const std::vector<std::string_view> names = autorun::methodNames(pictureMethods);
+    return names;
 }
 
 void TImage::setAutoSize(bool on)

@@ -22,6 +22,9 @@ public:
     std::string readOut(size_t suffixIndex) const override;
     bool assign(std::string_view suffix, std::string_view value) override;
     bool callMethod(std::string_view method, ObjectMethodContext& context) override;
+    // The suffixes scripts can assign and the methods they can call, in the tables' order.
+    static std::span<const std::string_view> assignableSuffixes();
+    static std::span<const std::string_view> methodNames();
 
     // With AutoSize on the control takes the picture's size now and whenever a picture is
     // set; switching it on again fits the control anew.

@@ -7,6 +7,8 @@
 #include "model/ControlMethods.h"
 #include "toolkit/Toolkit.h"
 
+#include <vector>
+
 namespace autorun {
 
 namespace {
@@ -64,6 +66,18 @@ bool TLabel::assign(std::string_view suffix, std::string_view value) { return la
 bool TLabel::callMethod(std::string_view method, ObjectMethodContext& context)
 {
     return autorun::callMethod(labelMethods, *this, method, context);
+}
+
+std::span<const std::string_view> TLabel::assignableSuffixes()
+{
+    static const std::vector<std::string_view> suffixes = labelProperties.assignableSuffixes();
+    return suffixes;
+}
+
+std::span<const std::string_view> TLabel::methodNames()
+{
+    static const std::vector<std::string_view> names = autorun::methodNames(labelMethods);
+    return names;
 }
 
 void TLabel::setAlignment(Alignment alignment)

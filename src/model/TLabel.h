@@ -24,6 +24,9 @@ public:
     std::string readOut(size_t suffixIndex) const override;
     bool assign(std::string_view suffix, std::string_view value) override;
     bool callMethod(std::string_view method, ObjectMethodContext& context) override;
+    // The suffixes scripts can assign and the methods they can call, in the tables' order.
+    static std::span<const std::string_view> assignableSuffixes();
+    static std::span<const std::string_view> methodNames();
 
     Alignment alignment() const { return m_alignment; }
     void setAlignment(Alignment alignment);

@@ -8,6 +8,8 @@
 #include "model/ControlMethods.h"
 #include "toolkit/Toolkit.h"
 
+#include <vector>
+
 namespace autorun {
 
 namespace {
@@ -75,6 +77,18 @@ bool TLbSpeedButton::assign(std::string_view suffix, std::string_view value)
 bool TLbSpeedButton::callMethod(std::string_view method, ObjectMethodContext& context)
 {
     return autorun::callMethod(buttonMethods, *this, method, context);
+}
+
+std::span<const std::string_view> TLbSpeedButton::assignableSuffixes()
+{
+    static const std::vector<std::string_view> suffixes = buttonProperties.assignableSuffixes();
+    return suffixes;
+}
+
+std::span<const std::string_view> TLbSpeedButton::methodNames()
+{
+    static const std::vector<std::string_view> names = autorun::methodNames(buttonMethods);
+    return names;
 }
 
 void TLbSpeedButton::setFaceColor(int32_t color) { if (assignChanged(m_faceColor, color)) update(); }

@@ -7,6 +7,8 @@
 #include "model/InputFilters.h"
 #include "toolkit/Toolkit.h"
 
+#include <vector>
+
 namespace autorun {
 
 namespace {
@@ -105,6 +107,18 @@ bool TRichEdit::assign(std::string_view suffix, std::string_view value) { return
 bool TRichEdit::callMethod(std::string_view method, ObjectMethodContext& context)
 {
     return autorun::callMethod(memoMethods, *this, method, context);
+}
+
+std::span<const std::string_view> TRichEdit::assignableSuffixes()
+{
+    static const std::vector<std::string_view> suffixes = memoProperties.assignableSuffixes();
+    return suffixes;
+}
+
+std::span<const std::string_view> TRichEdit::methodNames()
+{
+    static const std::vector<std::string_view> names = autorun::methodNames(memoMethods);
+    return names;
 }
 
 void TRichEdit::setColor(int32_t color)

@@ -6,6 +6,8 @@
 #include "model/ControlMethods.h"
 #include "toolkit/Toolkit.h"
 
+#include <vector>
+
 namespace autorun {
 
 namespace {
@@ -53,6 +55,18 @@ bool TShape::assign(std::string_view suffix, std::string_view value) { return sh
 bool TShape::callMethod(std::string_view method, ObjectMethodContext& context)
 {
     return autorun::callMethod(shapeMethods, *this, method, context);
+}
+
+std::span<const std::string_view> TShape::assignableSuffixes()
+{
+    static const std::vector<std::string_view> suffixes = shapeProperties.assignableSuffixes();
+    return suffixes;
+}
+
+std::span<const std::string_view> TShape::methodNames()
+{
+    static const std::vector<std::string_view> names = autorun::methodNames(shapeMethods);
+    return names;
 }
 
 void TShape::setFigure(Figure figure) { if (assignChanged(m_figure, figure)) update(); }

@@ -8,6 +8,8 @@
 
 #include <limits>
 
+#include <vector>
+
 namespace autorun {
 
 namespace {
@@ -50,6 +52,18 @@ bool TTimer::assign(std::string_view suffix, std::string_view value) { return ti
 bool TTimer::callMethod(std::string_view method, ObjectMethodContext& context)
 {
     return autorun::callMethod(timerMethods, *this, method, context);
+}
+
+std::span<const std::string_view> TTimer::assignableSuffixes()
+{
+    static const std::vector<std::string_view> suffixes = timerProperties.assignableSuffixes();
+    return suffixes;
+}
+
+std::span<const std::string_view> TTimer::methodNames()
+{
+    static const std::vector<std::string_view> names = autorun::methodNames(timerMethods);
+    return names;
 }
 
 void TTimer::retire()

@@ -5,6 +5,8 @@
 #include "model/TForm1.h"
 #include "toolkit/WindowPeer.h"
 
+#include <vector>
+
 namespace autorun {
 
 namespace {
@@ -77,6 +79,19 @@ bool setWindowProperty(TForm1& window, std::string_view name, std::string_view v
         return false;
     property->set(window, value);
     return true;
+}
+
+std::span<const std::string_view> windowPropertyNames()
+{
+    static const std::vector<std::string_view> names = [] {
+        std::vector<std::string_view> assignable;
+        for (const WindowProperty& property : windowProperties) {
+            if (property.set)
+                assignable.push_back(property.name);
+        }
+        return assignable;
+    }();
+    return names;
 }
 
 }

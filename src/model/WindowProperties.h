@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,5 +19,8 @@ std::optional<std::string> windowReadOut(const TForm1& window, std::string_view 
 // Returns false when `name` is no assignable property of the window; otherwise converts the
 // value (raising its conversion or naming error before anything changes) and sets it.
 bool setWindowProperty(TForm1& window, std::string_view name, std::string_view value);
+
+// The names of the assignable properties, in the table's order.
+std::span<const std::string_view> windowPropertyNames();
 
 }

@@ -97,7 +97,7 @@ void CheckedPack::collectObjectNames()
                     continue;
                 objectNames[upperAnsi(name->value)].push_back(name->value);
                 const MenuLine* type = section.find("type");
-                for (const menukeys::Kind& kind : menukeys::kinds) {
+                for (const menukeys::Kind& kind : menukeys::kinds()) {
                     if (type && type->value == kind.type)
                         objectKinds[name->value].push_back(&kind);
                 }

@@ -166,7 +166,7 @@ void checkMedia(const CheckedPack& pack, const MenuModel& menu, CheckReport& rep
             if (number && *number <= static_cast<size_t>(std::max(count, 0))) {
                 checker.checkKeyFiles(section, menukeys::objectKeys);
                 const MenuLine* type = section.find("type");
-                for (const menukeys::Kind& kind : menukeys::kinds) {
+                for (const menukeys::Kind& kind : menukeys::kinds()) {
                     if (type && type->value == kind.type)
                         checker.checkKeyFiles(section, kind.keys);
                 }

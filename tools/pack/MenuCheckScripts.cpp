@@ -284,7 +284,7 @@ private:
     void checkFormProperty(const MenuLine& line, const std::string& place, std::string_view name)
     {
         std::vector<std::string> known;
-        for (std::string_view property : menukeys::formProperties) {
+        for (std::string_view property : menukeys::formProperties()) {
             if (property == name)
                 return;
             known.emplace_back(property);

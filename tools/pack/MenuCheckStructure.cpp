@@ -76,7 +76,7 @@ std::optional<size_t> runNumber(std::string_view key)
 
 const menukeys::Kind* kindOf(std::string_view type)
 {
-    for (const menukeys::Kind& kind : menukeys::kinds) {
+    for (const menukeys::Kind& kind : menukeys::kinds()) {
         if (kind.type == type)
             return &kind;
     }
@@ -86,7 +86,7 @@ const menukeys::Kind* kindOf(std::string_view type)
 std::vector<std::string> typeWords()
 {
     std::vector<std::string> words;
-    for (const menukeys::Kind& kind : menukeys::kinds)
+    for (const menukeys::Kind& kind : menukeys::kinds())
         words.emplace_back(kind.type);
     return words;
 }
@@ -270,7 +270,7 @@ void checkObject(SectionChecker& checker, const MenuModel& menu, const MenuSecti
     if (kind) {
         keySets.push_back(kind->keys);
     } else {
-        for (const menukeys::Kind& any : menukeys::kinds)
+        for (const menukeys::Kind& any : menukeys::kinds())
             keySets.push_back(any.keys);
     }
     checker.checkKeys(section, kind ? "a " + std::string(kind->type) : std::string("an object"), keySets, ScriptKeys::Yes);

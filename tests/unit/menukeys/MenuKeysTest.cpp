@@ -94,7 +94,7 @@ TEST(MenuKeys, KindsAndTheirKeysAreTheCreators)
         creatorOfType[(*it)[1].str()] = (*it)[2].str();
     }
     std::vector<std::string> tableTypes;
-    for (const menukeys::Kind& kind : menukeys::kinds)
+    for (const menukeys::Kind& kind : menukeys::kinds())
         tableTypes.emplace_back(kind.type);
     EXPECT_EQ(tableTypes, sourceTypes);
 
@@ -119,7 +119,7 @@ TEST(MenuKeys, KindsAndTheirKeysAreTheCreators)
         text += included;
     }
     KeyReads options;
-    for (const menukeys::Kind& kind : menukeys::kinds) {
+    for (const menukeys::Kind& kind : menukeys::kinds()) {
         SCOPED_TRACE(std::string(kind.type));
         const std::string& text = creatorSources[std::string(kind.type)];
         ASSERT_FALSE(text.empty());
@@ -286,7 +286,7 @@ TEST(MenuKeys, PropertiesAndMethodsAreTheComponents)
         { "label", "TLabel.cpp" }, { "button", "TLbSpeedButton.cpp" }, { "memo", "TRichEdit.cpp" },
         { "picture", "TImage.cpp" }, { "shape", "TShape.cpp" }, { "timer", "TTimer.cpp" },
     };
-    for (const menukeys::Kind& kind : menukeys::kinds) {
+    for (const menukeys::Kind& kind : menukeys::kinds()) {
         SCOPED_TRACE(std::string(kind.type));
         const std::string text = source("src/model/" + componentOfType.at(std::string(kind.type)));
         const std::vector<std::string> properties = assignableProperties(text);
@@ -308,7 +308,7 @@ TEST(MenuKeys, FormPropertiesAreTheWindows)
     std::vector<std::string> sourceNames;
     for (auto it = std::sregex_iterator(text.begin(), text.end(), row); it != std::sregex_iterator(); ++it)
         sourceNames.push_back((*it)[1].str());
-    const std::vector<std::string> tableNames(std::begin(menukeys::formProperties), std::end(menukeys::formProperties));
+    const std::vector<std::string> tableNames(std::begin(menukeys::formProperties()), std::end(menukeys::formProperties()));
     EXPECT_FALSE(sourceNames.empty());
     EXPECT_EQ(tableNames, sourceNames);
 }
