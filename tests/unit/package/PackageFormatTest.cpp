@@ -1,15 +1,14 @@
 #include "PackageBytes.h"
+#include "PackagedEntries.h"
 #include "TestFiles.h"
 
 #include "package/ContainerLength.h"
-#include "package/ExtractPackage.h"
 #include "package/PackageFormat.h"
 #include "package/TStreamDirector.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <vector>
 
 namespace autorun {
 namespace {
@@ -18,16 +17,8 @@ using test::container;
 using test::header;
 using test::le32;
 
-struct Entry {
-    std::string name;
-    std::string data;
-    bool operator==(const Entry&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Entry& entry)
-{
-    return out << '{' << entry.name << ": " << entry.data.size() << " bytes}";
-}
+using Entry = test::PackagedEntry;
+using test::packagedEntries;
 
 std::string packageOfEntries(const std::vector<Entry>& entries)
 {
@@ -35,24 +26,6 @@ std::string packageOfEntries(const std::vector<Entry>& entries)
     for (const Entry& entry : entries)
         views.push_back({ entry.name, entry.data });
     return packageOf(views);
-}
-
-// What the player finds in an executable file: the package through its trailer, then the
-// container's entries.
-std::optional<std::vector<Entry>> entriesOfExecutable(const std::string& path)
-{
-    std::string package;
-    if (!ExtractPackage(path, package))
-        return std::nullopt;
-    TStreamDirector sd;
-    sd.LoadFromStream(package);
-    std::vector<Entry> entries;
-    for (int i = 0; i < sd.Count(); ++i) {
-        TStreamEntry entry;
-        sd.GetEntry(static_cast<uint32_t>(i), entry);
-        entries.push_back({ entry.Name, entry.Stream ? *entry.Stream : "<no data>" });
-    }
-    return entries;
 }
 
 const std::string Player = std::string("\x7F" "ELF player code\0\0", 18);
@@ -73,7 +46,7 @@ TEST(PackageFormat, WritesTheFixedBytes)
     test::TemporaryFolder folder;
     const std::string path = folder.file("player");
     test::writeFile(path, Player + fixture);
-    EXPECT_EQ(entriesOfExecutable(path), (std::vector<Entry> { { "menu1", "[main]" }, { "\xEC\xE5\xED\xFE", "" } }));
+    EXPECT_EQ(packagedEntries(path), (std::vector<Entry> { { "menu1", "[main]" }, { "\xEC\xE5\xED\xFE", "" } }));
     EXPECT_TRUE(carriesMenuPackage(path));
     EXPECT_EQ(withoutPackage(Player + fixture), Player);
 }
@@ -104,7 +77,7 @@ TEST(PackageFormat, WhatTheWriterWritesTheReaderReads)
         const std::string path = folder.file("player");
         test::writeFile(path, executable);
 
-        EXPECT_EQ(entriesOfExecutable(path), row.entries);
+        EXPECT_EQ(packagedEntries(path), row.entries);
         EXPECT_EQ(containerLength(package), package.size() - PackageTrailerSize);
         EXPECT_EQ(packageSizeOfTrailer(std::string_view(executable).substr(executable.size() - 4), executable.size()),
             package.size());
