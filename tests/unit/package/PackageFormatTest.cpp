@@ -2,6 +2,7 @@
 #include "PackagedEntries.h"
 #include "TestFiles.h"
 
+#include "core/Exception.h"
 #include "package/ContainerLength.h"
 #include "package/PackageFormat.h"
 #include "package/TStreamDirector.h"
@@ -9,6 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+
+#ifndef _WIN32
+#include <sys/mman.h>
+#endif
 
 namespace autorun {
 namespace {
@@ -100,6 +105,37 @@ TEST(PackageFormat, TheWriterCutsANameToWhatAHeaderHolds)
     ASSERT_NE(entry.Stream, nullptr);
     EXPECT_EQ(*entry.Stream, "x");
 }
+
+#ifndef _WIN32
+// Data views over address space that is reserved but never touched: the writer must refuse
+// a package beyond its 32-bit fields before it copies a byte.
+TEST(PackageFormat, TheWriterRefusesPackagesBeyondTwoGibibytes)
+{
+    constexpr size_t reserved = size_t(1) << 32;
+    void* space = ::mmap(nullptr, reserved, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(space, MAP_FAILED);
+    const char* bytes = static_cast<const char*>(space);
+    const std::string_view oneGibibyte(bytes, size_t(1) << 30);
+    const struct {
+        const char* title;
+        std::vector<PackageEntry> entries;
+    } rows[] = {
+        { "one menu one byte too large", { { "menu1", std::string_view(bytes, (size_t(1) << 31) - 4 - 136 - 4) } } },
+        { "two menus of 1 GiB", { { "menu1", oneGibibyte }, { "menu2", oneGibibyte } } },
+        { "a menu beyond a 32-bit size", { { "menu1", std::string_view(bytes, reserved) } } },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.title);
+        try {
+            packageOf(row.entries);
+            ADD_FAILURE() << "no error";
+        } catch (const Exception& error) {
+            EXPECT_EQ(error.message(), "the menus are too large for a package (at most 2 GiB in all)");
+        }
+    }
+    ::munmap(space, reserved);
+}
+#endif
 
 TEST(PackageFormat, ContainerLengthCountsOnlyWholeContainers)
 {
