@@ -38,11 +38,6 @@ PlayerScriptHost::PlayerScriptHost(TForm1& window) : m_window(window), m_painter
 
 TVirtualIniFile& PlayerScriptHost::menu() { return m_window.MenuIni(); }
 
-std::string PlayerScriptHost::constant(std::string_view line, std::string_view objectName)
-{
-    return m_expander.constant(*this, line, objectName);
-}
-
 void PlayerScriptHost::menu_load(std::string_view name) { m_window.menu_load(name); }
 void PlayerScriptHost::dat_load(std::string_view path) { m_window.dat_load(path); }
 
