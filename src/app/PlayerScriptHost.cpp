@@ -9,6 +9,7 @@
 #include "expand/MathRandom.h"
 #include "objects/MenuText.h"
 #include "package/TempDirs.h"
+#include "script/FileCommands.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -214,18 +215,12 @@ const VariableView& PlayerScriptHost::variables() const { return m_engine.variab
 
 bool PlayerScriptHost::directoryExists(std::string_view path) const
 {
-    if (path.empty())
-        return false;
-    std::error_code error;
-    return std::filesystem::is_directory(toNativePath(path), error);
+    return DirectoryExists(path);
 }
 
 bool PlayerScriptHost::fileExists(std::string_view path) const
 {
-    if (path.empty())
-        return false;
-    std::error_code error;
-    return std::filesystem::is_regular_file(toNativePath(path), error);
+    return FileExists(path);
 }
 
 }
