@@ -1,9 +1,9 @@
 #include "package/ExtractPackage.h"
 
 #include "package/NativeFile.h"
+#include "package/PackageFormat.h"
 
 #include <cerrno>
-#include <cstdint>
 #include <fstream>
 #include <system_error>
 
@@ -22,20 +22,19 @@ bool ExtractPackage(const std::string& executablePath, std::string& destination)
         raiseFileError(CannotOpenFile, executablePath, errno ? errno : EACCES);
     file.seekg(0, std::ios::end);
     const std::streamoff fileSize = file.tellg();
-    if (fileSize < 4)
+    if (fileSize < static_cast<std::streamoff>(PackageTrailerSize))
         return false;
 
-    unsigned char trailer[4] {};
-    file.seekg(fileSize - 4);
-    if (!file.read(reinterpret_cast<char*>(trailer), 4))
+    std::string trailer(PackageTrailerSize, '\0');
+    file.seekg(fileSize - static_cast<std::streamoff>(PackageTrailerSize));
+    if (!file.read(trailer.data(), static_cast<std::streamsize>(trailer.size())))
         raiseFileError(CannotOpenFile, executablePath, EIO);
-    const auto packageSize = static_cast<int32_t>(
-        uint32_t(trailer[0]) | uint32_t(trailer[1]) << 8 | uint32_t(trailer[2]) << 16 | uint32_t(trailer[3]) << 24);
-    if (packageSize < 4 || packageSize > fileSize)
+    const auto packageSize = packageSizeOfTrailer(trailer, static_cast<uint64_t>(fileSize));
+    if (!packageSize)
         return false;
 
-    std::string package(static_cast<size_t>(packageSize - 4), '\0');
-    file.seekg(fileSize - packageSize);
+    std::string package(static_cast<size_t>(*packageSize) - PackageTrailerSize, '\0');
+    file.seekg(fileSize - static_cast<std::streamoff>(*packageSize));
     if (!package.empty() && !file.read(package.data(), static_cast<std::streamsize>(package.size())))
         raiseFileError(CannotOpenFile, executablePath, EIO);
     destination = std::move(package);

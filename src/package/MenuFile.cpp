@@ -4,14 +4,13 @@
 #include "core/Exception.h"
 #include "core/Utf8Text.h"
 #include "package/NativeFile.h"
+#include "package/PackageFormat.h"
 
 #include <cerrno>
 
 namespace autorun {
 
 namespace {
-
-constexpr size_t NameCapacity = 128;
 
 // A name from the command line, as menu text: converted like a menu file's text.
 std::string entryNameOf(std::string_view name, std::string_view argument)
@@ -25,7 +24,7 @@ std::string entryNameOf(std::string_view name, std::string_view argument)
             raise("menu name \"%s\" holds a character that Windows-1251 cannot hold", { name });
         converted = std::move(*ansi);
     }
-    if (converted.size() > NameCapacity)
+    if (converted.size() > PackageNameCapacity)
         raise("menu name \"%s\" is longer than 128 characters", { name });
     return converted;
 }

@@ -3,25 +3,9 @@
 #include "core/Cp1251.h"
 #include "core/Exception.h"
 #include "package/NativeFile.h"
-
-#include <algorithm>
-#include <array>
-#include <cstring>
+#include "package/PackageFormat.h"
 
 namespace autorun {
-
-namespace {
-
-constexpr size_t HeaderSize = 136;
-constexpr size_t NameCapacity = 128;
-constexpr size_t SizeOffset = 132;
-
-uint32_t readUint32(const unsigned char* bytes)
-{
-    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
-}
-
-}
 
 int TStreamDirector::Count() const
 {
@@ -56,8 +40,7 @@ int TStreamDirector::IndexOfEntry(std::string_view name) const
 
 void TStreamDirector::LoadFromStream(std::string_view source)
 {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(source.data());
-    const auto count = source.size() < 4 ? 0 : static_cast<int32_t>(readUint32(bytes));
+    const int32_t count = containerCount(source);
     if (count < 0)
         raise("Range check error");
 
@@ -65,16 +48,13 @@ void TStreamDirector::LoadFromStream(std::string_view source)
     // data stays alive while it is read.
     std::vector<Entry> entries;
     std::vector<uint32_t> sizes;
-    size_t position = std::min<size_t>(4, source.size());
-    while (entries.size() < static_cast<size_t>(count) && position < source.size()) {
-        std::array<unsigned char, HeaderSize> header {}; // what the source lacks stays zero
-        const size_t held = std::min(HeaderSize, source.size() - position);
-        std::memcpy(header.data(), bytes + position, held);
-        position += held;
-        const size_t length = std::min<size_t>(header[0], NameCapacity);
-        entries.push_back(Entry { std::string(reinterpret_cast<const char*>(header.data() + 1), length), {}, false });
-        sizes.push_back(readUint32(header.data() + SizeOffset));
+    const size_t held = heldHeaderCount(source, count);
+    for (size_t i = 0; i < held; ++i) {
+        PackageHeader header = containerHeader(source, i);
+        entries.push_back(Entry { std::move(header.name), {}, false });
+        sizes.push_back(header.size);
     }
+    size_t position = containerDataStart(source, count);
 
     bool failed = false;
     for (size_t i = 0; i < entries.size(); ++i) {

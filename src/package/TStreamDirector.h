@@ -14,9 +14,8 @@ struct TStreamEntry {
     const std::string* Stream = nullptr;
 };
 
-// The menu package container: an ordered list of named byte blocks. The source holds a
-// 32-bit count, then all entry headers (136 bytes each: a length byte, 128 name bytes,
-// 3 padding bytes, a 32-bit size), then the data blocks in header order.
+// The menu package container: an ordered list of named byte blocks, laid out as
+// package/PackageFormat.h describes.
 class TStreamDirector {
 public:
     int Count() const;

@@ -1,12 +1,12 @@
 #include "Commands.h"
 
-#include "ContainerLayout.h"
 #include "MediaFiles.h"
 
 #include "core/Cp1251.h"
 #include "core/Exception.h"
 #include "package/ExtractPackage.h"
 #include "package/NativeFile.h"
+#include "package/PackageFormat.h"
 #include "package/TStreamDirector.h"
 
 #include <algorithm>

@@ -1,6 +1,5 @@
 #include "Commands.h"
 
-#include "ContainerLayout.h"
 #include "ExternalProgram.h"
 #include "MediaBundle.h"
 #include "MediaDisplayPlugins.h"
@@ -11,6 +10,7 @@
 #include "core/Exception.h"
 #include "InputFile.h"
 #include "package/NativeFile.h"
+#include "package/PackageFormat.h"
 #include "platform/MetafileFonts.h"
 
 #include <algorithm>
@@ -73,7 +73,7 @@ public:
         // Patched before the package is appended: patchelf may grow the file at its end.
         runExternalProgram("patchelf", { "--force-rpath", "--set-rpath", "$ORIGIN/lib", plain });
         std::string bytes = readWholeFile(plain);
-        bytes += packageOf(menus);
+        bytes += menuPackageOf(menus);
         add("autorun-player", writeMediaFile(target("autorun-player"), bytes, FileKind::Program));
     }
 

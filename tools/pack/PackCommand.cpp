@@ -1,12 +1,12 @@
 #include "Commands.h"
 
-#include "ContainerLayout.h"
 #include "OutputFile.h"
 #include "PackedPlayer.h"
 
 #include "core/Exception.h"
 #include "InputFile.h"
 #include "package/NativeFile.h"
+#include "package/PackageFormat.h"
 
 namespace autorun::pack {
 
@@ -19,7 +19,7 @@ void packMenus(const Options& options, std::ostream& errors)
     const std::vector<MenuEntry> menus = menusOf(options);
     const std::string playerBytes = readInputFile(player);
     std::string output(withoutPackage(playerBytes));
-    output += packageOf(menus);
+    output += menuPackageOf(menus);
     writeExecutableAtomically(options.output, output);
     warnAboutNames(menus, errors);
 }

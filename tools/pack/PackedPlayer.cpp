@@ -2,6 +2,7 @@
 
 #include "core/Cp1251.h"
 #include "core/Exception.h"
+#include "package/PackageFormat.h"
 
 #include <filesystem>
 #include <ostream>
@@ -32,6 +33,15 @@ std::vector<MenuEntry> menusOf(const Options& options)
     for (const std::string& argument : options.menus)
         menus.push_back(readMenu(argument, options.conversion));
     return menus;
+}
+
+std::string menuPackageOf(const std::vector<MenuEntry>& menus)
+{
+    std::vector<PackageEntry> entries;
+    entries.reserve(menus.size());
+    for (const MenuEntry& menu : menus)
+        entries.push_back(PackageEntry { menu.name, menu.text });
+    return packageOf(entries);
 }
 
 void warnAboutNames(const std::vector<MenuEntry>& menus, std::ostream& errors)

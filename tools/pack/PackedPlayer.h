@@ -17,6 +17,9 @@ std::string playerOf(const Options& options);
 // The menus of the command line, read and converted. Raises naming the file at fault.
 std::vector<MenuEntry> menusOf(const Options& options);
 
+// The package of `menus` in their order, trailer included. Raises when it is too large.
+std::string menuPackageOf(const std::vector<MenuEntry>& menus);
+
 // Warns about a menu name given twice and about a package without "menu1".
 void warnAboutNames(const std::vector<MenuEntry>& menus, std::ostream& errors);
 

@@ -1,13 +1,13 @@
 #include "Commands.h"
 
 #include "AutorunInf.h"
-#include "ContainerLayout.h"
 #include "InputFile.h"
 #include "MediaFiles.h"
 #include "PackedPlayer.h"
 
 #include "core/Cp1251.h"
 #include "core/Exception.h"
+#include "package/PackageFormat.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -37,7 +37,7 @@ void layOutWindowsMedia(const Options& options, std::ostream& out, std::ostream&
     const std::vector<MenuEntry> menus = menusOf(options);
     const std::string inf = autorunInfOf(mediumLabel(options, menus));
     std::string packed(withoutPackage(readInputFile(player)));
-    packed += packageOf(menus);
+    packed += menuPackageOf(menus);
 
     const fs::path root = options.mediaFolder;
     std::error_code error;

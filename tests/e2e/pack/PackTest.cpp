@@ -1,7 +1,6 @@
 #include "PackRunner.h"
 
-#include "package/ExtractPackage.h"
-#include "package/TStreamDirector.h"
+#include "unit/package/PackagedEntries.h"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +12,8 @@ namespace {
 using test::readFile;
 using test::writeFile;
 
-struct Entry {
-    std::string name;
-    std::string data;
-    bool operator==(const Entry&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Entry& entry)
-{
-    return out << '{' << entry.name << ": " << entry.data << '}';
-}
+using Entry = test::PackagedEntry;
+using test::packagedEntries;
 
 std::string le32(uint32_t value)
 {
@@ -30,23 +21,6 @@ std::string le32(uint32_t value)
     for (int i = 0; i < 4; ++i)
         bytes[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
     return bytes;
-}
-
-// What the player reads from a packaged file.
-std::vector<Entry> packagedEntries(const std::string& path)
-{
-    std::string package;
-    if (!ExtractPackage(path, package))
-        return {};
-    TStreamDirector sd;
-    sd.LoadFromStream(package);
-    std::vector<Entry> entries;
-    for (int i = 0; i < sd.Count(); ++i) {
-        TStreamEntry entry;
-        sd.GetEntry(static_cast<uint32_t>(i), entry);
-        entries.push_back({ entry.Name, entry.Stream ? *entry.Stream : "<no data>" });
-    }
-    return entries;
 }
 
 class Pack : public ::testing::Test {
