@@ -65,3 +65,34 @@ function(autorun_bench name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} benchmark::benchmark)
 endfunction()
+
+# Turns on AUTOMOC for every target that links a Qt library itself, in this folder and all
+# below it; the toolkit-free libraries and tests then never run moc. Called once, deferred
+# to the end of the top folder, so it sees targets made by hand as well as by the helpers.
+function(autorun_moc_qt_targets)
+  set(folders ${CMAKE_SOURCE_DIR})
+  while(folders)
+    list(POP_FRONT folders folder)
+    get_property(children DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+    list(APPEND folders ${children})
+    get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      if(type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
+        continue()
+      endif()
+      get_target_property(links ${target} LINK_LIBRARIES)
+      if(links MATCHES "(^|;)Qt6::")
+        set_target_properties(${target} PROPERTIES AUTOMOC ON)
+      endif()
+    endforeach()
+  endwhile()
+endfunction()
+
+# Sources that use std::regex. Under AddressSanitizer GCC 12 warns falsely inside the
+# std::function that the regex compiler moves (-Wmaybe-uninitialized, GCC bug 105616).
+function(autorun_std_regex_sources)
+  if(AUTORUN_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -Wno-maybe-uninitialized)
+  endif()
+endfunction()

@@ -76,7 +76,9 @@ std::optional<int32_t> parseMenuInteger(std::string_view text)
 {
     std::string rewritten;
     if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        rewritten = "$";
+        // Not `rewritten = "$"`: GCC 12 warns falsely on assigning a one-character literal
+        // to a string (-Wrestrict, GCC bug 105329).
+        rewritten.assign(1, '$');
         rewritten.append(text.substr(2));
         text = rewritten;
     }
