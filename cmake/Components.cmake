@@ -37,13 +37,12 @@ function(autorun_test name)
   add_executable(${name} ${sources})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
   # The environment comes from a static initializer linked into the program (setting it
   # through ctest's ENVIRONMENT property keeps only the first variable of a discovered test).
-  target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} autorun_test_support autorun_test_environment
+    GTest::gtest GTest::gmock GTest::gtest_main)
   if(ARG_QT)
-    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/QtApplication.cpp)
-    target_link_libraries(${name} PRIVATE Qt6::Widgets)
+    target_link_libraries(${name} PRIVATE autorun_test_support_qt)
   endif()
   target_compile_definitions(${name} PRIVATE
     AUTORUN_TEST_BUILD_BIN="${CMAKE_BINARY_DIR}/bin" AUTORUN_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

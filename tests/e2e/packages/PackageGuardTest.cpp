@@ -6,6 +6,7 @@
 #include "PackageClosure.h"
 
 #include "gui/pictures/Fixtures.h"
+#include "support/BuiltPrograms.h"
 
 #include <QBuffer>
 #include <QDeadlineTimer>
@@ -27,12 +28,6 @@ namespace autorun {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string buildBin()
-{
-    const char* bin = std::getenv("AUTORUN_BUILD_BIN");
-    return bin ? bin : "";
-}
 
 bool onPath(const std::string& program)
 {
@@ -83,8 +78,8 @@ std::vector<std::string> openedFiles(const std::string& log)
 
 TEST(PackageGuard, EveryPackageThePlayerOpensIsInstalledBySetup)
 {
-    const std::string player = buildBin() + "/autorun-player";
-    const std::string pack = buildBin() + "/autorun-pack";
+    const std::string player = test::builtProgram("autorun-player");
+    const std::string pack = test::builtProgram("autorun-pack");
     if (!fs::exists(player) || !fs::exists(pack))
         GTEST_SKIP() << "autorun-player or autorun-pack is not built";
     if (!onPath("strace") || !onPath("dpkg-query"))

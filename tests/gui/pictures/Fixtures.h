@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/QtFiles.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QColor>
@@ -8,7 +10,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -31,13 +32,6 @@ struct Bytes {
         return *this;
     }
 };
-
-inline std::string writeFile(const QTemporaryDir& dir, const std::string& name, const QByteArray& bytes)
-{
-    const std::string path = dir.path().toStdString() + "/" + name;
-    std::ofstream(path, std::ios::binary).write(bytes.constData(), bytes.size());
-    return path;
-}
 
 inline std::string saveImage(const QTemporaryDir& dir, const std::string& name, const QImage& image, const char* format)
 {

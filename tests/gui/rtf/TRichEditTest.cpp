@@ -1,5 +1,6 @@
 #include "core/Exception.h"
 #include "rtf/TRichEdit.h"
+#include "support/QtFiles.h"
 
 #include <QApplication>
 #include <QFile>
@@ -11,18 +12,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 
 namespace autorun {
 namespace {
 
-std::string writeFile(const QTemporaryDir& dir, const std::string& name, const std::string& bytes)
-{
-    const std::string path = dir.path().toStdString() + "/" + name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-}
+using test::writeFile;
 
 std::unique_ptr<TRichEdit> shownMemo(QSize size = { 200, 100 })
 {

@@ -24,7 +24,7 @@ protected:
         return {};
     }
 
-    TemporaryDirectory folder;
+    TemporaryCurrentFolder folder;
 };
 
 TEST_F(FileCommandsTest, CopyOverwritesAndIgnoresAMissingSource)

@@ -46,7 +46,7 @@ protected:
         return {};
     }
 
-    TemporaryDirectory folder;
+    TemporaryCurrentFolder folder;
 };
 
 TEST_F(PlantedLinksTest, NoCommandWritesThroughAnotherUsersLink)
@@ -109,7 +109,7 @@ TEST_F(PlantedLinksTest, ALinkOwnedByTheSharedFoldersOwnerIsFollowed)
 
 TEST_F(ScriptFixture, CopyToTheLongestNameAFolderTakes)
 {
-    TemporaryDirectory folder;
+    TemporaryCurrentFolder folder;
     writeFile("a.txt", "long");
     for (const size_t length : { 249, 255 }) {
         const std::string name(length, 'n');

@@ -5,6 +5,7 @@
 #include "platform/Recording.h"
 #include "script/ScriptEngine.h"
 #include "script/ScriptHost.h"
+#include "support/Files.h"
 
 #include <filesystem>
 #include <functional>
@@ -115,23 +116,6 @@ inline std::string sectionText(std::string_view section, const std::vector<std::
     return text;
 }
 
-// Makes a fresh temporary folder the current directory for the test's life.
-class TemporaryDirectory {
-public:
-    TemporaryDirectory();
-    ~TemporaryDirectory();
-    TemporaryDirectory(const TemporaryDirectory&) = delete;
-    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_previous;
-    std::filesystem::path m_path;
-};
-
-std::string readFile(const std::filesystem::path& path);
-void writeFile(const std::filesystem::path& path, std::string_view content);
 // The names in a folder, sorted, "/" after folders.
 std::string listing(const std::filesystem::path& folder);
 
