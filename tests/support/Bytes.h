@@ -10,29 +10,34 @@
 
 namespace autorun::test {
 
-struct ByteWriter {
-    std::string bytes;
+// Over any byte container with push_back and append, so that Qt's tests can write into a
+// QByteArray as the others write into a std::string.
+template<typename Container>
+struct BasicByteWriter {
+    Container bytes;
 
-    ByteWriter& u8(uint32_t value)
+    BasicByteWriter& u8(uint32_t value)
     {
-        bytes += static_cast<char>(value & 0xFF);
+        bytes.push_back(static_cast<char>(value & 0xFF));
         return *this;
     }
-    ByteWriter& le16(uint32_t value) { return u8(value).u8(value >> 8); }
-    ByteWriter& le32(uint32_t value) { return le16(value & 0xFFFF).le16(value >> 16); }
-    ByteWriter& be16(uint32_t value) { return u8(value >> 8).u8(value); }
-    ByteWriter& be32(uint32_t value) { return be16(value >> 16).be16(value & 0xFFFF); }
-    ByteWriter& text(std::string_view value)
+    BasicByteWriter& le16(uint32_t value) { return u8(value).u8(value >> 8); }
+    BasicByteWriter& le32(uint32_t value) { return le16(value & 0xFFFF).le16(value >> 16); }
+    BasicByteWriter& be16(uint32_t value) { return u8(value >> 8).u8(value); }
+    BasicByteWriter& be32(uint32_t value) { return be16(value >> 16).be16(value & 0xFFFF); }
+    BasicByteWriter& text(std::string_view value)
     {
-        bytes += value;
+        bytes.append(value.data(), value.size());
         return *this;
     }
-    ByteWriter& zeros(size_t count)
+    BasicByteWriter& zeros(size_t count)
     {
         bytes.append(count, '\0');
         return *this;
     }
 };
+
+using ByteWriter = BasicByteWriter<std::string>;
 
 inline std::string le16(uint32_t value) { return ByteWriter().le16(value).bytes; }
 inline std::string le32(uint32_t value) { return ByteWriter().le32(value).bytes; }
