@@ -1,9 +1,8 @@
-#include "core/Replace.h"
-#include "core/IntegerText.h"
 #include "ini/TVirtualIniFile.h"
 #include "platform/Recording.h"
 #include "script/ScriptEngine.h"
 #include "script/ScriptHost.h"
+#include "unit/expand/FakeContext.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,37 +12,22 @@ using namespace autorun;
 
 namespace {
 
-enum class Expansion { Identity, Variables };
+// What the expansion reads: a window without objects, with the engine's variables. The
+// expansion is the real one, so the figures include its cost on these short lines.
+class BenchContext : public test::FakeContext {
+public:
+    explicit BenchContext(const ScriptEngine& engine) : m_engine(engine) { }
+    const VariableView& variables() const override { return m_engine.variables(); }
 
-// A window that does nothing but count its repaints. Its expansion is either the identity or
-// a plain substitution of the variables followed by calc("a+b") calls on integers: the cost
-// of the real evaluator is measured with the evaluator.
+private:
+    const ScriptEngine& m_engine;
+};
+
+// A window that does nothing but count its repaints.
 class BenchHost : public ScriptHost {
 public:
-    explicit BenchHost(Expansion expansion) : m_expansion(expansion) { }
-
     TVirtualIniFile& menu() override { return ini; }
-    std::string constant(std::string_view line, std::string_view) override
-    {
-        if (m_expansion == Expansion::Identity)
-            return std::string(line);
-        std::string text(line);
-        const VariableStore& variables = engine->variables();
-        for (size_t i = 0; i < variables.count(); ++i)
-            text = replaceKeepLeading(text, variables.name(i), variables.value(i));
-        constexpr std::string_view opener = "calc(\"";
-        for (size_t at; (at = text.find(opener)) != std::string::npos;) {
-            const size_t end = text.find("\")", at);
-            if (end == std::string::npos)
-                break;
-            const size_t begin = at + opener.size();
-            const std::string_view sum = std::string_view(text).substr(begin, end - begin);
-            const size_t plus = sum.find('+');
-            const int32_t value = toInteger(sum.substr(0, plus)) + toInteger(sum.substr(plus + 1));
-            text.replace(at, end + 2 - at, std::to_string(value));
-        }
-        return text;
-    }
+    ExpansionContext& expansionContext() override { return context; }
     void menu_load(std::string_view) override { }
     void dat_load(std::string_view) override { }
     void ComponentSet(std::string_view, std::string_view) override { }
@@ -66,12 +50,12 @@ public:
     platform::SoundPlayer& clickPlayer() override { return m_player; }
 
     TVirtualIniFile ini;
-    ScriptEngine* engine { nullptr };
+    ScriptEngine engine { *this };
+    BenchContext context { engine };
     long repaints { 0 };
     long stopAfter { -1 };
 
 private:
-    Expansion m_expansion;
     platform::RecordingDialogs m_dialogs;
     platform::RecordingShell m_shell;
     platform::RecordingSoundPlayer m_player;
@@ -83,9 +67,8 @@ constexpr int linesPerRound = 4;
 
 void CountingLoop(benchmark::State& state)
 {
-    BenchHost host(Expansion::Variables);
-    ScriptEngine engine(host);
-    host.engine = &engine;
+    BenchHost host;
+    ScriptEngine& engine = host.engine;
     host.ini.LoadFromText("[main]\nrun1=loop:\nrun2=if (i<" + std::to_string(loopCount)
         + ")\nrun3=i=calc(\"i+1\")\nrun4=goto loop\nrun5=$end_if$\n");
     for (auto _ : state) {
@@ -98,11 +81,11 @@ void CountingLoop(benchmark::State& state)
 }
 BENCHMARK(CountingLoop)->Unit(benchmark::kMillisecond);
 
+// Lines the expansion leaves as written: what the runner and the interpreter cost by themselves.
 void IdentityLoop(benchmark::State& state)
 {
-    BenchHost host(Expansion::Identity);
-    ScriptEngine engine(host);
-    host.engine = &engine;
+    BenchHost host;
+    ScriptEngine& engine = host.engine;
     const std::string menu = "[main]\nrun1=loop:\nrun2=if (1<2)\nrun3=i=1\nrun4=goto loop\nrun5=$end_if$\n";
     constexpr long lines = 100000;
     for (auto _ : state) {

@@ -9,6 +9,7 @@
 #include "expand/MathRandom.h"
 #include "objects/MenuText.h"
 #include "package/TempDirs.h"
+#include "script/FileCommands.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -37,11 +38,6 @@ PlayerScriptHost::PlayerScriptHost(TForm1& window) : m_window(window), m_painter
 // ---- ScriptHost ----
 
 TVirtualIniFile& PlayerScriptHost::menu() { return m_window.MenuIni(); }
-
-std::string PlayerScriptHost::constant(std::string_view line, std::string_view objectName)
-{
-    return m_expander.constant(*this, line, objectName);
-}
 
 void PlayerScriptHost::menu_load(std::string_view name) { m_window.menu_load(name); }
 void PlayerScriptHost::dat_load(std::string_view path) { m_window.dat_load(path); }
@@ -219,18 +215,12 @@ const VariableView& PlayerScriptHost::variables() const { return m_engine.variab
 
 bool PlayerScriptHost::directoryExists(std::string_view path) const
 {
-    if (path.empty())
-        return false;
-    std::error_code error;
-    return std::filesystem::is_directory(toNativePath(path), error);
+    return DirectoryExists(path);
 }
 
 bool PlayerScriptHost::fileExists(std::string_view path) const
 {
-    if (path.empty())
-        return false;
-    std::error_code error;
-    return std::filesystem::is_regular_file(toNativePath(path), error);
+    return FileExists(path);
 }
 
 }

@@ -2,7 +2,6 @@
 
 #include "app/FramePainter.h"
 #include "expand/ExpansionContext.h"
-#include "expand/LineExpander.h"
 #include "objects/ObjectMethodContext.h"
 #include "script/ScriptEngine.h"
 #include "script/ScriptHost.h"
@@ -27,7 +26,7 @@ public:
 
     // ---- ScriptHost ----
     TVirtualIniFile& menu() override;
-    std::string constant(std::string_view line, std::string_view objectName) override;
+    ExpansionContext& expansionContext() override { return *this; }
     void menu_load(std::string_view name) override;
     void dat_load(std::string_view path) override;
     void ComponentSet(std::string_view name, std::string_view value) override;
@@ -76,7 +75,6 @@ public:
 private:
     TForm1& m_window;
     ScriptEngine m_engine { *this };
-    LineExpander m_expander;
     FramePainter m_painter;
 };
 

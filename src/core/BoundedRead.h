@@ -1,17 +1,11 @@
 #pragma once
 
+#include "core/MenuFiles.h"
+
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 namespace autorun {
-
-// What reading a menu's media file gave: its bytes, or (with no bytes) word that it holds more
-// than the reader's limit.
-struct BoundedFile {
-    std::string bytes;
-    bool tooLarge { false };
-};
 
 // Reads the file at a menu path, never more than `limit` bytes: a picture or a text that a menu
 // names may be a link to an endless device or a file of gigabytes. Raises "Cannot open file

@@ -19,7 +19,9 @@ int hexDigitValue(char c)
 
 namespace {
 
-std::optional<int32_t> parseHexDigits(std::string_view digits, bool negative)
+enum class Sign { Plus, Minus };
+
+std::optional<int32_t> parseHexDigits(std::string_view digits, Sign sign)
 {
     if (digits.empty())
         return std::nullopt;
@@ -32,10 +34,10 @@ std::optional<int32_t> parseHexDigits(std::string_view digits, bool negative)
     }
     const auto signedValue = static_cast<int32_t>(value);
     // Negating the most negative value keeps it, as 32-bit arithmetic does.
-    return negative ? static_cast<int32_t>(0u - value) : signedValue;
+    return sign == Sign::Minus ? static_cast<int32_t>(0u - value) : signedValue;
 }
 
-std::optional<int32_t> parseDecimalDigits(std::string_view digits, bool negative)
+std::optional<int32_t> parseDecimalDigits(std::string_view digits, Sign sign)
 {
     if (digits.empty())
         return std::nullopt;
@@ -47,14 +49,14 @@ std::optional<int32_t> parseDecimalDigits(std::string_view digits, bool negative
         if (value > 2147483648ull)
             return std::nullopt;
     }
-    if (value == 2147483648ull && !negative)
+    if (value == 2147483648ull && sign == Sign::Plus)
         return std::nullopt;
-    return negative ? static_cast<int32_t>(-static_cast<int64_t>(value)) : static_cast<int32_t>(value);
+    return sign == Sign::Minus ? static_cast<int32_t>(-static_cast<int64_t>(value)) : static_cast<int32_t>(value);
 }
 
 struct SignedText {
     std::string_view rest;
-    bool negative { false };
+    Sign sign { Sign::Plus };
 };
 
 SignedText skipBlanksAndSign(std::string_view text)
@@ -62,12 +64,21 @@ SignedText skipBlanksAndSign(std::string_view text)
     size_t pos = 0;
     while (pos < text.size() && text[pos] == ' ')
         ++pos;
-    bool negative = false;
+    Sign sign = Sign::Plus;
     if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) {
-        negative = text[pos] == '-';
+        sign = text[pos] == '-' ? Sign::Minus : Sign::Plus;
         ++pos;
     }
-    return { text.substr(pos), negative };
+    return { text.substr(pos), sign };
+}
+
+// The prefix in either letter case.
+constexpr std::string_view hexPrefix = "0x";
+constexpr std::string_view upperHexPrefix = "0X";
+
+bool startsWithHexPrefix(std::string_view text)
+{
+    return text.starts_with(hexPrefix) || text.starts_with(upperHexPrefix);
 }
 
 }
@@ -75,31 +86,31 @@ SignedText skipBlanksAndSign(std::string_view text)
 std::optional<int32_t> parseMenuInteger(std::string_view text)
 {
     std::string rewritten;
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    if (text.size() > hexPrefix.size() && startsWithHexPrefix(text)) {
         // Not `rewritten = "$"`: GCC 12 warns falsely on assigning a one-character literal
         // to a string (-Wrestrict, GCC bug 105329).
         rewritten.assign(1, '$');
-        rewritten.append(text.substr(2));
+        rewritten.append(text.substr(hexPrefix.size()));
         text = rewritten;
     }
-    const auto [rest, negative] = skipBlanksAndSign(text);
+    const auto [rest, sign] = skipBlanksAndSign(text);
     if (rest.empty())
         return std::nullopt;
     if (rest[0] == '$' || rest[0] == 'x' || rest[0] == 'X')
-        return parseHexDigits(rest.substr(1), negative);
-    if (rest.size() >= 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X'))
-        return parseHexDigits(rest.substr(2), negative);
-    return parseDecimalDigits(rest, negative);
+        return parseHexDigits(rest.substr(1), sign);
+    if (startsWithHexPrefix(rest))
+        return parseHexDigits(rest.substr(hexPrefix.size()), sign);
+    return parseDecimalDigits(rest, sign);
 }
 
 std::optional<int32_t> parsePlatformInteger(std::string_view text)
 {
-    const auto [rest, negative] = skipBlanksAndSign(text);
+    const auto [rest, sign] = skipBlanksAndSign(text);
     if (rest.empty())
         return std::nullopt;
     if (rest[0] == '$')
-        return parseHexDigits(rest.substr(1), negative);
-    return parseDecimalDigits(rest, negative);
+        return parseHexDigits(rest.substr(1), sign);
+    return parseDecimalDigits(rest, sign);
 }
 
 int32_t toInteger(std::string_view text)

@@ -187,16 +187,18 @@ std::string LineExpander::constant(const ExpansionContext& context, std::string_
     refreshComponents(context);
     refreshVariables(variables);
 
-    expandFixedKeys(context, line);                                                    // steps 1-21
-    expandReadOuts(context, line);                                                     // 22
+    // Each step sees what the steps before it put in, so a value may bring text for a later
+    // step (a variable that holds "calc(...)") but never for an earlier one.
+    expandFixedKeys(context, line);
+    expandReadOuts(context, line);
     // Every built-in call holds "(": a line without one leaves the call's step as it is.
     if (line.find('(') != std::string::npos) {
-        expandQuotedCalls(line, "varexists(\"", [&](std::string_view name) {           // 23
+        expandQuotedCalls(line, "varexists(\"", [&](std::string_view name) {
             return std::string(booleanText(variableExists(variables, name)));
         });
     }
-    expandCharacters(variables, line);                                                 // 24
-    expandVariables(variables, line);                                                  // 25
+    expandCharacters(variables, line);
+    expandVariables(variables, line);
 
     // The later steps look for their openers in one pass; a step that ran may have put in
     // text that completes an opener of a step after it, so the rest are looked up again.
@@ -208,30 +210,31 @@ std::string LineExpander::constant(const ExpansionContext& context, std::string_
         expand(callOpeners[index]);
         calls = openersIn(line, index + 1);
     };
-    step(CallStep::Calc, [&](std::string_view opener) {                                // 26
+    step(CallStep::Calc, [&](std::string_view opener) {
         expandQuotedCalls(line, opener, [](std::string_view expression) { return Calc(expression); });
     });
-    step(CallStep::DirExists, [&](std::string_view opener) {                           // 27
+    step(CallStep::DirExists, [&](std::string_view opener) {
         expandQuotedCalls(line, opener, [&](std::string_view path) {
             return std::string(booleanText(context.directoryExists(path)));
         });
     });
-    step(CallStep::FileExists, [&](std::string_view opener) {                          // 28
+    step(CallStep::FileExists, [&](std::string_view opener) {
         expandQuotedCalls(line, opener, [&](std::string_view path) {
             return std::string(booleanText(context.fileExists(path)));
         });
     });
-    step(CallStep::Or, [&](std::string_view word) { expandLogicWord(line, word, LogicWord::Or); });      // 29
-    step(CallStep::OrBars, [&](std::string_view word) { expandLogicWord(line, word, LogicWord::Or); });  // 30
-    step(CallStep::And, [&](std::string_view word) { expandLogicWord(line, word, LogicWord::And); });    // 31
-    step(CallStep::Negation, [&](std::string_view opener) { expandNegation(line, opener); });           // 32
-    step(CallStep::NotWord, [&](std::string_view opener) { expandNegation(line, opener); });            // 33
-    if (line.find('[') != std::string::npos) {                                         // 34
+    step(CallStep::Or, [&](std::string_view word) { expandLogicWord(line, word, LogicWord::Or); });
+    step(CallStep::OrBars, [&](std::string_view word) { expandLogicWord(line, word, LogicWord::Or); });
+    step(CallStep::And, [&](std::string_view word) { expandLogicWord(line, word, LogicWord::And); });
+    step(CallStep::Negation, [&](std::string_view opener) { expandNegation(line, opener); });
+    step(CallStep::NotWord, [&](std::string_view opener) { expandNegation(line, opener); });
+    // Character keys once more, for those that the calls and logic words put in.
+    if (line.find('[') != std::string::npos) {
         expandCharacters(variables, line);
         calls = openersIn(line, static_cast<size_t>(CallStep::Copy));
     }
-    step(CallStep::Copy, [&](std::string_view opener) { expandStringCalls(line, opener, StringCall::Copy); }); // 35
-    step(CallStep::Cut, [&](std::string_view opener) { expandStringCalls(line, opener, StringCall::Cut); });   // 36
+    step(CallStep::Copy, [&](std::string_view opener) { expandStringCalls(line, opener, StringCall::Copy); });
+    step(CallStep::Cut, [&](std::string_view opener) { expandStringCalls(line, opener, StringCall::Cut); });
     return line;
 }
 

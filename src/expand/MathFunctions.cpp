@@ -4,8 +4,10 @@
 #include "expand/MathRandom.h"
 #include "expand/MathStatus.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 
 namespace autorun {
 
@@ -26,9 +28,9 @@ long double reciprocal(long double value)
 
 // The poles of the logarithms (at 0) and of arctanh (at 1 and -1) are the division by zero
 // of the operation, not an overflow.
-long double offPole(long double x, bool atPole)
+long double offPoles(long double x, std::initializer_list<long double> poles)
 {
-    if (atPole)
+    if (std::find(poles.begin(), poles.end(), x) != poles.end())
         math::raiseDivisionByZero();
     return x;
 }
@@ -80,9 +82,9 @@ constexpr std::array kFunctions = {
     Function { "tanh", [](long double x) { return ok(std::tanh(x)); } },
     Function { "arcsinh", [](long double x) { return ok(std::asinh(x)); } },
     Function { "arccosh", [](long double x) { return ok(std::acosh(x)); } },
-    Function { "arctanh", [](long double x) { return ok(std::atanh(offPole(x, std::fabs(x) == 1))); } },
-    Function { "lg", [](long double x) { return ok(std::log10(offPole(x, x == 0))); } },
-    Function { "log2", [](long double x) { return ok(std::log2(offPole(x, x == 0))); } },
+    Function { "arctanh", [](long double x) { return ok(std::atanh(offPoles(x, { -1, 1 }))); } },
+    Function { "lg", [](long double x) { return ok(std::log10(offPoles(x, { 0 }))); } },
+    Function { "log2", [](long double x) { return ok(std::log2(offPoles(x, { 0 }))); } },
     Function { "sqrt", [](long double x) { return x < 0 ? FunctionResult { 0, kOutsideDomain } : ok(std::sqrt(x)); } },
     Function { "abs", [](long double x) { return ok(std::fabs(x)); } },
     Function { "sign", [](long double x) { return ok(x > 0 ? 1.0L : x < 0 ? -1.0L : 0.0L); } },

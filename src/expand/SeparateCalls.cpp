@@ -3,6 +3,7 @@
 #include "core/Exception.h"
 #include "expand/LineReplace.h"
 
+#include <span>
 #include <unordered_map>
 
 namespace autorun {
@@ -31,6 +32,48 @@ void checkGrowth(size_t length, size_t copies, std::string_view text, std::strin
         raise("Out of memory");
 }
 
+// Per call text: how many copies the line holds, and the result once it is resolved.
+struct Call {
+    size_t copies { 0 };
+    bool resolved { false };
+    std::string result;
+};
+
+using Calls = std::unordered_map<std::string_view, Call>;
+
+std::string_view textOf(std::string_view text, const CallSpan& span)
+{
+    return text.substr(span.start, span.end - span.start);
+}
+
+Calls countCopies(std::string_view text, const std::vector<CallSpan>& spans)
+{
+    Calls calls;
+    calls.reserve(spans.size());
+    for (const CallSpan& span : spans) {
+        if (span.resolvable)
+            ++calls[textOf(text, span)].copies;
+    }
+    return calls;
+}
+
+// The rest of the line from `cursor` as the round that made the last result leaves it:
+// every later copy of a resolved call replaced, the rest as written.
+void putRest(std::string& out, std::string_view text, size_t cursor, std::span<const CallSpan> later, const Calls& calls)
+{
+    for (const CallSpan& next : later) {
+        if (!next.resolvable)
+            continue;
+        const Call& known = calls.find(textOf(text, next))->second;
+        if (!known.resolved)
+            continue;
+        out.append(text.substr(cursor, next.start - cursor));
+        out += known.result;
+        cursor = next.end;
+    }
+    out.append(text.substr(cursor));
+}
+
 }
 
 bool expandSeparateCalls(std::string& line, const std::vector<CallSpan>& spans, std::string_view opener,
@@ -38,36 +81,22 @@ bool expandSeparateCalls(std::string& line, const std::vector<CallSpan>& spans, 
 {
     const std::string original = std::move(line);
     const std::string_view text(original);
-    // Per call text: how many copies the line holds, and the result once it is resolved.
-    struct Call {
-        size_t copies { 0 };
-        bool resolved { false };
-        std::string result;
-    };
-    std::unordered_map<std::string_view, Call> calls;
-    calls.reserve(spans.size());
-    for (const CallSpan& span : spans) {
-        if (span.resolvable)
-            ++calls[text.substr(span.start, span.end - span.start)].copies;
-    }
+    Calls calls = countCopies(text, spans);
 
     std::string out;
     out.reserve(original.size());
     size_t length = original.size(); // of the line the step by rounds holds at this point
     size_t cursor = 0;
     bool stopped = false;
-    const auto putBefore = [&](const CallSpan& span) {
-        out.append(text.substr(cursor, span.start - cursor));
-        cursor = span.start;
-    };
     for (size_t index = 0; index < spans.size(); ++index) {
         const CallSpan& span = spans[index];
-        putBefore(span);
+        out.append(text.substr(cursor, span.start - cursor));
+        cursor = span.start;
         if (!span.resolvable) {
             stopped = true; // its text stays, as everything after it but the copies of resolved calls
             continue;
         }
-        const std::string_view call = text.substr(span.start, span.end - span.start);
+        const std::string_view call = textOf(text, span);
         Call& entry = calls.find(call)->second;
         if (entry.resolved) {
             out += entry.result;
@@ -86,20 +115,7 @@ bool expandSeparateCalls(std::string& line, const std::vector<CallSpan>& spans, 
         entry.result = std::move(value);
         entry.resolved = true;
         if (!opener.empty() && formsOpener(out, before, text.substr(cursor), opener)) {
-            // The line as the round that made this result leaves it: every later copy of a
-            // resolved call replaced, the rest as written.
-            for (size_t later = index + 1; later < spans.size(); ++later) {
-                const CallSpan& next = spans[later];
-                if (!next.resolvable)
-                    continue;
-                const Call& known = calls.find(text.substr(next.start, next.end - next.start))->second;
-                if (!known.resolved)
-                    continue;
-                putBefore(next);
-                out += known.result;
-                cursor = next.end;
-            }
-            out.append(text.substr(cursor));
+            putRest(out, text, cursor, std::span(spans).subspan(index + 1), calls);
             line = std::move(out);
             return false;
         }

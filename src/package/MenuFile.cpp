@@ -5,7 +5,7 @@
 #include "core/Utf8Text.h"
 #include "package/NativeFile.h"
 
-#include <filesystem>
+#include <cerrno>
 
 namespace autorun {
 
@@ -42,12 +42,11 @@ MenuFile readNamedMenu(const std::string& name, const std::string& file, MenuCon
     menu.name = entryNameOf(name, argument);
     // A device never ends and a FIFO waits for a writer that may never come: whatever reads
     // the menu, both are refused before it is opened.
-    std::error_code error;
-    const auto status = std::filesystem::status(filesystemPath(file), error);
-    if (std::filesystem::is_directory(status))
-        raise("Cannot open file \"%s\". %s", { file, "Is a directory" });
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
-        raise("Cannot open file \"%s\". %s", { file, "It is not a regular file (a device, FIFO or socket)" });
+    const PathKind kind = pathKind(file);
+    if (kind == PathKind::Folder)
+        raiseCannotOpen(file, systemReason(EISDIR));
+    if (kind == PathKind::Other)
+        raiseCannotOpen(file, "It is not a regular file (a device, FIFO or socket)");
     const std::string bytes = read ? read(file) : readWholeFile(file);
     menu.text = conversion == MenuConversion::Raw ? bytes : menuTextOf(bytes, file);
     return menu;

@@ -13,7 +13,6 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QMovie>
 
@@ -79,14 +78,9 @@ const FormatInfo* glyphFormatForExtension(std::string_view extensionWithoutDot)
     return nullptr;
 }
 
-QString nativeName(std::string_view menuPath)
-{
-    return QString::fromStdString(toNativePath(menuPath));
-}
-
 bool fileExists(std::string_view menuPath)
 {
-    return QFileInfo(nativeName(menuPath)).isFile();
+    return isExistingFile(toNativePath(menuPath));
 }
 
 // A file past the budget's size is damaged as far as its format goes.
@@ -259,15 +253,7 @@ void savePicture(const Picture& picture, std::string_view menuPath)
     } else {
         bytes = picture.data;
     }
-    const std::string native = toNativePath(menuPath);
-    std::FILE* file = std::fopen(native.c_str(), "wb");
-    if (!file)
-        raise("Cannot create file \"%s\". %s", { menuPath, std::strerror(errno) });
-    const bool written = std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), file) == static_cast<size_t>(bytes.size());
-    const int error = errno;
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed)
-        raise("Cannot create file \"%s\". %s", { menuPath, std::strerror(error) });
+    writeWholeFile(toNativePath(menuPath), { bytes.constData(), static_cast<size_t>(bytes.size()) }, menuPath);
 }
 
 }

@@ -25,13 +25,16 @@ QImage withBottomLeftKey(const QImage& source)
     return image;
 }
 
-QImage prepared(const QImage& frame, PictureTransparency rule, bool transparent)
+// Whether the image's Transparent property asks for transparency.
+enum class TransparentAsked { No, Yes };
+
+QImage prepared(const QImage& frame, PictureTransparency rule, TransparentAsked asked)
 {
     switch (rule) {
     case PictureTransparency::BottomLeftColour:
-        return transparent ? withBottomLeftKey(frame) : frame.convertToFormat(QImage::Format_RGB32);
+        return asked == TransparentAsked::Yes ? withBottomLeftKey(frame) : frame.convertToFormat(QImage::Format_RGB32);
     case PictureTransparency::AlphaWhenAsked:
-        return transparent ? frame : frame.convertToFormat(QImage::Format_RGB32);
+        return asked == TransparentAsked::Yes ? frame : frame.convertToFormat(QImage::Format_RGB32);
     case PictureTransparency::AlphaAlways:
         return frame;
     case PictureTransparency::Opaque:
@@ -176,7 +179,8 @@ const QPixmap& TImage::drawable()
 {
     if (!m_frameValid) {
         const QImage frame = m_picture->movie ? m_picture->movie->currentImage() : m_picture->image;
-        m_frame = QPixmap::fromImage(prepared(frame.isNull() ? m_picture->image : frame, m_picture->transparency(), m_transparent));
+        m_frame = QPixmap::fromImage(prepared(frame.isNull() ? m_picture->image : frame, m_picture->transparency(),
+            m_transparent ? TransparentAsked::Yes : TransparentAsked::No));
         m_scaled = QPixmap();
         m_frameValid = true;
     }

@@ -1,6 +1,7 @@
 #include "platform/MixerSoundPlayer.h"
 
 #include "core/Exception.h"
+#include "core/MenuFiles.h"
 #include "core/NativePath.h"
 #include "platform/MixerLibrary.h"
 #include "platform/SoundSignature.h"
@@ -18,14 +19,15 @@ namespace autorun::platform {
 
 namespace {
 
-constexpr std::string_view cannotOpen = "Cannot open file \"%s\". %s";
-
-// The system's reason why a file cannot be read, or nothing when it can.
+// The system's reason why a file cannot be read, or nothing when it can. A FIFO or a device
+// is refused before it is opened: opening a FIFO waits for a writer, and holds the window.
 const char* unreadableReason(const std::string& nativePath)
 {
-    std::error_code error;
-    if (std::filesystem::is_directory(nativePath, error))
+    const PathKind kind = pathKind(nativePath);
+    if (kind == PathKind::Folder)
         return std::strerror(EISDIR);
+    if (kind == PathKind::Other)
+        return NotRegularFile.data();
     std::FILE* file = std::fopen(nativePath.c_str(), "rb");
     if (!file)
         return std::strerror(errno);
@@ -89,7 +91,7 @@ void MixerSoundPlayer::open()
     close();
     const std::string native = toNativePath(m_fileName);
     if (const char* reason = unreadableReason(native))
-        raise(cannotOpen, { m_fileName, reason });
+        raiseCannotOpen(m_fileName, reason);
 
     // SDL_mixer hands a file named as MIDI to the synthesizer whatever it holds, and the
     // synthesizer loads its soundfont and then accepts even a text file, to play nothing.
@@ -98,7 +100,7 @@ void MixerSoundPlayer::open()
     if (m_stream == SoundStream::Music) {
         content = soundContentOf(readSoundHeader(native));
         if (content == SoundContent::Unknown && hasMidiExtension(m_fileName))
-            raise(cannotOpen, { m_fileName, "Not a MIDI file" });
+            raiseCannotOpen(m_fileName, "Not a MIDI file");
         // The device opens on the loader's thread too: the GUI thread waits for neither.
         if (content == SoundContent::Midi && QCoreApplication::instance() && !m_device->isSilent()) {
             loadInBackground(native);
@@ -119,7 +121,7 @@ void MixerSoundPlayer::open()
     else
         m_music.reset(sdl.LoadMUS(native.c_str()));
     if (!m_music && !m_chunk)
-        raise(cannotOpen, { m_fileName, fromNativePath(sdl.GetError()) });
+        raiseCannotOpen(m_fileName, fromNativePath(sdl.GetError()));
     m_position = Position::AtStart;
 }
 

@@ -9,7 +9,6 @@
 #include "rtf/RtfWriter.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -32,7 +31,7 @@ std::string readWholeFile(std::string_view menuPath)
 {
     BoundedFile file = readFileBounded(menuPath, maximumTextFileBytes);
     if (file.tooLarge)
-        autorun::raise("Cannot open file \"%s\". %s", { menuPath, std::strerror(EFBIG) });
+        raiseCannotOpen(menuPath, systemReason(EFBIG));
     return std::move(file.bytes);
 }
 
@@ -114,7 +113,7 @@ void TRichEdit::setScrollBars(ScrollBars bars)
 
 void TRichEdit::loadFromFile(std::string_view menuPath, MissingFile missing)
 {
-    if (missing == MissingFile::Clear && !QFileInfo(QString::fromStdString(toNativePath(menuPath))).isFile()) {
+    if (missing == MissingFile::Clear && !isExistingFile(toNativePath(menuPath))) {
         clear();
         return;
     }
@@ -143,15 +142,7 @@ void TRichEdit::loadFromFile(std::string_view menuPath, MissingFile missing)
 void TRichEdit::saveToFile(std::string_view menuPath) const
 {
     const std::string rtf = writeRtf(*document());
-    const std::string native = toNativePath(menuPath);
-    std::FILE* file = std::fopen(native.c_str(), "wb");
-    if (!file)
-        autorun::raise("Cannot create file \"%s\". %s", { menuPath, std::strerror(errno) });
-    const bool written = std::fwrite(rtf.data(), 1, rtf.size(), file) == rtf.size();
-    const int error = errno;
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed)
-        autorun::raise("Cannot create file \"%s\". %s", { menuPath, std::strerror(error) });
+    writeWholeFile(toNativePath(menuPath), rtf, menuPath);
 }
 
 std::string TRichEdit::menuText() const

@@ -102,7 +102,7 @@ bool isCondition(const Line& line)
 
 Next condition(Line& line)
 {
-    const std::string expanded = line.host.constant(line.text, line.engine.CurrentObjectName());
+    const std::string expanded = line.engine.constant(line.text);
     const std::string_view text = conditionText(expanded);
     if (const auto parts = splitCondition(text)) {
         line.engine.setRunFlag(CompareValues(parts->left, parts->right, parts->op));
@@ -235,7 +235,7 @@ constexpr std::array steps {
     Step { Match::BeginsWith, "message_error(\"", nullptr, [](Line& l) { return showMessage(l, 15, MessageKind::Error); } },
     Step { Match::BeginsWith, "message_warning(\"", nullptr,
         [](Line& l) {
-            l.text = l.host.constant(l.text, l.engine.CurrentObjectName());
+            l.text = l.engine.constant(l.text);
             return showMessage(l, 17, MessageKind::Warning);
         } },
     // 30: an empty target opens the current directory in the file manager.
@@ -252,7 +252,7 @@ void interpretLine(ScriptEngine& engine, std::string_view line)
     if (!engine.RunFlag())
         return;
     ScriptHost& host = engine.host();
-    Line current { engine, host, host.constant(line, engine.CurrentObjectName()), std::string(line) };
+    Line current { engine, host, engine.constant(line), std::string(line) };
     if (ScriptObserver* observer = engine.observer())
         observer->lineExpanded(current.text);
     for (const Step& step : steps) {

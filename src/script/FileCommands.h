@@ -8,7 +8,9 @@
 // separator); relative paths resolve against the process's current directory.
 namespace autorun {
 
-// Whether the path names an existing file; a directory is no file.
+// Whether the path names an existing file (a regular file, through links: a folder, a FIFO,
+// a device or a dangling link is none) or folder. Every command that acts on "an existing
+// file", the bare line that opens one, and the expansion's fileexists and direxists ask here.
 bool FileExists(std::string_view path);
 bool DirectoryExists(std::string_view path);
 
@@ -24,6 +26,7 @@ void changeDirectory(std::string_view folder);
 // Copies the bytes of `source` to `destination` (no dates, no attributes). The copy goes to
 // a temporary file beside the destination that replaces it only when complete, so a failed
 // copy leaves the old destination as it was; copying a file onto itself leaves it intact.
+// Only a regular file is read, and only a regular file (or nothing) is replaced.
 // `yield` runs once after both files are open and before any byte moves.
 // Raises "Cannot open file \"%s\". %s" for the source and "Cannot create file \"%s\". %s"
 // for the destination, with the system's reason.

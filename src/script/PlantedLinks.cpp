@@ -1,5 +1,20 @@
 #include "script/PlantedLinks.h"
 
+#ifdef _WIN32
+
+namespace autorun {
+
+// Windows has no world-writable sticky folders: who may plant a link in a folder is its
+// access list's matter, and creating a symbolic link takes a privilege of its own.
+bool crossesPlantedLink(const std::filesystem::path&, LastComponent)
+{
+    return false;
+}
+
+}
+
+#else
+
 #include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -78,3 +93,5 @@ bool crossesPlantedLink(const fs::path& path, LastComponent last)
 }
 
 }
+
+#endif

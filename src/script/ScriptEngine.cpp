@@ -146,6 +146,11 @@ void ScriptEngine::script(std::string_view line)
     interpretLine(*this, line);
 }
 
+std::string ScriptEngine::constant(std::string_view line)
+{
+    return m_expander.constant(m_host.expansionContext(), line, m_currentObjectName);
+}
+
 std::string ScriptEngine::FindObjectSection(std::string_view name) const
 {
     const TVirtualIniFile& menu = m_host.menu();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "expand/LineExpander.h"
 #include "script/VariableStore.h"
 
 #include <string>
@@ -27,6 +28,10 @@ public:
     // Executes one line: expands it and tests it against the commands in their fixed order.
     void script(std::string_view line);
 
+    // The line expanded against the host's expansion context: placeholders, read-outs,
+    // variables and built-in calls replaced. Raises what the expansion raises.
+    std::string constant(std::string_view line);
+
     // "obj_K" of the object section whose `name` key is exactly `name`, or empty.
     std::string FindObjectSection(std::string_view name) const;
 
@@ -53,6 +58,8 @@ private:
     VariableStore m_variables;
     int m_depth { 0 };
     ScriptObserver* m_observer { nullptr };
+    // Keeps its indexes of names from line to line, so it lives as long as the engine.
+    LineExpander m_expander;
 };
 
 }

@@ -5,6 +5,7 @@
 
 namespace autorun {
 
+class ExpansionContext;
 class TVirtualIniFile;
 
 namespace platform {
@@ -24,8 +25,9 @@ public:
     // while a run goes on.
     virtual TVirtualIniFile& menu() = 0;
 
-    // The line expansion: placeholders, read-outs, variables and built-in calls replaced.
-    virtual std::string constant(std::string_view line, std::string_view objectName) = 0;
+    // What the line expansion reads of the running program: the window's read-outs, the
+    // variables, the folders. Asked for at every expansion, like the menu.
+    virtual ExpansionContext& expansionContext() = 0;
 
     // Switches to the package's menu of that name / loads a menu file from disk, without
     // running the new menu's start script.

@@ -204,17 +204,18 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments)
     return parsed;
 }
 
-std::string helpText()
-{
-    std::string text = R"(Usage:
+namespace {
+
+constexpr std::string_view usageLines = R"(Usage:
   autorun-pack -o OUTPUT [--player PLAYER] [--raw] MENU...
   autorun-pack --list FILE
   autorun-pack --extract FILE DIR
   autorun-pack --media DIR [--with-soundfont] [--player PLAYER] [--raw] MENU...
   autorun-pack --check [--strict] [--media DIR] [--raw] MENU...
   autorun-pack --run [--watch] [--trace] [--player PLAYER] MENU...
+)";
 
-Writes a copy of the autorun menu player with the given menus appended as its menu package,
+constexpr std::string_view packingHelp = R"(Writes a copy of the autorun menu player with the given menus appended as its menu package,
 and lists or extracts the menus of a packaged player.
 
 MENU is NAME=FILE, or FILE alone, which names the menu after FILE without its folder and
@@ -229,14 +230,16 @@ UTF-8 byte-order mark at their start is dropped; a character that Windows-1251 c
 an error naming the file, line and column. Files that are not valid UTF-8 are taken to be
 Windows-1251 already and packed as they are. Menu names given on the command line are
 converted the same way.
+)";
 
---extract writes each entry's bytes unchanged (Windows-1251) to DIR/NAME.ini, creating DIR
+constexpr std::string_view extractHelp = R"(--extract writes each entry's bytes unchanged (Windows-1251) to DIR/NAME.ini, creating DIR
 if needed. It refuses, before writing anything, a package with an entry name that is empty,
 "." or "..", or holds "/", "\" or a NUL byte, so nothing is written outside DIR. Of entries
 whose names differ only in letter case, only the first is written (it is the one the player
 finds), with a warning for the others.
+)";
 
---media lays out DIR as the root of a CD or USB stick that Linux desktops offer to start
+constexpr std::string_view mediaHelp = R"(--media lays out DIR as the root of a CD or USB stick that Linux desktops offer to start
 when it is mounted (they look for "autorun" and "autorun.sh" at its root). DIR is created
 if needed; files already in it, such as the menu's pictures and music, stay. It receives:
   autorun, autorun.sh   one launcher: "autorun" where the medium can run programs, "sh
@@ -255,8 +258,9 @@ MIDI music needs a General MIDI soundfont (TimGM6mb, about 6 MB, or FluidR3, abo
 140 MB, whichever is installed first). It is not bundled unless
 --with-soundfont is given: without it MIDI music plays silently on a machine that has no
 soundfont installed.
+)";
 
-Before packing, laying out and running, the menus are checked for the mistakes that the
+constexpr std::string_view checkHelp = R"(Before packing, laying out and running, the menus are checked for the mistakes that the
 player passes over without a word: unknown sections, keys, kinds and commands (with the
 nearest known word), letter case where it matters, values that are no number, gaps in the
 run numbers, sections past obj_count, conditions and $end_if$, goto and load_menu targets,
@@ -264,15 +268,19 @@ lines that a menu switch makes run in the next menu, and media files missing fro
 folder the medium's files come from (DIR with --media, else the current folder) or present
 only in another letter case. Each warning names FILE:LINE and the fix. --check does only
 that; --strict makes any warning an error, so nothing is written.
-
---run plays the menus at once: it starts the autorun-player beside autorun-pack (or
-AUTORUN_PLAYER, or --player) with "--menu NAME=FILE" for each MENU, in the current folder.
-
-The author's manual is docs/README.md in the source tree; docs/packaging.md covers packing
-and docs/traps.md every warning of the checks.
-
-Options:
 )";
+
+constexpr std::string_view runHelp = R"(--run plays the menus at once: it starts the autorun-player beside autorun-pack (or
+AUTORUN_PLAYER, or --player) with "--menu NAME=FILE" for each MENU, in the current folder.
+)";
+
+constexpr std::string_view manualHelp = R"(The author's manual is docs/README.md in the source tree; docs/packaging.md covers packing
+and docs/traps.md every warning of the checks.
+)";
+
+std::string optionLines()
+{
+    std::string text;
     for (const OptionSpec& spec : OptionTable) {
         std::string line = "  ";
         if (!spec.alias.empty())
@@ -286,6 +294,21 @@ Options:
             line += "  ";
         text += line + std::string(spec.help) + "\n";
     }
+    return text;
+}
+
+}
+
+std::string helpText()
+{
+    std::string text;
+    // Paragraphs, each ending in a line break, with an empty line after each.
+    for (const std::string_view paragraph : { usageLines, packingHelp, extractHelp, mediaHelp, checkHelp, runHelp, manualHelp }) {
+        text += paragraph;
+        text += '\n';
+    }
+    text += "Options:\n";
+    text += optionLines();
     text += R"(
 Exit status: 0 on success, 1 on an error (with --strict, any warning), 2 on a usage error;
 --run ends with the player's own status.

@@ -32,8 +32,9 @@ void readLoaderConfig(const std::filesystem::path& file, std::vector<std::string
         line = trimmed(line.substr(0, line.find('#')));
         if (line.empty())
             continue;
-        if (line.starts_with("include") && line.size() > 7 && (line[7] == ' ' || line[7] == '\t')) {
-            std::string pattern = trimmed(std::string_view(line).substr(8));
+        constexpr std::string_view include = "include";
+        if (line.starts_with(include) && line.size() > include.size() && (line[include.size()] == ' ' || line[include.size()] == '\t')) {
+            std::string pattern = trimmed(std::string_view(line).substr(include.size() + 1));
             if (!pattern.starts_with('/'))
                 pattern = (file.parent_path() / pattern).string();
             glob_t matches {};

@@ -22,6 +22,9 @@ constexpr std::string_view fixedFramePrefixes[] = {
     "message(\"", "message_info(\"", "message_error(\"", "message_warning(\"", "var_delete(\"",
 };
 
+// A line that begins with it is a condition to the player.
+constexpr std::string_view ifWord = "if";
+
 bool isIdentifierByte(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
@@ -92,7 +95,7 @@ public:
                 checkJump(lines, line, place);
                 continue;
             }
-            if (startsWith(text, "if")) {
+            if (startsWith(text, ifWord)) {
                 if (openIf) {
                     warn(line, place + ": conditions do not nest; the if on line " + std::to_string(openIf->line)
                             + " has no $end_if$ before this one, and the first $end_if$ ends both: close it first");
@@ -134,7 +137,7 @@ private:
     {
         const std::string_view text = line.value;
         if (!text.starts_with("if (") && !text.starts_with("if(")) {
-            if (text.size() > 2 && isIdentifierByte(text[2]) && text.find('=') != std::string_view::npos)
+            if (text.size() > ifWord.size() && isIdentifierByte(text[ifWord.size()]) && text.find('=') != std::string_view::npos)
                 return; // "iffy=5" is a condition to the player too, but reads as meant
             warn(line, place + ": a condition is written if (left=right); the player drops everything up to the "
                     "first \"(\" and the last character");
@@ -268,7 +271,8 @@ private:
     // document, mostly in a text editor; through sh it runs anywhere.
     void checkShellScript(const MenuLine& line, const std::string& place, std::string_view path)
     {
-        if (path.size() < 4 || !equalsIgnoreCaseAscii(path.substr(path.size() - 3), ".sh"))
+        constexpr std::string_view extension = ".sh";
+        if (path.size() <= extension.size() || !equalsIgnoreCaseAscii(path.substr(path.size() - extension.size()), extension))
             return;
         std::string forward(path);
         std::replace(forward.begin(), forward.end(), '\\', '/');

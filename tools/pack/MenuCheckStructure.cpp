@@ -53,13 +53,20 @@ std::string quoted(std::string_view text)
     return "\"" + std::string(text) + "\"";
 }
 
+constexpr std::string_view runPrefix = "run";
+
+bool startsWithRun(std::string_view key)
+{
+    return key.size() > runPrefix.size() && equalsIgnoreCaseAscii(key.substr(0, runPrefix.size()), runPrefix);
+}
+
 // "run" followed by a number without leading zeros: one line of a script.
 std::optional<size_t> runNumber(std::string_view key)
 {
-    if (key.size() < 4 || !equalsIgnoreCaseAscii(key.substr(0, 3), "run") || key[3] == '0')
+    if (!startsWithRun(key) || key[runPrefix.size()] == '0')
         return std::nullopt;
     size_t number = 0;
-    for (char c : key.substr(3)) {
+    for (char c : key.substr(runPrefix.size())) {
         if (c < '0' || c > '9' || number > 100000)
             return std::nullopt;
         number = number * 10 + static_cast<size_t>(c - '0');
@@ -93,19 +100,22 @@ const Key* findKey(std::span<const Key> keys, std::string_view name)
     return nullptr;
 }
 
+// Whether a section may hold a script, the keys run1, run2, ...
+enum class ScriptKeys { No, Yes };
+
 class SectionChecker {
 public:
     SectionChecker(const MenuModel& menu, CheckReport& report) : m_menu(menu), m_report(report) { }
 
     void checkKeys(const MenuSection& section, std::string_view what, std::vector<std::span<const Key>> keySets,
-        bool hasScript)
+        ScriptKeys script)
     {
         std::vector<std::string> known;
         for (std::span<const Key> keys : keySets) {
             for (const Key& key : keys)
                 known.emplace_back(key.name);
         }
-        if (hasScript)
+        if (script == ScriptKeys::Yes)
             known.emplace_back("run1");
         for (const MenuLine& line : section.lines) {
             if (!line.isKey) {
@@ -118,7 +128,7 @@ public:
                         + " is given again further down; the player reads only the last one: keep one");
                 continue;
             }
-            if (hasScript && runNumber(line.key))
+            if (script == ScriptKeys::Yes && runNumber(line.key))
                 continue;
             const Key* key = nullptr;
             for (std::span<const Key> keys : keySets)
@@ -127,7 +137,7 @@ public:
                 checkValue(section, line, *key);
                 continue;
             }
-            if (hasScript && line.key.size() > 3 && equalsIgnoreCaseAscii(line.key.substr(0, 3), "run")) {
+            if (script == ScriptKeys::Yes && startsWithRun(line.key)) {
                 warn(line.line, "[" + section.name + "] " + line.key
                         + " is no script line: script keys are run1, run2, ... with no leading zeros or blanks");
                 continue;
@@ -236,6 +246,58 @@ void checkButtonSize(const MenuModel& menu, const MenuSection& section, CheckRep
             + "has no size (w and h default to 0), so it can be neither seen nor clicked: give it w= and h=");
 }
 
+// An [obj_N] section: its type, then its keys as those of that kind (or of any kind when
+// the type is unknown), its script and its size.
+void checkObject(SectionChecker& checker, const MenuModel& menu, const MenuSection& section, CheckReport& report)
+{
+    const MenuLine* type = section.find("type");
+    const menukeys::Kind* kind = type ? kindOf(type->value) : nullptr;
+    if (!type) {
+        report.warn(menu, section.line, "[" + section.name + "] has no type=, so the player creates nothing: "
+                "give type=" + SectionChecker::joined(typeWords()));
+    } else if (!kind) {
+        const auto nearest = nearestWord(type->value, typeWords());
+        const bool caseOnly = nearest && equalsIgnoreCaseAscii(*nearest, type->value);
+        report.warn(menu, type->line, "[" + section.name + "] type=" + type->value + " is no kind of object, so "
+                "the player creates nothing"
+                + (caseOnly ? ": type words are compared with their letter case; write type=" + *nearest
+                            : (nearest ? ": did you mean type=" + *nearest + "?" : std::string())
+                                + " (the kinds are " + SectionChecker::joined(typeWords()) + ")"));
+        if (nearest)
+            kind = kindOf(*nearest);
+    }
+    std::vector<std::span<const Key>> keySets { menukeys::objectKeys };
+    if (kind) {
+        keySets.push_back(kind->keys);
+    } else {
+        for (const menukeys::Kind& any : menukeys::kinds)
+            keySets.push_back(any.keys);
+    }
+    checker.checkKeys(section, kind ? "a " + std::string(kind->type) : std::string("an object"), keySets, ScriptKeys::Yes);
+    checkRunNumbers(menu, section, report);
+    checkButtonSize(menu, section, report);
+}
+
+// What concerns the file as a whole rather than one of its sections.
+void checkWholeFile(const MenuModel& menu, CheckReport& report)
+{
+    if (menu.zeroByteLine)
+        report.warn(menu, menu.zeroByteLine, "a zero byte ends the menu here: the player reads nothing after it; save the file as "
+                                                          "text (UTF-8 or Windows-1251, not UTF-16)");
+    for (size_t line : menu.linesBeforeFirstSection) {
+        report.warn(menu, line, std::string("this line stands before the first [section] line; the player ignores it: move it "
+                                                 "into a section")
+                + (menu.startsWithByteOrderMark && line == menu.linesBeforeFirstSection.front()
+                        ? " (a UTF-8 byte-order mark hides the section header: leave out --raw or save the file "
+                          "without the mark)"
+                        : ""));
+    }
+    if (!menu.find("main"))
+        report.warn(menu, 1, "no [main] section: the window takes every default and shows no objects; add [main] "
+                                  "with obj_count");
+}
+
+
 }
 
 bool checkIsMenu(const MenuModel& menu, std::string_view text, CheckReport& report)
@@ -258,22 +320,8 @@ bool checkIsMenu(const MenuModel& menu, std::string_view text, CheckReport& repo
 
 void checkStructure(const MenuModel& menu, CheckReport& report)
 {
+    checkWholeFile(menu, report);
     SectionChecker checker(menu, report);
-    if (menu.zeroByteLine)
-        report.warn(menu, menu.zeroByteLine, "a zero byte ends the menu here: the player reads nothing after it; save the file as "
-                                                          "text (UTF-8 or Windows-1251, not UTF-16)");
-    for (size_t line : menu.linesBeforeFirstSection) {
-        report.warn(menu, line, std::string("this line stands before the first [section] line; the player ignores it: move it "
-                                                 "into a section")
-                + (menu.startsWithByteOrderMark && line == menu.linesBeforeFirstSection.front()
-                        ? " (a UTF-8 byte-order mark hides the section header: leave out --raw or save the file "
-                          "without the mark)"
-                        : ""));
-    }
-    if (!menu.find("main"))
-        report.warn(menu, 1, "no [main] section: the window takes every default and shows no objects; add [main] "
-                                  "with obj_count");
-
     const int32_t count = menu.objectCount();
     std::vector<std::string> sectionNames { "main", "options" };
     for (int32_t k = 1; k <= count && k <= 100; ++k)
@@ -286,12 +334,12 @@ void checkStructure(const MenuModel& menu, CheckReport& report)
             continue;
         }
         if (equalsIgnoreCaseAscii(section.name, "main")) {
-            checker.checkKeys(section, "[main]", { menukeys::mainKeys }, true);
+            checker.checkKeys(section, "[main]", { menukeys::mainKeys }, ScriptKeys::Yes);
             checkRunNumbers(menu, section, report);
             continue;
         }
         if (equalsIgnoreCaseAscii(section.name, "options")) {
-            checker.checkKeys(section, "[options]", { menukeys::optionsKeys }, false);
+            checker.checkKeys(section, "[options]", { menukeys::optionsKeys }, ScriptKeys::No);
             continue;
         }
         const auto number = objectNumberOf(section.name);
@@ -305,32 +353,7 @@ void checkStructure(const MenuModel& menu, CheckReport& report)
             report.warn(menu, section.line, "[" + section.name + "] lies past obj_count=" + std::to_string(count)
                     + ", so the player never creates it: raise obj_count in [main] to " + std::to_string(*number));
         }
-        const MenuLine* type = section.find("type");
-        const menukeys::Kind* kind = type ? kindOf(type->value) : nullptr;
-        if (!type) {
-            report.warn(menu, section.line, "[" + section.name + "] has no type=, so the player creates nothing: "
-                    "give type=" + SectionChecker::joined(typeWords()));
-        } else if (!kind) {
-            const auto nearest = nearestWord(type->value, typeWords());
-            const bool caseOnly = nearest && equalsIgnoreCaseAscii(*nearest, type->value);
-            report.warn(menu, type->line, "[" + section.name + "] type=" + type->value + " is no kind of object, so "
-                    "the player creates nothing"
-                    + (caseOnly ? ": type words are compared with their letter case; write type=" + *nearest
-                                : (nearest ? ": did you mean type=" + *nearest + "?" : std::string())
-                                    + " (the kinds are " + SectionChecker::joined(typeWords()) + ")"));
-            if (nearest)
-                kind = kindOf(*nearest);
-        }
-        std::vector<std::span<const Key>> keySets { menukeys::objectKeys };
-        if (kind) {
-            keySets.push_back(kind->keys);
-        } else {
-            for (const menukeys::Kind& any : menukeys::kinds)
-                keySets.push_back(any.keys);
-        }
-        checker.checkKeys(section, kind ? "a " + std::string(kind->type) : std::string("an object"), keySets, true);
-        checkRunNumbers(menu, section, report);
-        checkButtonSize(menu, section, report);
+        checkObject(checker, menu, section, report);
     }
 }
 

@@ -61,11 +61,14 @@ std::string runKey(size_t number)
 
 std::optional<size_t> objectNumberOf(std::string_view section)
 {
-    if (section.size() < 5 || section.size() > 13 || !equalsIgnoreCaseAscii(section.substr(0, 4), "obj_")
-        || section[4] == '0')
+    constexpr std::string_view prefix = "obj_";
+    // No menu holds a billion objects, and nine digits cannot overflow the number.
+    constexpr size_t mostDigits = 9;
+    if (section.size() <= prefix.size() || section.size() > prefix.size() + mostDigits
+        || !equalsIgnoreCaseAscii(section.substr(0, prefix.size()), prefix) || section[prefix.size()] == '0')
         return std::nullopt;
     size_t number = 0;
-    for (char c : section.substr(4)) {
+    for (char c : section.substr(prefix.size())) {
         if (c < '0' || c > '9')
             return std::nullopt;
         number = number * 10 + static_cast<size_t>(c - '0');

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/PathKinds.h"
+
 #include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -217,6 +219,29 @@ TEST_F(PlayerProcessTest, TheStartScriptsFileCommandsRunAndCloseEndsTheProgram)
     }
     // "close" is not the window's close, yet the player's scratch folder goes with it too.
     EXPECT_TRUE(tempEntries().empty());
+}
+
+// fileexists and direxists of the running player hold the one rule of the file commands: a
+// regular file through any links, a folder; a FIFO, a device or a dangling link is neither.
+TEST_F(PlayerProcessTest, FileexistsAndDirexistsTellEveryKindOfPath)
+{
+    const std::vector<autorun::test::PathKindRow> rows = autorun::test::makePathKinds(folder.path().toStdString());
+    std::string script = "[main]\n";
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const std::string& name = rows[i].name;
+        script += "run" + std::to_string(i + 1) + "=create_dir(\"seen\\" + std::to_string(i) + "-fileexists(\"" + name
+            + "\")-direxists(\"" + name + "\")\")\n";
+    }
+    script += "run" + std::to_string(rows.size() + 1) + "=close\n";
+    packMenus({ { "menu1", script } });
+    QProcess process;
+    startPlayer(process);
+    expectEndsByItself(process);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const std::string seen = "seen/" + std::to_string(i) + "-" + (rows[i].isFile ? "true" : "false") + "-"
+            + (rows[i].isFolder ? "true" : "false");
+        EXPECT_TRUE(std::filesystem::is_directory(path(seen))) << rows[i].name << ": no " << seen;
+    }
 }
 
 TEST_F(PlayerProcessTest, ALoadMenuInTheStartScriptGoesOnInTheSecondMenu)

@@ -1,5 +1,6 @@
 #include "ScriptSandbox.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -54,6 +55,14 @@ void ScriptSandbox::reset()
     fs::create_directory(m_path / "d");
     writeFile(m_path / "d" / "c.txt", "gamma");
     fs::create_directory(m_path / "e");
+}
+
+bool ScriptSandbox::holdsCurrentDirectory() const
+{
+    std::error_code error;
+    const fs::path current = fs::current_path(error);
+    const auto [inside, rest] = std::mismatch(m_path.begin(), m_path.end(), current.begin(), current.end());
+    return !error && inside == m_path.end();
 }
 
 bool staysInside(std::string_view line)

@@ -16,6 +16,8 @@ public:
 
     // Empties the folder, lays out the files again and makes it the current directory.
     void reset();
+    // Whether the current directory is the folder or one below it.
+    bool holdsCurrentDirectory() const;
 
 private:
     std::filesystem::path m_previous;

@@ -9,11 +9,11 @@
 #include "ScriptSandbox.h"
 
 #include "core/Exception.h"
-#include "expand/LineExpander.h"
 #include "ini/TVirtualIniFile.h"
 #include "platform/Recording.h"
 #include "script/ScriptEngine.h"
 #include "script/ScriptHost.h"
+#include "script/ScriptObserver.h"
 #include "unit/expand/FakeContext.h"
 
 #include <array>
@@ -63,23 +63,39 @@ private:
     const ScriptEngine& m_engine;
 };
 
-class FuzzHost : public ScriptHost {
+// The engine expands every line itself, so the budgets are taken where the window is asked
+// for something: the expansion's context before each expansion, the lines read and expanded
+// as the observer sees them. The file commands come after the object method's test in the
+// interpreter's order and load asks the window, so every line that can reach the file system
+// passes a sandbox check first; a line that opens a file outside changes the directory
+// there, which the same check sees.
+class FuzzHost : public ScriptHost, public ScriptObserver {
 public:
-    FuzzHost() { recordedDialogs.onShow = [this] { deliverEvent(); }; }
+    explicit FuzzHost(const fuzz::ScriptSandbox& sandbox) : m_sandbox(sandbox)
+    {
+        recordedDialogs.onShow = [this] { deliverEvent(); };
+        engine.setObserver(this);
+    }
 
     TVirtualIniFile& menu() override { return ini; }
 
-    std::string constant(std::string_view line, std::string_view objectName) override
+    ExpansionContext& expansionContext() override
     {
         if (engine.variables().count() > variableBudget)
             raise("fuzz: variable budget spent");
-        std::string expanded = expander.constant(context, line, objectName);
-        expandedBytes += line.size() + expanded.size();
         if (expandedBytes > expansionBudget)
             raise("fuzz: expansion budget spent");
-        if (!fuzz::staysInside(expanded))
+        return context;
+    }
+
+    void lineRead(std::string_view, size_t, std::string_view line, LineRun) noexcept override { expandedBytes += line.size(); }
+    void lineExpanded(std::string_view line) noexcept override { expandedBytes += line.size(); }
+    void lineFailed(std::string_view, size_t) noexcept override { }
+
+    void guard(std::string_view line) const
+    {
+        if (!fuzz::staysInside(line) || !m_sandbox.holdsCurrentDirectory())
             raise("fuzz: a path leaves the sandbox");
-        return expanded;
     }
 
     void menu_load(std::string_view name) override
@@ -91,6 +107,7 @@ public:
     }
     void dat_load(std::string_view path) override
     {
+        guard(path);
         std::ifstream in { std::string(path), std::ios::binary };
         ini.LoadFromText(std::string { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() });
     }
@@ -98,6 +115,7 @@ public:
     void ComponentSet(std::string_view, std::string_view) override { }
     bool IsObjectName(std::string_view text) const override
     {
+        guard(text);
         const std::string_view name = text.substr(0, text.find('.'));
         for (const std::string_view object : objectNames) {
             if (name == object)
@@ -140,13 +158,15 @@ public:
     TVirtualIniFile ini;
     ScriptEngine engine { *this };
     WindowContext context { engine };
-    LineExpander expander;
     platform::RecordingDialogs recordedDialogs;
     platform::RecordingShell recordingShell;
     platform::RecordingSoundPlayer recordingPlayer;
     int lines { 0 };
     size_t expandedBytes { 0 };
     bool eventDelivered { false };
+
+private:
+    const fuzz::ScriptSandbox& m_sandbox;
 };
 
 void runGuarded(FuzzHost& host, std::string_view section)
@@ -166,7 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static autorun::fuzz::ScriptSandbox sandbox;
     sandbox.reset();
 
-    FuzzHost host;
+    FuzzHost host(sandbox);
     host.menuText.assign(reinterpret_cast<const char*>(data), size);
     host.ini.LoadFromText(host.menuText);
     runGuarded(host, "main");

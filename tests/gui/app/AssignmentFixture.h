@@ -51,7 +51,7 @@ protected:
     // be kept as an assignment's target.
     std::string readOut(std::string_view key)
     {
-        return form->scriptHost().constant("=" + std::string(key), form->CurrentObjectName()).substr(1);
+        return form->engine().constant("=" + std::string(key)).substr(1);
     }
 
     bool hasVariable(std::string_view name) { return form->engine().variables().contains(name); }

@@ -21,6 +21,7 @@
 #include <future>
 #include <optional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <thread>
 
 using namespace autorun;
@@ -197,6 +198,22 @@ TEST_F(SoundFolder, TheDemoSoundsDecode)
         const auto player = createMusicPlayer();
         player->setFileName(demoMedia(name).string());
         EXPECT_NO_THROW(player->open());
+    }
+}
+
+// A FIFO would hold the player in its open until a writer came, a device never ends: both
+// are refused before they are opened, as every file a menu names.
+TEST_F(SoundFolder, AFifoOrADeviceIsNoSound)
+{
+    ASSERT_EQ(::mkfifo("fifo.wav", 0600), 0);
+    fs::create_symlink("/dev/zero", "zero.mid");
+    for (const bool music : { false, true }) {
+        SCOPED_TRACE(music ? "music" : "click");
+        for (const std::string name : { "fifo.wav", "zero.mid", "/dev/null" }) {
+            const auto player = music ? createMusicPlayer() : createSoundPlayer();
+            player->setFileName(name);
+            EXPECT_EQ(errorOf(*player), "Cannot open file \"" + name + "\". The path is not a regular file");
+        }
     }
 }
 

@@ -74,6 +74,8 @@ TEST(RtfReader, Text)
         { "field result kept, instruction skipped", R"({\rtf1{\field{\*\fldinst HYPERLINK "x"}{\fldrslt link}}})", "link" },
         { "binary data skipped", "{\\rtf1 a{\\*\\blob\\bin4 }}{{}b}", "ab" },
         { "unknown words ignored", R"({\rtf1\fancyword12 x\other-5 y})", "xy" },
+        { "section and page breaks end paragraphs", R"({\rtf1 a\sect b\page c})", "a\nb\nc" },
+        { "font code page", R"({\rtf1{\fonttbl{\f0\cpg1251 A;}}\f0\'e0})", QString::fromUtf8("а") },
         { "special characters", R"({\rtf1 \emdash\endash\bullet\lquote\rquote\ldblquote\rdblquote})", QString::fromUtf8("—–•‘’“”") },
     };
     for (const Case& row : cases) {
@@ -126,9 +128,41 @@ TEST(RtfReader, Alignment)
         EXPECT_EQ(block.blockFormat().alignment() & Qt::AlignHorizontal_Mask, expected[i]) << block.text().toStdString();
 }
 
+TEST(RtfReader, UnderlineStyles)
+{
+    for (const char* style : { "ul", "uld", "uldb", "ulw", "uldash", "ulth", "ulwave" }) {
+        SCOPED_TRACE(style);
+        QTextDocument document;
+        readRtf(std::string(R"({\rtf1 {\)") + style + R"( on}{\)" + style + R"(0 off}})", document);
+        const auto runs = runsOf(document);
+        ASSERT_TRUE(runWith(runs, "on") && runWith(runs, "off"));
+        EXPECT_TRUE(runWith(runs, "on")->format.fontUnderline());
+        EXPECT_FALSE(runWith(runs, "off")->format.fontUnderline());
+    }
+}
+
+TEST(RtfReader, LeftAlignmentAfterAnother)
+{
+    QTextDocument document;
+    readRtf(R"({\rtf1\qc centre\par\ql left})", document);
+    ASSERT_EQ(document.blockCount(), 2);
+    EXPECT_EQ(document.lastBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+}
+
 std::string hexOf(const QByteArray& bytes)
 {
     return bytes.toHex().toStdString();
+}
+
+QByteArray encodedImage(const char* format)
+{
+    QImage image(6, 4, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
 }
 
 TEST(RtfReader, EmbeddedPictures)
@@ -139,12 +173,7 @@ TEST(RtfReader, EmbeddedPictures)
     };
     for (const Case row : { Case { "pngblip", "PNG" }, Case { "jpegblip", "JPEG" } }) {
         SCOPED_TRACE(row.blip);
-        QImage image(6, 4, QImage::Format_RGB32);
-        image.fill(Qt::green);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, row.format);
+        const QByteArray bytes = encodedImage(row.format);
         const std::string rtf = std::string(R"({\rtf1 before{\*\shppict{\pict\)") + row.blip + R"(\picwgoal1500\pichgoal300 )"
             + hexOf(bytes) + R"(}}{\nonshppict{\pict\wmetafile8 0102}}after})";
         QTextDocument document;
@@ -159,6 +188,20 @@ TEST(RtfReader, EmbeddedPictures)
         const QImage shown = document.resource(QTextDocument::ImageResource, QUrl(format.name())).value<QImage>();
         EXPECT_EQ(shown.size(), QSize(6, 4));
     }
+}
+
+// Scales are in percent of the goal size, each direction on its own.
+TEST(RtfReader, PictureScales)
+{
+    const std::string rtf = R"({\rtf1 {\pict\pngblip\picwgoal1500\pichgoal300\picscalex50\picscaley200 )"
+        + hexOf(encodedImage("PNG")) + "}}";
+    QTextDocument document;
+    readRtf(rtf, document);
+    const TextRun* picture = runWith(runsOf(document), QString(QChar(QChar::ObjectReplacementCharacter)));
+    ASSERT_NE(picture, nullptr);
+    ASSERT_TRUE(picture->format.isImageFormat());
+    EXPECT_EQ(picture->format.toImageFormat().width(), 50.0);
+    EXPECT_EQ(picture->format.toImageFormat().height(), 40.0);
 }
 
 TEST(RtfReader, HostileInputEndsCleanly)

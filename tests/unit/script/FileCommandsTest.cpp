@@ -3,10 +3,12 @@
 #include "core/Exception.h"
 #include "script/FileCommands.h"
 
+#ifndef _WIN32
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 using namespace autorun;
 using namespace autorun::test;
@@ -53,20 +55,29 @@ TEST_F(FileCommandsTest, CopyOntoItselfLeavesTheFileIntact)
     fs::create_directory("sub");
     writeFile("a.txt", "precious");
     fs::create_hard_link("a.txt", "hard.txt");
-    fs::create_symlink(folder.path() / "a.txt", "link.txt");
     const std::string absolute = (folder.path() / "a.txt").string();
-    for (const std::string destination : { "a.txt", "sub\\..\\a.txt", "./a.txt", absolute.c_str(), "hard.txt", "link.txt" }) {
+    std::vector<std::string> destinations { "a.txt", "sub\\..\\a.txt", "./a.txt", absolute, "hard.txt" };
+    std::string names = "a.txt hard.txt sub/";
+#ifndef _WIN32 // the Windows runtime makes no symbolic links
+    fs::create_symlink(folder.path() / "a.txt", "link.txt");
+    destinations.push_back("link.txt");
+    names = "a.txt hard.txt link.txt sub/";
+#endif
+    for (const std::string& destination : destinations) {
         SCOPED_TRACE(destination);
         engine.script("copy_file(\"a.txt\",\"" + destination + "\")");
         EXPECT_EQ(readFile("a.txt"), "precious");
         engine.script("cut_file(\"a.txt\",\"" + destination + "\")");
         EXPECT_EQ(readFile("a.txt"), "precious");
     }
-    EXPECT_EQ(listing("."), "a.txt hard.txt link.txt sub/");
+    EXPECT_EQ(listing("."), names);
 }
 
 TEST_F(FileCommandsTest, CopyOntoASymbolicLinkWritesItsTarget)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "the Windows runtime makes no symbolic links";
+#endif
     writeFile("a.txt", "new");
     writeFile("target.txt", "old");
     fs::create_symlink("target.txt", "link.txt");
@@ -97,6 +108,8 @@ TEST_F(FileCommandsTest, UnopenableDestinationRaisesCannotCreate)
         "Cannot create file \"none\\b.txt\". No such file or directory");
     EXPECT_EQ(listing("."), "a.txt dir/");
 }
+
+#ifndef _WIN32
 
 TEST_F(FileCommandsTest, UnreadableSourceLeavesTheOldDestination)
 {
@@ -135,6 +148,16 @@ TEST_F(FileCommandsTest, CopyFailingPartWayLeavesTheOldDestination)
     EXPECT_EQ(listing("."), "b.txt");
 }
 
+#else
+
+TEST_F(FileCommandsTest, UnreadableSourceLeavesTheOldDestination)
+{
+    GTEST_SKIP() << "a file that opens and then fails to read (/proc/self/mem) and a file size limit that "
+                    "fails a write part-way (RLIMIT_FSIZE in a forked child) are POSIX's";
+}
+
+#endif
+
 TEST_F(FileCommandsTest, CopyLetsWaitingEventsRunOnceBeforeItCopies)
 {
     writeFile("a.txt", "new");
@@ -162,9 +185,9 @@ TEST_F(FileCommandsTest, OpeningAFileMakesItsFolderCurrent)
     engine.script("execute(\"second.txt\")");
     engine.script("second.txt"); // found in the new current folder
     ASSERT_EQ(host.recordingShell.calls.size(), 3u);
-    EXPECT_EQ(host.recordingShell.calls[0].target, (folder.path() / "docs/readme.txt").string());
+    EXPECT_EQ(host.recordingShell.calls[0].target, (folder.path() / "docs" / "readme.txt").string());
     EXPECT_EQ(host.recordingShell.calls[1].target, "second.txt");
-    EXPECT_EQ(host.recordingShell.calls[2].target, (folder.path() / "docs/second.txt").string());
+    EXPECT_EQ(host.recordingShell.calls[2].target, (folder.path() / "docs" / "second.txt").string());
     EXPECT_EQ(fs::current_path(), folder.path() / "docs");
 }
 
@@ -246,5 +269,5 @@ TEST_F(FileCommandsTest, CyrillicPathsReachTheFileSystemAsUtf8)
     engine.script("create_dir(\"" + folderName + "\")");
     writeFile("a.txt", "cyr");
     engine.script("copy_file(\"a.txt\",\"" + folderName + "\\" + fileName + "\")");
-    EXPECT_EQ(readFile(fs::path("\xD0\xBF\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0") / "\xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB.txt"), "cyr");
+    EXPECT_EQ(readFile(fs::path(u8"\xD0\xBF\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0") / u8"\xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB.txt"), "cyr");
 }

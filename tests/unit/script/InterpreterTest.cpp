@@ -143,14 +143,14 @@ TEST_F(InterpreterTest, CloseGoesOnWithTheRestOfTheRun)
 
 TEST_F(InterpreterTest, ExpandsTheLineBeforeTestingIt)
 {
-    host.expand = [](std::string_view line) { return replaceAll(line, "$cmd$", "form.hide"); };
-    engine.script("$cmd$");
+    host.context.date = "form.hide";
+    engine.script("$date$");
     EXPECT_EQ(host.trace, (std::vector<std::string> { "form hide" }));
 }
 
 TEST_F(InterpreterTest, ConditionAndWarningExpandTwice)
 {
-    host.expand = variableExpansion(engine);
+    expandVariables(host, engine);
     engine.variables().assign("v", "$date$");
     engine.script("message_warning(\"v\")");
     engine.script("message_info(\"v\")");

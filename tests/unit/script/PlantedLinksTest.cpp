@@ -4,6 +4,15 @@
 
 #include "core/Exception.h"
 
+#ifdef _WIN32
+
+TEST(PlantedLinksTest, SharedStickyFolders)
+{
+    GTEST_SKIP() << "world-writable sticky folders and links owned by another user are POSIX's";
+}
+
+#else
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -120,3 +129,5 @@ TEST_F(ScriptFixture, CopyToTheLongestNameAFolderTakes)
     }
     EXPECT_EQ(listing("."), "a.txt " + std::string(249, 'm') + " " + std::string(255, 'm'));
 }
+
+#endif

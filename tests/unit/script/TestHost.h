@@ -1,11 +1,12 @@
 #pragma once
 
-#include "core/Replace.h"
 #include "ini/TVirtualIniFile.h"
 #include "platform/Recording.h"
 #include "script/ScriptEngine.h"
 #include "script/ScriptHost.h"
+#include "script/ScriptObserver.h"
 #include "support/Files.h"
+#include "unit/expand/FakeContext.h"
 
 #include <filesystem>
 #include <functional>
@@ -16,17 +17,30 @@
 
 namespace autorun::test {
 
-// The window as the engine sees it, recording what it is asked to do. Its expansion is the
-// identity unless a test gives it one.
-class TestHost : public ScriptHost {
+// The running program as the expansion reads it: a window without objects, and no variables
+// until a test shows it the engine's. So a line comes through the real expansion as written
+// unless it holds a fixed key or a built-in call. The current object is named "self", which
+// leaves a path through /proc/self as written too.
+class TestContext : public FakeContext {
+public:
+    TestContext()
+    {
+        date = "01.02.2003";
+        currentObject = "self";
+    }
+
+    const VariableView& variables() const override { return shown ? *shown : vars; }
+
+    const VariableView* shown { nullptr }; // not owned
+};
+
+// The window as the engine sees it, recording what it is asked to do; attached as the
+// engine's observer (ScriptFixture does) it also records every line as the interpreter tests
+// it after the expansion.
+class TestHost : public ScriptHost, public ScriptObserver {
 public:
     TVirtualIniFile& menu() override { return ini; }
-
-    std::string constant(std::string_view line, std::string_view) override
-    {
-        expanded.emplace_back(line);
-        return expand ? expand(line) : std::string(line);
-    }
+    ExpansionContext& expansionContext() override { return context; }
 
     void menu_load(std::string_view name) override
     {
@@ -68,8 +82,12 @@ public:
     platform::SoundPlayer& clickPlayer() override { return recordingPlayer; }
     void stopMusic() override { trace.push_back("music stop"); }
 
+    void lineRead(std::string_view, size_t, std::string_view, LineRun) noexcept override { }
+    void lineExpanded(std::string_view line) noexcept override { expanded.emplace_back(line); }
+    void lineFailed(std::string_view, size_t) noexcept override { }
+
     TVirtualIniFile ini;
-    std::function<std::string(std::string_view)> expand;
+    TestContext context;
     std::set<std::string> objects;
     std::map<std::string, std::string> packageMenus;
     std::function<void(std::string_view)> onMethod;
@@ -83,16 +101,11 @@ public:
     platform::RecordingSoundPlayer recordingPlayer;
 };
 
-// A naive expansion: each variable's name replaced by its value except at the line start.
-inline std::function<std::string(std::string_view)> variableExpansion(const ScriptEngine& engine)
+// Shows the expansion the engine's variables, which it then puts in place of their names
+// (a name at the line's start, an assignment's target, is kept).
+inline void expandVariables(TestHost& host, const ScriptEngine& engine)
 {
-    return [&engine](std::string_view line) {
-        std::string text = replaceAll(line, "$date$", "01.02.2003");
-        const VariableStore& variables = engine.variables();
-        for (size_t i = 0; i < variables.count(); ++i)
-            text = replaceKeepLeading(text, variables.name(i), variables.value(i));
-        return text;
-    };
+    host.context.shown = &engine.variables();
 }
 
 // "name=value;..." of every variable, in store order.
@@ -135,6 +148,8 @@ protected:
         engine.ScriptDoing("main");
     }
     std::string variables() const { return variableList(engine.variables()); }
+
+    ScriptFixture() { engine.setObserver(&host); }
 
     TestHost host;
     ScriptEngine engine { host };

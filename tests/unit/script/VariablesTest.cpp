@@ -101,7 +101,7 @@ TEST(Variables, DeleteTakesTheNameAsWrittenBeforeExpansion)
 {
     TestHost host;
     ScriptEngine engine(host);
-    host.expand = variableExpansion(engine);
+    expandVariables(host, engine);
     engine.script("total=5");
     engine.script("other=1");
     engine.script("var_delete(\"total\")");
@@ -112,7 +112,7 @@ TEST(Variables, AssignmentKeepsTheTargetAndExpandsTheRest)
 {
     TestHost host;
     ScriptEngine engine(host);
-    host.expand = variableExpansion(engine);
+    expandVariables(host, engine);
     engine.script("n=1");
     engine.script("n=n+1");
     EXPECT_EQ(variableList(engine.variables()), "n=1+1");

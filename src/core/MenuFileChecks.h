@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// What the readers and writers of MenuFiles look at before they open a path, shared by its
+// system branches.
+namespace autorun {
+
+// Why the path may not be opened as a file: it names a folder (`folderReason`) or no
+// regular file. Empty when it is a file or is not there (opening then says why).
+std::string refusalOf(const std::string& nativePath, std::string_view folderReason);
+
+// Raises "Cannot create file" for a folder or a FIFO or device: none is written over as a file.
+void refuseAsDestination(const std::string& nativePath, std::string_view shownPath);
+
+// Where a write to `nativePath` lands: a symbolic link there is written where it points, as
+// writing through it would.
+std::string resolvedDestination(const std::string& nativePath);
+
+}
