@@ -16,16 +16,6 @@ namespace fs = std::filesystem;
 
 class FileCommandsTest : public ScriptFixture {
 protected:
-    std::string errorOf(const std::string& line)
-    {
-        try {
-            engine.script(line);
-        } catch (const Exception& error) {
-            return error.message();
-        }
-        return {};
-    }
-
     TemporaryCurrentFolder folder;
 };
 

@@ -47,16 +47,6 @@ protected:
             : fs::exists(status) ? "other" : "nothing";
     }
 
-    std::string errorOf(const std::string& line)
-    {
-        try {
-            engine.script(line);
-        } catch (const Exception& error) {
-            return error.message();
-        }
-        return {};
-    }
-
     TemporaryCurrentFolder folder;
 
 private:

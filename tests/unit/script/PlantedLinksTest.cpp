@@ -45,16 +45,6 @@ protected:
         ASSERT_EQ(::lchown(link.c_str(), owner, owner), 0);
     }
 
-    std::string errorOf(const std::string& line)
-    {
-        try {
-            engine.script(line);
-        } catch (const Exception& error) {
-            return error.message();
-        }
-        return {};
-    }
-
     TemporaryCurrentFolder folder;
 };
 

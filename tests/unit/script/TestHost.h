@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Exception.h"
 #include "ini/TVirtualIniFile.h"
 #include "platform/Recording.h"
 #include "script/ScriptEngine.h"
@@ -148,6 +149,16 @@ protected:
         engine.ScriptDoing("main");
     }
     std::string variables() const { return variableList(engine.variables()); }
+    // The message of the error that running `line` raises; empty when it raises none.
+    std::string errorOf(const std::string& line)
+    {
+        try {
+            engine.script(line);
+        } catch (const Exception& error) {
+            return error.message();
+        }
+        return {};
+    }
 
     ScriptFixture() { engine.setObserver(&host); }
 
