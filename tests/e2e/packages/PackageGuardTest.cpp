@@ -7,6 +7,7 @@
 
 #include "gui/pictures/Fixtures.h"
 #include "support/BuiltPrograms.h"
+#include "support/QtProcess.h"
 
 #include <QBuffer>
 #include <QDeadlineTimer>
@@ -117,10 +118,7 @@ TEST(PackageGuard, EveryPackageThePlayerOpensIsInstalledBySetup)
 
     const std::string log = dir.filePath("trace").toStdString();
     QProcess traced;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    environment.insert("SDL_AUDIODRIVER", "dummy");
-    environment.insert("TMPDIR", dir.path());
+    QProcessEnvironment environment = test::headlessEnvironment(dir.path());
     // LeakSanitizer stops the program with ptrace at its end, which it cannot under strace.
     environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
     traced.setProcessEnvironment(environment);

@@ -2,6 +2,7 @@
 // offscreen platform.
 #include "support/BuiltPrograms.h"
 #include "support/Files.h"
+#include "support/QtProcess.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -68,10 +69,7 @@ protected:
         const std::string& workingDirectory = ".", const QStringList& prefix = {},
         const std::map<QString, QString>& variables = {})
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        environment.insert("SDL_AUDIODRIVER", "dummy");
-        environment.insert("TMPDIR", QString::fromStdString(path("tmp")));
+        QProcessEnvironment environment = autorun::test::headlessEnvironment(QString::fromStdString(path("tmp")));
         environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(path("runtime")));
         for (const auto& [name, value] : variables)
             environment.insert(name, value);

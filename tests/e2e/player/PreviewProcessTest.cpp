@@ -1,6 +1,7 @@
 // The real unpacked player previewing menu files of a folder, on Qt's offscreen platform.
 #include "support/BuiltPrograms.h"
 #include "support/Files.h"
+#include "support/QtProcess.h"
 
 #include <QByteArray>
 #include <QProcess>
@@ -47,11 +48,7 @@ protected:
 
     void setUp(QProcess& process, const fs::path& workingDirectory)
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        environment.insert("SDL_AUDIODRIVER", "dummy");
-        environment.insert("TMPDIR", root.path());
-        process.setProcessEnvironment(environment);
+        process.setProcessEnvironment(autorun::test::headlessEnvironment(root.path()));
         process.setWorkingDirectory(QString::fromStdString(workingDirectory.string()));
     }
 
