@@ -44,6 +44,7 @@ TemporaryFolder::TemporaryFolder(std::string_view prefix)
 TemporaryFolder::~TemporaryFolder()
 {
     std::error_code ignored;
+    fs::permissions(m_path, fs::perms::owner_all, fs::perm_options::add, ignored);
     for (auto it = fs::recursive_directory_iterator(m_path, fs::directory_options::skip_permission_denied, ignored);
          it != fs::recursive_directory_iterator(); it.increment(ignored)) {
         if (it->is_directory(ignored) && !it->is_symlink(ignored))
