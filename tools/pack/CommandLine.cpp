@@ -15,6 +15,7 @@ enum class Role {
     Packing, // shapes the packaged player; not with --list or --extract
     Mode, // chooses what the run does instead of packing
     Media, // shapes the laid-out medium; only with --media
+    WindowsMedia, // shapes the laid-out Windows medium; only with --media --windows
     Checking, // how the menus are checked; not with --list or --extract
     Run, // passed on to the player; only with --run
     Help,
@@ -39,6 +40,8 @@ constexpr OptionSpec OptionTable[] = {
         [](Options& o, Values v) { o.output = v[0]; } },
     { Role::Packing, "--player", "", "PLAYER", "the player to copy (default: autorun-player beside autorun-pack)",
         [](Options& o, Values v) { o.player = v[0]; } },
+    { Role::Packing, "--windows", "", "", "pack onto the Windows player, autorun.exe beside autorun-pack (or --player)",
+        [](Options& o, Values) { o.platform = Platform::Windows; } },
     { Role::Packing, "--raw", "", "", "pack the menu files' bytes unchanged (no UTF-8 conversion)",
         [](Options& o, Values) { o.conversion = Conversion::Raw; } },
     { Role::Mode, "--list", "", "FILE", "print index, name and size of each menu packed in FILE",
@@ -59,6 +62,8 @@ constexpr OptionSpec OptionTable[] = {
         } },
     { Role::Media, "--with-soundfont", "", "", "with --media: bundle this machine's General MIDI soundfont",
         [](Options& o, Values) { o.withSoundFont = true; } },
+    { Role::WindowsMedia, "--label", "", "LABEL", "with --media --windows: the medium's name in Explorer (default: the caption of menu1)",
+        [](Options& o, Values v) { o.label = v[0]; } },
     { Role::Checking, "--check", "", "", "check the menus (and with --media DIR their files in DIR); write nothing",
         [](Options& o, Values) { o.checkOnly = true; } },
     { Role::Checking, "--strict", "", "", "a warning of the checks is an error: exit 1 and write nothing",
@@ -95,6 +100,7 @@ const OptionSpec* findOption(std::string_view argument)
 struct Seen {
     bool packing { false };
     bool media { false };
+    bool windowsMedia { false };
     bool checking { false };
     bool run { false };
 };
@@ -105,6 +111,12 @@ std::string checkCombination(const Options& options, const Seen& seen)
         return "--with-soundfont goes with --media";
     if (seen.run && options.mode != Mode::Run && options.mode != Mode::Help)
         return "--watch and --trace go with --run";
+    if (seen.windowsMedia && options.mode != Mode::Help && (options.mode != Mode::Media || options.platform != Platform::Windows))
+        return "--label goes with --media --windows";
+    if (options.mode == Mode::Media && options.platform == Platform::Windows && options.withSoundFont)
+        return "--with-soundfont goes with a Linux medium; Windows plays MIDI with its own synthesizer";
+    if (options.mode == Mode::Run && options.platform == Platform::Windows)
+        return "--run plays the menus on this machine's player; it takes no --windows";
     switch (options.mode) {
     case Mode::Help:
         return {};
@@ -132,6 +144,8 @@ std::string checkCombination(const Options& options, const Seen& seen)
             return "no menu files to pack";
         return {};
     case Mode::Media:
+        if (!options.output.empty() && options.platform == Platform::Windows)
+            return "--media --windows writes DIR/autorun.exe and DIR/autorun.inf; it takes no --output";
         if (!options.output.empty())
             return "--media writes DIR/autorun and DIR/.autorun-lib; it takes no --output";
         if (options.mediaFolder.empty())
@@ -194,6 +208,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments)
         }
         seen.packing = seen.packing || spec->role == Role::Packing;
         seen.media = seen.media || spec->role == Role::Media;
+        seen.windowsMedia = seen.windowsMedia || spec->role == Role::WindowsMedia;
         seen.checking = seen.checking || spec->role == Role::Checking;
         seen.run = seen.run || spec->role == Role::Run;
         if (options.mode == Mode::Help)
@@ -207,10 +222,11 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments)
 namespace {
 
 constexpr std::string_view usageLines = R"(Usage:
-  autorun-pack -o OUTPUT [--player PLAYER] [--raw] MENU...
+  autorun-pack -o OUTPUT [--windows] [--player PLAYER] [--raw] MENU...
   autorun-pack --list FILE
   autorun-pack --extract FILE DIR
   autorun-pack --media DIR [--with-soundfont] [--player PLAYER] [--raw] MENU...
+  autorun-pack --media DIR --windows [--label LABEL] [--player PLAYER] [--raw] MENU...
   autorun-pack --check [--strict] [--media DIR] [--raw] MENU...
   autorun-pack --run [--watch] [--trace] [--player PLAYER] MENU...
 )";
@@ -260,6 +276,15 @@ MIDI music needs a General MIDI soundfont (TimGM6mb, about 6 MB, or FluidR3, abo
 soundfont installed.
 )";
 
+constexpr std::string_view windowsHelp = R"(--windows packs onto the Windows player, autorun.exe, which needs nothing installed on the
+playing machine; without --player it is the autorun.exe beside autorun-pack (the build
+makes it there when mingw-w64 is installed). --media DIR --windows lays out DIR for
+Windows: autorun.exe, the packed player, and autorun.inf, which names it as the program
+to start and as the medium's icon and gives the medium's label (--label, else the caption
+of menu1, in UTF-16 so any Windows shows it as written). Files already in DIR stay, so a
+Linux and a Windows medium can be laid out into one folder, one after the other.
+)";
+
 constexpr std::string_view checkHelp = R"(Before packing, laying out and running, the menus are checked for the mistakes that the
 player passes over without a word: unknown sections, keys, kinds and commands (with the
 nearest known word), letter case where it matters, values that are no number, gaps in the
@@ -303,7 +328,7 @@ std::string helpText()
 {
     std::string text;
     // Paragraphs, each ending in a line break, with an empty line after each.
-    for (const std::string_view paragraph : { usageLines, packingHelp, extractHelp, mediaHelp, checkHelp, runHelp, manualHelp }) {
+    for (const std::string_view paragraph : { usageLines, packingHelp, extractHelp, mediaHelp, windowsHelp, checkHelp, runHelp, manualHelp }) {
         text += paragraph;
         text += '\n';
     }

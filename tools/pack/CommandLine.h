@@ -20,6 +20,12 @@ enum class Conversion {
     Raw,
 };
 
+// Which player the menus are packed onto, and so which medium --media lays out.
+enum class Platform {
+    Linux,
+    Windows,
+};
+
 struct Options {
     Mode mode { Mode::Pack };
     std::string output;
@@ -29,6 +35,8 @@ struct Options {
     std::string packagedFile; // --list, --extract
     std::string extractFolder; // --extract
     std::string mediaFolder; // --media
+    Platform platform { Platform::Linux }; // --windows
+    std::optional<std::string> label; // --media --windows --label: the medium's name in Explorer
     bool withSoundFont { false }; // --with-soundfont
     bool checkOnly { false }; // --check: the checks alone, nothing written
     bool strict { false }; // --strict: a warning of the checks is an error

@@ -13,6 +13,8 @@ void packMenus(const Options& options, std::ostream& errors);
 void listMenus(const Options& options, std::ostream& out);
 void extractMenus(const Options& options, std::ostream& errors);
 void layOutMedia(const Options& options, std::ostream& out, std::ostream& errors);
+// --media --windows: autorun.exe and autorun.inf at the medium's root.
+void layOutWindowsMedia(const Options& options, std::ostream& out, std::ostream& errors);
 
 // The player's command line for --run: "--menu NAME=FILE" for each menu, then --watch and
 // --trace when given.

@@ -171,17 +171,14 @@ std::vector<fs::path> metafileFonts(std::ostream& errors)
     return fonts;
 }
 
-std::string megabytes(uint64_t bytes)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1e6);
-    return text;
-}
-
 }
 
 void layOutMedia(const Options& options, std::ostream& out, std::ostream& errors)
 {
+    if (options.platform == Platform::Windows) {
+        layOutWindowsMedia(options, out, errors);
+        return;
+    }
     if (!hasExternalProgram("patchelf"))
         raise("--media needs patchelf (the Debian package patchelf) to point the player at its bundled libraries");
     const std::string player = playerOf(options);

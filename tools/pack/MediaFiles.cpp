@@ -6,6 +6,7 @@
 #include "package/NativeFile.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -91,6 +92,13 @@ ScratchFolder::~ScratchFolder()
         return;
     std::error_code ignored;
     std::filesystem::remove_all(m_path, ignored);
+}
+
+std::string megabytes(uint64_t bytes)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1e6);
+    return text;
 }
 
 }

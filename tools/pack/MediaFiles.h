@@ -19,6 +19,9 @@ enum class FileKind {
 uint64_t writeMediaFile(const std::string& path, std::string_view bytes, FileKind kind);
 uint64_t copyMediaFile(const std::string& source, const std::string& path, FileKind kind);
 
+// A size for the report of a laid-out medium: "1.2 MB".
+std::string megabytes(uint64_t bytes);
+
 // A folder made with mkdtemp(3) under `parent` (0700), removed with its content unless
 // kept.
 class ScratchFolder {

@@ -16,7 +16,14 @@ std::string playerOf(const Options& options)
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error)
         raise("cannot find the player beside autorun-pack (%s); give --player PLAYER", { error.message() });
-    return (self.parent_path() / "autorun-player").string();
+    if (options.platform == Platform::Linux)
+        return (self.parent_path() / "autorun-player").string();
+    const std::filesystem::path windowsPlayer = self.parent_path() / "autorun.exe";
+    if (!std::filesystem::exists(windowsPlayer, error))
+        raise("--windows: there is no autorun.exe beside autorun-pack (%s); the build makes it where "
+              "mingw-w64 is installed (scripts/setup), or give --player autorun.exe",
+            { windowsPlayer.string() });
+    return windowsPlayer.string();
 }
 
 std::vector<MenuEntry> menusOf(const Options& options)

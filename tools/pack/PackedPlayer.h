@@ -9,8 +9,9 @@
 
 namespace autorun::pack {
 
-// The player to copy: --player, or autorun-player beside autorun-pack. Raises when the
-// packer's own path cannot be read.
+// The player to copy: --player, or the player beside autorun-pack (autorun-player, with
+// --windows autorun.exe). Raises when the packer's own path cannot be read, and with
+// --windows when no autorun.exe is there.
 std::string playerOf(const Options& options);
 
 // The menus of the command line, read and converted. Raises naming the file at fault.

@@ -1,0 +1,168 @@
+#include "win32/WinmmSoundPlayer.h"
+
+#include "core/Exception.h"
+#include "core/NativePath.h"
+#include "platform/SoundSignature.h"
+#include "win32/WideText.h"
+
+#include <windows.h>
+#include <mmsystem.h>
+
+#include <atomic>
+
+namespace autorun::win32 {
+
+namespace {
+
+constexpr std::string_view CannotOpen = "Cannot open file \"%s\". %s";
+
+std::wstring systemMessage(DWORD error)
+{
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring message = length ? std::wstring(text, length) : L"error " + std::to_wstring(error);
+    LocalFree(text);
+    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' '))
+        message.pop_back();
+    return message;
+}
+
+// The whole file; raises the open error naming the menu's file name.
+std::string readSoundFile(const std::wstring& path, const std::string& menuName)
+{
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        raise(CannotOpen, { menuName, menuTextFromWide(systemMessage(GetLastError())) });
+    std::string bytes;
+    LARGE_INTEGER size {};
+    bool read = GetFileSizeEx(file, &size) && size.QuadPart < (1LL << 31);
+    if (read) {
+        bytes.resize(static_cast<size_t>(size.QuadPart));
+        DWORD got = 0;
+        read = bytes.empty() || (ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr) && got == bytes.size());
+    }
+    const DWORD error = GetLastError();
+    CloseHandle(file);
+    if (!read)
+        raise(CannotOpen, { menuName, menuTextFromWide(systemMessage(error)) });
+    return bytes;
+}
+
+bool isWave(std::string_view header)
+{
+    return header.size() >= 12 && header.substr(0, 4) == "RIFF" && header.substr(8, 4) == "WAVE";
+}
+
+// MCI's device type for what the file holds.
+const wchar_t* mciTypeOf(platform::SoundContent content, std::string_view header)
+{
+    if (content == platform::SoundContent::Midi)
+        return L"sequencer";
+    return isWave(header) ? L"waveaudio" : L"mpegvideo";
+}
+
+bool hasDeviceFor(platform::SoundContent content)
+{
+    return content == platform::SoundContent::Midi ? midiOutGetNumDevs() > 0 : waveOutGetNumDevs() > 0;
+}
+
+std::wstring nextAlias()
+{
+    static std::atomic<unsigned> count { 0 };
+    return L"autorun_sound_" + std::to_wstring(++count);
+}
+
+}
+
+WinmmSoundPlayer::WinmmSoundPlayer(SoundRole role)
+    : m_role(role)
+    , m_alias(nextAlias())
+{
+}
+
+WinmmSoundPlayer::~WinmmSoundPlayer()
+{
+    close();
+}
+
+unsigned long WinmmSoundPlayer::command(const std::wstring& text, std::wstring* result) const
+{
+    wchar_t buffer[128] {};
+    const MCIERROR error = mciSendStringW(text.c_str(), buffer, static_cast<UINT>(std::size(buffer)), nullptr);
+    if (result)
+        *result = buffer;
+    return error;
+}
+
+void WinmmSoundPlayer::close()
+{
+    if (m_route == Route::Wave)
+        PlaySoundW(nullptr, nullptr, 0);
+    if (m_route == Route::Mci)
+        command(L"close " + m_alias);
+    m_wave.clear();
+    m_route = Route::Closed;
+}
+
+void WinmmSoundPlayer::open()
+{
+    close();
+    const std::wstring path = wideFromNative(toNativePath(m_fileName));
+    std::string bytes = readSoundFile(path, m_fileName);
+    const std::string_view header = std::string_view(bytes).substr(0, platform::soundHeaderSize);
+    const platform::SoundContent content = platform::soundContentOf(header);
+    // The synthesizer would take any bytes of a file named as MIDI and play nothing.
+    if (content == platform::SoundContent::Unknown && platform::hasMidiExtension(m_fileName))
+        raise(CannotOpen, { m_fileName, "Not a MIDI file" });
+
+    if (m_role == SoundRole::Clicks && isWave(header)) {
+        m_wave = std::move(bytes);
+        m_route = Route::Wave;
+        return;
+    }
+    if (!hasDeviceFor(content)) {
+        m_route = Route::Silent;
+        return;
+    }
+    const std::wstring open = L"open \"" + path + L"\" type " + mciTypeOf(content, header) + L" alias " + m_alias;
+    if (const MCIERROR error = command(open)) {
+        wchar_t reason[256] {};
+        mciGetErrorStringW(error, reason, static_cast<UINT>(std::size(reason)));
+        raise(CannotOpen, { m_fileName, menuTextFromWide(reason) });
+    }
+    command(L"set " + m_alias + L" time format milliseconds");
+    m_route = Route::Mci;
+}
+
+void WinmmSoundPlayer::play()
+{
+    switch (m_route) {
+    case Route::Closed:
+    case Route::Silent:
+        return;
+    case Route::Wave:
+        // A failure means there is no device to play on: silence, as promised.
+        PlaySoundW(reinterpret_cast<const wchar_t*>(m_wave.data()), nullptr, SND_MEMORY | SND_ASYNC | SND_NODEFAULT);
+        return;
+    case Route::Mci: {
+        std::wstring position;
+        std::wstring length;
+        command(L"status " + m_alias + L" position", &position);
+        command(L"status " + m_alias + L" length", &length);
+        const bool atEnd = !length.empty() && position == length;
+        command(L"play " + m_alias + (atEnd && m_autoRewind ? L" from 0" : L""));
+        return;
+    }
+    }
+}
+
+void WinmmSoundPlayer::stop()
+{
+    if (m_route == Route::Wave)
+        PlaySoundW(nullptr, nullptr, 0);
+    if (m_route == Route::Mci)
+        command(L"stop " + m_alias);
+}
+
+}

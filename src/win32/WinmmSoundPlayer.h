@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/SoundPlayer.h"
+
+#include <string>
+
+namespace autorun::win32 {
+
+// Which of the menus' two players this is.
+enum class SoundRole {
+    Clicks, // click sounds and the script's beep: a WAV plays through PlaySound, at once
+    Music,  // the background music: MIDI, WAV and MP3 through MCI
+};
+
+// A player on winmm. A click sound that is no WAV goes through MCI too. Without an audio
+// device every file that can be read opens and plays silently: a menu on a machine without
+// sound still works.
+class WinmmSoundPlayer final : public platform::SoundPlayer {
+public:
+    explicit WinmmSoundPlayer(SoundRole role);
+    ~WinmmSoundPlayer() override;
+    WinmmSoundPlayer(const WinmmSoundPlayer&) = delete;
+    WinmmSoundPlayer& operator=(const WinmmSoundPlayer&) = delete;
+
+    void setFileName(std::string_view fileName) override { m_fileName = fileName; }
+    const std::string& fileName() const override { return m_fileName; }
+    void setAutoRewind(bool autoRewind) override { m_autoRewind = autoRewind; }
+    // Raises "Cannot open file \"%s\". %s" when the file cannot be read, when its name says
+    // MIDI and its bytes do not, and when MCI refuses it while a device is there.
+    void open() override;
+    void play() override;
+    void stop() override;
+
+    // How the opened file plays: for the tests, which cannot hear it.
+    enum class Route {
+        Closed,
+        Silent,    // no device for it
+        Wave,      // a WAV click sound, from memory through PlaySound
+        Mci,
+    };
+    Route route() const { return m_route; }
+
+private:
+    void close();
+    // Sends an MCI command for this player's device; the MCI error, 0 on success.
+    unsigned long command(const std::wstring& text, std::wstring* result = nullptr) const;
+
+    SoundRole m_role;
+    std::wstring m_alias;
+    std::string m_fileName;
+    bool m_autoRewind { false };
+    Route m_route { Route::Closed };
+    std::string m_wave; // the WAV that PlaySound reads while it plays
+};
+
+}

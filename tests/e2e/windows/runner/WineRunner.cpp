@@ -1,0 +1,477 @@
+#include "WineRunner.h"
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <poll.h>
+#include <random>
+#include <spawn.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace autorun::test {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr auto DisplayStartTimeout = std::chrono::seconds(20);
+constexpr auto PrefixTimeout = std::chrono::seconds(290);
+
+std::vector<char*> pointers(std::vector<std::string>& texts)
+{
+    std::vector<char*> result;
+    for (std::string& text : texts)
+        result.push_back(text.data());
+    result.push_back(nullptr);
+    return result;
+}
+
+std::vector<std::string> processEnvironment()
+{
+    std::vector<std::string> result;
+    for (char** entry = environ; *entry; ++entry)
+        result.emplace_back(*entry);
+    return result;
+}
+
+// `base` with the variables of `changes` ("NAME=value") put in place of their namesakes.
+std::vector<std::string> withVariables(std::vector<std::string> base, const std::vector<std::string>& changes)
+{
+    for (const std::string& change : changes) {
+        const std::string prefix = change.substr(0, change.find('=') + 1);
+        std::erase_if(base, [&](const std::string& entry) { return entry.starts_with(prefix); });
+        base.push_back(change);
+    }
+    return base;
+}
+
+struct SpawnOptions {
+    std::filesystem::path folder;
+    std::vector<std::string> environment;
+    int outputFd { -1 }; // stdout; -1: /dev/null
+};
+
+pid_t spawn(std::vector<std::string> argv, const SpawnOptions& options)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (options.outputFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, options.outputFd, 1);
+    else
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (!options.folder.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, options.folder.c_str());
+    std::vector<std::string> environment = options.environment.empty() ? processEnvironment() : options.environment;
+    pid_t pid = -1;
+    const int failed = posix_spawnp(&pid, argv[0].c_str(), &actions, nullptr, pointers(argv).data(), pointers(environment).data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0)
+        throw std::runtime_error("cannot start " + argv[0] + ": " + std::strerror(failed));
+    return pid;
+}
+
+enum class AtDeadline {
+    Kill,
+    LeaveRunning,
+};
+
+// The exit status (-1 for a signal), or nullopt when the program was still running at the
+// deadline.
+std::optional<int> exitOf(pid_t pid, std::chrono::milliseconds timeout, AtDeadline atDeadline = AtDeadline::Kill)
+{
+    const auto deadline = Clock::now() + timeout;
+    int status = 0;
+    while (true) {
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (done < 0)
+            return std::nullopt;
+        if (Clock::now() > deadline) {
+            if (atDeadline == AtDeadline::LeaveRunning)
+                return std::nullopt;
+            ::kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return std::nullopt;
+        }
+        // A child's end raises no event we could wait on without a handler of SIGCHLD,
+        // which would be the test program's for all its tests; a short nap is enough here.
+        usleep(20'000);
+    }
+}
+
+int waitFor(pid_t pid, std::chrono::milliseconds timeout)
+{
+    return exitOf(pid, timeout).value_or(-1);
+}
+
+std::string property(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t name)
+{
+    const auto cookie = xcb_get_property(connection, 0, window, name, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024);
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(xcb_get_property_reply(connection, cookie, nullptr), &std::free);
+    if (!reply || reply->format != 8)
+        return {};
+    return std::string(static_cast<const char*>(xcb_get_property_value(reply.get())),
+        static_cast<size_t>(xcb_get_property_value_length(reply.get())));
+}
+
+xcb_atom_t atom(xcb_connection_t* connection, const char* name)
+{
+    const auto cookie = xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+class XConnection {
+public:
+    explicit XConnection(const VirtualDisplay& display)
+        : m_connection(xcb_connect(display.name().c_str(), nullptr))
+    {
+        if (xcb_connection_has_error(m_connection)) {
+            xcb_disconnect(m_connection);
+            throw std::runtime_error("cannot connect to the X server " + display.name());
+        }
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        m_netWmName = atom(m_connection, "_NET_WM_NAME");
+    }
+    ~XConnection() { xcb_disconnect(m_connection); }
+    XConnection(const XConnection&) = delete;
+    XConnection& operator=(const XConnection&) = delete;
+
+    // Map and title changes of top-level windows from here on raise events.
+    void watch()
+    {
+        const uint32_t rootMask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &rootMask);
+        for (xcb_window_t window : topLevels())
+            watchTitle(window);
+        xcb_flush(m_connection);
+    }
+    void watchTitle(xcb_window_t window)
+    {
+        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(m_connection, window, XCB_CW_EVENT_MASK, &mask);
+    }
+
+    std::vector<xcb_window_t> topLevels()
+    {
+        const auto cookie = xcb_query_tree(m_connection, m_root);
+        std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> reply(xcb_query_tree_reply(m_connection, cookie, nullptr), &std::free);
+        if (!reply)
+            return {};
+        const xcb_window_t* children = xcb_query_tree_children(reply.get());
+        return { children, children + xcb_query_tree_children_length(reply.get()) };
+    }
+
+    std::vector<std::string> shownTitles()
+    {
+        std::vector<std::string> titles;
+        for (const auto& [window, title] : shownWindows())
+            titles.push_back(title);
+        return titles;
+    }
+
+    std::optional<std::pair<int, int>> size(xcb_window_t window)
+    {
+        const auto cookie = xcb_get_geometry(m_connection, window);
+        std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> reply(xcb_get_geometry_reply(m_connection, cookie, nullptr), &std::free);
+        if (!reply)
+            return std::nullopt;
+        return std::pair<int, int> { reply->width, reply->height };
+    }
+
+    // Asks the window to close through the window manager's protocol.
+    void sendDelete(xcb_window_t window)
+    {
+        xcb_client_message_event_t event {};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window;
+        event.type = atom(m_connection, "WM_PROTOCOLS");
+        event.data.data32[0] = atom(m_connection, "WM_DELETE_WINDOW");
+        event.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(m_connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+        xcb_flush(m_connection);
+    }
+
+    std::vector<std::pair<xcb_window_t, std::string>> shownWindows()
+    {
+        std::vector<std::pair<xcb_window_t, std::string>> titles;
+        for (xcb_window_t window : topLevels()) {
+            const auto cookie = xcb_get_window_attributes(m_connection, window);
+            std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+                xcb_get_window_attributes_reply(m_connection, cookie, nullptr), &std::free);
+            if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
+                continue;
+            std::string title = property(m_connection, window, m_netWmName);
+            if (title.empty())
+                title = property(m_connection, window, XCB_ATOM_WM_NAME);
+            if (!title.empty())
+                titles.emplace_back(window, title);
+        }
+        return titles;
+    }
+
+    // Waits for the next event up to the deadline; false at the deadline or on a broken
+    // connection. Windows that appear are watched for their titles.
+    bool waitForEvent(Clock::time_point deadline)
+    {
+        while (true) {
+            while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+                if ((event->response_type & 0x7F) == XCB_CREATE_NOTIFY)
+                    watchTitle(reinterpret_cast<xcb_create_notify_event_t*>(event)->window);
+                std::free(event);
+                xcb_flush(m_connection);
+                return true;
+            }
+            if (xcb_connection_has_error(m_connection))
+                return false;
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (left <= 0)
+                return false;
+            pollfd descriptor { xcb_get_file_descriptor(m_connection), POLLIN, 0 };
+            poll(&descriptor, 1, static_cast<int>(left));
+        }
+    }
+
+private:
+    xcb_connection_t* m_connection;
+    xcb_window_t m_root { 0 };
+    xcb_atom_t m_netWmName { XCB_ATOM_NONE };
+};
+
+}
+
+namespace {
+
+// Starts an Xvfb on display `number`; -displayfd: it writes the number when it is ready.
+// The server's pid and ":N", or a pid of -1 when it named no display in time (the display
+// is taken, or the server failed).
+std::pair<pid_t, std::string> startXvfb(unsigned number)
+{
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe failed");
+    // The write end must survive the exec: a plain duplicate without close-on-exec.
+    const int inherited = dup(pipeFds[1]);
+    pid_t pid = -1;
+    try {
+        pid = spawn({ "Xvfb", ":" + std::to_string(number), "-displayfd", std::to_string(inherited), "-nolisten", "tcp",
+                        "-screen", "0", "1024x768x24" },
+            {});
+    } catch (...) {
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        close(inherited);
+        throw;
+    }
+    close(pipeFds[1]);
+    close(inherited);
+    std::string written;
+    const auto deadline = Clock::now() + DisplayStartTimeout;
+    while (written.empty() || written.back() != '\n') {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        pollfd descriptor { pipeFds[0], POLLIN, 0 };
+        char buffer[16];
+        if (left <= 0 || poll(&descriptor, 1, static_cast<int>(left)) <= 0)
+            break;
+        const ssize_t got = read(pipeFds[0], buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        written.append(buffer, static_cast<size_t>(got));
+    }
+    close(pipeFds[0]);
+    if (written.empty() || written.back() != '\n') {
+        ::kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        return { -1, {} };
+    }
+    written.pop_back();
+    return { pid, ":" + written };
+}
+
+bool acceptsClients(const std::string& display)
+{
+    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+    const bool connected = !xcb_connection_has_error(connection);
+    xcb_disconnect(connection);
+    return connected;
+}
+
+}
+
+VirtualDisplay::VirtualDisplay()
+{
+    // A display of its own, drawn at random far above the low numbers that other X servers
+    // take: a server that finds no lock file of a running one (some clean-ups remove them)
+    // takes over that one's socket, and the low free number that -displayfd alone would pick
+    // is where that happens. One that takes no clients is replaced by a new one.
+    std::random_device seed;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        auto [pid, name] = startXvfb(1000 + seed() % 30000);
+        if (pid > 0 && acceptsClients(name)) {
+            m_pid = pid;
+            m_name = name;
+            return;
+        }
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    throw std::runtime_error("Xvfb gave no display that takes clients");
+}
+
+VirtualDisplay::~VirtualDisplay()
+{
+    ::kill(m_pid, SIGTERM);
+    waitFor(m_pid, std::chrono::seconds(10));
+}
+
+std::filesystem::path winePrefix()
+{
+    // Made once per process: the script returns at once for a ready prefix, but a bench
+    // that starts a program per iteration need not ask each time.
+    static const std::filesystem::path prefix = [] {
+        if (buildBin().empty())
+            throw std::runtime_error("AUTORUN_BUILD_BIN is not set");
+        const std::filesystem::path path = buildBin().parent_path() / "wine-prefix";
+        if (waitFor(spawn({ AUTORUN_MAKE_WINE_PREFIX, path.string() }, {}), PrefixTimeout) != 0)
+            throw std::runtime_error("make-wine-prefix could not make " + path.string());
+        return path;
+    }();
+    return prefix;
+}
+
+std::vector<std::string> wineEnvironment(const VirtualDisplay& display)
+{
+    return withVariables(processEnvironment(),
+        { "DISPLAY=" + display.name(), "WINEPREFIX=" + winePrefix().string(), "WINEDEBUG=-all",
+            "WINEDLLOVERRIDES=mscoree,mshtml=" });
+}
+
+WineProgram::WineProgram(const VirtualDisplay& display, const std::filesystem::path& program,
+    const std::filesystem::path& folder, const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> argv { "wine", program.string() };
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    m_pid = spawn(argv, { folder, wineEnvironment(display), -1 });
+}
+
+WineProgram::~WineProgram()
+{
+    kill();
+}
+
+void WineProgram::kill()
+{
+    if (m_pid <= 0)
+        return;
+    ::kill(m_pid, SIGKILL);
+    waitpid(m_pid, nullptr, 0);
+    m_pid = -1;
+}
+
+std::optional<int> WineProgram::waitForExit(std::chrono::milliseconds timeout)
+{
+    if (m_pid <= 0)
+        return std::nullopt;
+    const std::optional<int> status = exitOf(m_pid, timeout, AtDeadline::LeaveRunning);
+    if (status)
+        m_pid = -1;
+    return status;
+}
+
+std::optional<std::pair<int, int>> shownWindowSize(const VirtualDisplay& display, const std::string& title)
+{
+    XConnection connection(display);
+    for (const auto& [window, shown] : connection.shownWindows()) {
+        if (shown == title)
+            return connection.size(window);
+    }
+    return std::nullopt;
+}
+
+bool closeWindow(const VirtualDisplay& display, const std::string& title)
+{
+    XConnection connection(display);
+    for (const auto& [window, shown] : connection.shownWindows()) {
+        if (shown == title) {
+            connection.sendDelete(window);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<int> closeAndWaitForExit(const VirtualDisplay& display, WineProgram& program,
+    const std::string& title, std::chrono::milliseconds timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    while (Clock::now() < deadline) {
+        closeWindow(display, title);
+        if (const std::optional<int> status = program.waitForExit(std::chrono::seconds(1)))
+            return status;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> shownWindowTitles(const VirtualDisplay& display)
+{
+    XConnection connection(display);
+    return connection.shownTitles();
+}
+
+namespace {
+
+enum class Shown {
+    Yes,
+    No,
+};
+
+bool waitForWindowState(const VirtualDisplay& display, const std::string& title, Shown wanted, std::chrono::milliseconds timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    XConnection connection(display);
+    connection.watch();
+    while (true) {
+        const std::vector<std::string> titles = connection.shownTitles();
+        const bool shown = std::any_of(titles.begin(), titles.end(),
+            [&](const std::string& candidate) { return title.empty() || candidate == title; });
+        if (shown == (wanted == Shown::Yes))
+            return true;
+        if (!connection.waitForEvent(deadline))
+            return false;
+    }
+}
+
+}
+
+bool waitForShownWindow(const VirtualDisplay& display, const std::string& title, std::chrono::milliseconds timeout)
+{
+    return waitForWindowState(display, title, Shown::Yes, timeout);
+}
+
+bool waitUntilNoWindowShown(const VirtualDisplay& display, const std::string& title, std::chrono::milliseconds timeout)
+{
+    return waitForWindowState(display, title, Shown::No, timeout);
+}
+
+bool saveScreenshot(const VirtualDisplay& display, const std::filesystem::path& png)
+{
+    return waitFor(spawn({ "import", "-display", display.name(), "-window", "root", png.string() }, {}), std::chrono::seconds(30)) == 0;
+}
+
+}

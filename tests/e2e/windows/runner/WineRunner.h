@@ -1,0 +1,90 @@
+#pragma once
+
+#include "support/BuiltPrograms.h"
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+// Windows programs under Wine on a private X server, for the tests and the bench of the
+// Windows player. Every wait has a deadline: a program that never shows its window fails
+// the test instead of hanging it.
+namespace autorun::test {
+
+// An Xvfb of its own, ended with the object.
+class VirtualDisplay {
+public:
+    // Throws std::runtime_error when Xvfb cannot be started or names no display in time.
+    VirtualDisplay();
+    ~VirtualDisplay();
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    const std::string& name() const { return m_name; } // ":N"
+
+private:
+    pid_t m_pid { -1 };
+    std::string m_name;
+};
+
+// The Wine prefix of this build, <build>/wine-prefix: made on first use by make-wine-prefix
+// ("wineboot -i" takes seconds, so it is made once and kept), under a lock, so tests that
+// run in parallel wait for the one that makes it. Throws when it cannot be made.
+std::filesystem::path winePrefix();
+
+// The environment a Windows program gets: the display, the prefix, quiet Wine, and no
+// installer dialogs for the .NET and HTML runtimes.
+std::vector<std::string> wineEnvironment(const VirtualDisplay& display);
+
+// A Windows program started under Wine in `folder`; killed, if still running, with the
+// object.
+class WineProgram {
+public:
+    WineProgram(const VirtualDisplay& display, const std::filesystem::path& program,
+        const std::filesystem::path& folder, const std::vector<std::string>& arguments = {});
+    ~WineProgram();
+    WineProgram(const WineProgram&) = delete;
+    WineProgram& operator=(const WineProgram&) = delete;
+
+    // Ends the program (SIGKILL) and waits for it.
+    void kill();
+    // Waits for the program to end by itself: its exit status, or nullopt when it still
+    // runs at the deadline.
+    std::optional<int> waitForExit(std::chrono::milliseconds timeout);
+
+private:
+    pid_t m_pid { -1 };
+};
+
+// The titles (UTF-8) of the top-level windows shown on the display.
+std::vector<std::string> shownWindowTitles(const VirtualDisplay& display);
+
+// The outer size of the shown window titled `title` (Wine draws the frame inside the X
+// window, as no window manager runs); nullopt when none is shown.
+std::optional<std::pair<int, int>> shownWindowSize(const VirtualDisplay& display, const std::string& title);
+
+// Waits, driven by the X server's events, until a top-level window whose title is `title`
+// (UTF-8; empty: any title) is shown. False when none is by the deadline.
+bool waitForShownWindow(const VirtualDisplay& display, const std::string& title, std::chrono::milliseconds timeout);
+
+// Waits until no top-level window titled `title` is shown any more (a killed program's
+// window goes when the X server has seen its connection close). False at the deadline.
+bool waitUntilNoWindowShown(const VirtualDisplay& display, const std::string& title, std::chrono::milliseconds timeout);
+
+// Asks the window titled `title` to close, as its close button does (WM_DELETE_WINDOW,
+// which Wine hands to the program as WM_CLOSE). False when no such window is shown.
+bool closeWindow(const VirtualDisplay& display, const std::string& title);
+
+// Closes the program's window and waits for the program to end: its exit status, nullopt
+// when it does not end by the deadline. Wine passes over a close request that comes before
+// the window is wholly set up, so the request is repeated while the program runs.
+std::optional<int> closeAndWaitForExit(const VirtualDisplay& display, WineProgram& program,
+    const std::string& title, std::chrono::milliseconds timeout);
+
+// The whole screen as a PNG (ImageMagick's import); false when it failed.
+bool saveScreenshot(const VirtualDisplay& display, const std::filesystem::path& png);
+
+}
