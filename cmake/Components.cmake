@@ -37,13 +37,12 @@ function(autorun_test name)
   add_executable(${name} ${sources})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
   # The environment comes from a static initializer linked into the program (setting it
   # through ctest's ENVIRONMENT property keeps only the first variable of a discovered test).
-  target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} autorun_test_support autorun_test_environment
+    GTest::gtest GTest::gmock GTest::gtest_main)
   if(ARG_QT)
-    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/QtApplication.cpp)
-    target_link_libraries(${name} PRIVATE Qt6::Widgets)
+    target_link_libraries(${name} PRIVATE autorun_test_support_qt)
   endif()
   target_compile_definitions(${name} PRIVATE
     AUTORUN_TEST_BUILD_BIN="${CMAKE_BINARY_DIR}/bin" AUTORUN_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
@@ -64,4 +63,35 @@ function(autorun_bench name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} benchmark::benchmark)
+endfunction()
+
+# Turns on AUTOMOC for every target that links a Qt library itself, in this folder and all
+# below it; the toolkit-free libraries and tests then never run moc. Called once, deferred
+# to the end of the top folder, so it sees targets made by hand as well as by the helpers.
+function(autorun_moc_qt_targets)
+  set(folders ${CMAKE_SOURCE_DIR})
+  while(folders)
+    list(POP_FRONT folders folder)
+    get_property(children DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+    list(APPEND folders ${children})
+    get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      if(type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
+        continue()
+      endif()
+      get_target_property(links ${target} LINK_LIBRARIES)
+      if(links MATCHES "(^|;)Qt6::")
+        set_target_properties(${target} PROPERTIES AUTOMOC ON)
+      endif()
+    endforeach()
+  endwhile()
+endfunction()
+
+# Sources that use std::regex. Under AddressSanitizer GCC 12 warns falsely inside the
+# std::function that the regex compiler moves (-Wmaybe-uninitialized, GCC bug 105616).
+function(autorun_std_regex_sources)
+  if(AUTORUN_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -Wno-maybe-uninitialized)
+  endif()
 endfunction()

@@ -87,7 +87,9 @@ std::optional<int32_t> parseMenuInteger(std::string_view text)
 {
     std::string rewritten;
     if (text.size() > hexPrefix.size() && startsWithHexPrefix(text)) {
-        rewritten = "$";
+        // Not `rewritten = "$"`: GCC 12 warns falsely on assigning a one-character literal
+        // to a string (-Wrestrict, GCC bug 105329).
+        rewritten.assign(1, '$');
         rewritten.append(text.substr(hexPrefix.size()));
         text = rewritten;
     }

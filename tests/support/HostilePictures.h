@@ -3,36 +3,14 @@
 // Small picture files whose headers lie about their size, or that make a metafile library
 // work without end, written byte by byte for the tests of the decode budget.
 
+#include "support/Bytes.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace autorun::test::hostile {
-
-struct Writer {
-    std::string bytes;
-
-    Writer& u8(uint32_t value)
-    {
-        bytes += static_cast<char>(value & 0xFF);
-        return *this;
-    }
-    Writer& le16(uint32_t value) { return u8(value).u8(value >> 8); }
-    Writer& le32(uint32_t value) { return le16(value & 0xFFFF).le16(value >> 16); }
-    Writer& be16(uint32_t value) { return u8(value >> 8).u8(value); }
-    Writer& be32(uint32_t value) { return be16(value >> 16).be16(value & 0xFFFF); }
-    Writer& text(std::string_view value)
-    {
-        bytes += value;
-        return *this;
-    }
-    Writer& zeros(size_t count)
-    {
-        bytes.append(count, '\0');
-        return *this;
-    }
-};
 
 inline uint32_t crc32(std::string_view data)
 {
@@ -46,7 +24,7 @@ inline uint32_t crc32(std::string_view data)
 }
 
 // A PNG-style chunk with its CRC.
-inline void chunk(Writer& out, std::string_view type, const std::string& data)
+inline void chunk(ByteWriter& out, std::string_view type, const std::string& data)
 {
     out.be32(static_cast<uint32_t>(data.size()));
     const std::string typed = std::string(type) + data;
@@ -57,7 +35,7 @@ inline void chunk(Writer& out, std::string_view type, const std::string& data)
 // moving one pixel on (about 1.4 KB for 60 frames).
 inline std::string gifOfOnePixelFrames(uint32_t width, uint32_t height, int frames)
 {
-    Writer gif;
+    ByteWriter gif;
     gif.text("GIF89a").le16(width).le16(height).u8(0xF0).u8(0).u8(0);
     gif.u8(0xFF).u8(0).u8(0).u8(0).u8(0).u8(0xFF); // red, blue
     gif.u8(0x21).u8(0xFF).u8(11).text("NETSCAPE2.0").u8(3).u8(1).le16(0).u8(0);
@@ -73,12 +51,12 @@ inline std::string gifOfOnePixelFrames(uint32_t width, uint32_t height, int fram
 // An MNG whose frame is small but whose embedded image header claims width x height.
 inline std::string mngClaiming(uint32_t width, uint32_t height)
 {
-    Writer mng;
+    ByteWriter mng;
     mng.text(std::string_view("\x8AMNG\r\n\x1A\n", 8));
-    Writer header;
+    ByteWriter header;
     header.be32(64).be32(48).be32(1).be32(0).be32(0).be32(0).be32(1);
     chunk(mng, "MHDR", header.bytes);
-    Writer image;
+    ByteWriter image;
     image.be32(width).be32(height).u8(8).u8(2).u8(0).u8(0).u8(0); // 8-bit RGB
     chunk(mng, "IHDR", image.bytes);
     chunk(mng, "IDAT", std::string("\x78\x9C\x63\x60\x18\x05\xA3\x60\x14\x8C\x54\x00\x00\x27\x10\x00\x01", 17));
@@ -88,14 +66,14 @@ inline std::string mngClaiming(uint32_t width, uint32_t height)
 }
 
 // The standard WMF header for records of `recordWords` words in all.
-inline Writer wmfHeader(uint32_t recordWords)
+inline ByteWriter wmfHeader(uint32_t recordWords)
 {
-    Writer wmf;
+    ByteWriter wmf;
     wmf.le16(1).le16(9).le16(0x0300).le32(9 + recordWords).le16(0).le32(64).le16(0);
     return wmf;
 }
 
-inline void wmfRecord(Writer& records, uint16_t function, const std::string& parameters)
+inline void wmfRecord(ByteWriter& records, uint16_t function, const std::string& parameters)
 {
     records.le32(static_cast<uint32_t>(3 + parameters.size() / 2)).le16(function).text(parameters);
 }
@@ -103,7 +81,7 @@ inline void wmfRecord(Writer& records, uint16_t function, const std::string& par
 // A 40-byte bitmap header.
 inline std::string dibHeader(int32_t width, int32_t height, uint16_t bits, uint32_t compression, uint32_t imageBytes, uint32_t colours)
 {
-    Writer dib;
+    ByteWriter dib;
     dib.le32(40).le32(static_cast<uint32_t>(width)).le32(static_cast<uint32_t>(height)).le16(1).le16(bits);
     dib.le32(compression).le32(imageBytes).le32(2835).le32(2835).le32(colours).le32(0);
     return dib.bytes;
@@ -113,10 +91,10 @@ inline std::string dibHeader(int32_t width, int32_t height, uint16_t bits, uint3
 // 100 x 100 units; `pixels` are the bitmap's bytes as written.
 inline std::string wmfStretchingBitmap(int32_t width, int32_t height, const std::string& pixels)
 {
-    Writer records;
-    wmfRecord(records, 0x020B, Writer().le16(0).le16(0).bytes);     // SetWindowOrg
-    wmfRecord(records, 0x020C, Writer().le16(100).le16(100).bytes); // SetWindowExt
-    Writer blit;
+    ByteWriter records;
+    wmfRecord(records, 0x020B, ByteWriter().le16(0).le16(0).bytes);     // SetWindowOrg
+    wmfRecord(records, 0x020C, ByteWriter().le16(100).le16(100).bytes); // SetWindowExt
+    ByteWriter blit;
     blit.le32(0x00CC0020);                                               // SRCCOPY
     blit.le16(static_cast<uint32_t>(height)).le16(static_cast<uint32_t>(width)).le16(0).le16(0);
     blit.le16(100).le16(100).le16(0).le16(0);                            // destination 100 x 100 at 0, 0
@@ -125,17 +103,17 @@ inline std::string wmfStretchingBitmap(int32_t width, int32_t height, const std:
         blit.u8(0);
     wmfRecord(records, 0x0B41, blit.bytes);
     wmfRecord(records, 0x0000, "");
-    Writer wmf = wmfHeader(static_cast<uint32_t>(records.bytes.size() / 2));
+    ByteWriter wmf = wmfHeader(static_cast<uint32_t>(records.bytes.size() / 2));
     return wmf.text(records.bytes).bytes;
 }
 
 // An EMF of 100 x 100 device pixels around the given records (each a whole record).
 inline std::string emfAround(const std::string& records, int recordCount)
 {
-    Writer end;
+    ByteWriter end;
     end.le32(14).le32(20).le32(0).le32(16).le32(20);
     const uint32_t total = 88 + static_cast<uint32_t>(records.size() + end.bytes.size());
-    Writer emf;
+    ByteWriter emf;
     emf.le32(1).le32(88);
     emf.le32(0).le32(0).le32(99).le32(99);         // bounds, pixels
     emf.le32(0).le32(0).le32(2646).le32(2646);     // frame, 0.01 mm
@@ -150,10 +128,10 @@ inline std::string emfAround(const std::string& records, int recordCount)
 enum class Rle8 { On, Off };
 inline std::string emfBitmapClaiming(int32_t width, int32_t height, Rle8 rle = Rle8::On)
 {
-    Writer palette;
+    ByteWriter palette;
     for (int i = 0; i < 256; ++i)
         palette.u8(0).u8(static_cast<uint32_t>(i)).u8(255 - i).u8(0);
-    Writer bits;
+    ByteWriter bits;
     for (int row = 0; row < 4; ++row) {
         if (rle == Rle8::On)
             bits.u8(4).u8(static_cast<uint32_t>(row * 40)).u8(0).u8(0); // a run of 4, end of line
@@ -167,7 +145,7 @@ inline std::string emfBitmapClaiming(int32_t width, int32_t height, Rle8 rle = R
     const std::string bmi = dibHeader(width, height, 8, compression, static_cast<uint32_t>(bits.bytes.size()), 256) + palette.bytes;
     const uint32_t fixed = 80;
     const uint32_t size = fixed + static_cast<uint32_t>(bmi.size() + bits.bytes.size());
-    Writer record;
+    ByteWriter record;
     record.le32(81).le32(size);
     record.le32(0).le32(0).le32(99).le32(99);                          // bounds
     record.le32(0).le32(0).le32(0).le32(0);                            // destination, source origin
@@ -183,7 +161,7 @@ inline std::string emfBitmapClaiming(int32_t width, int32_t height, Rle8 rle = R
 // and filled over the 100 x 100 picture.
 inline std::string emfPathReaching(int32_t reach, int curves)
 {
-    Writer records;
+    ByteWriter records;
     records.le32(59).le32(8);                                            // BEGINPATH
     records.le32(27).le32(16).le32(static_cast<uint32_t>(-reach)).le32(static_cast<uint32_t>(-reach)); // MOVETOEX
     const uint32_t points = static_cast<uint32_t>(curves * 3);

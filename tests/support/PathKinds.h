@@ -2,8 +2,9 @@
 
 // One entry of every kind a menu path can name, made in a test's own folder, for the tables
 // that hold each "is it a file" rule of the player against all of them.
+#include "support/Files.h"
+
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,7 @@ struct PathKindRow {
 inline std::vector<PathKindRow> makePathKinds(const std::filesystem::path& folder)
 {
     namespace fs = std::filesystem;
-    std::ofstream(folder / "file.txt", std::ios::binary) << "content";
+    writeFile(folder / "file.txt", "content");
     fs::create_directory(folder / "folder");
     std::vector<PathKindRow> rows {
         { "file.txt", true },

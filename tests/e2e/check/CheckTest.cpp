@@ -1,4 +1,5 @@
 #include "PackRunner.h"
+#include "support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +19,9 @@ struct Expected {
 
 class Check : public ::testing::Test {
 protected:
-    test::Folder folder;
+    test::TemporaryFolder folder;
 
-    test::RunResult pack(const std::vector<std::string>& arguments)
+    test::Finished pack(const std::vector<std::string>& arguments)
     {
         return test::runProgram(test::packProgram(), arguments, folder.path());
     }
@@ -504,9 +505,10 @@ TEST_F(Check, RunStartsThePlayerBesideThePackerWithEachMenu)
 
     // AUTORUN_PLAYER names another player.
     writeRecordingPlayer(folder.file("other-player"), folder.file("argv2"));
-    ::setenv("AUTORUN_PLAYER", folder.file("other-player").c_str(), 1);
-    const auto other = pack({ "--run", "menus/menu1.ini" });
-    ::unsetenv("AUTORUN_PLAYER");
+    const auto other = [&] {
+        const test::ScopedEnvironment player { "AUTORUN_PLAYER", folder.file("other-player") };
+        return pack({ "--run", "menus/menu1.ini" });
+    }();
     EXPECT_EQ(other.exitCode, 7) << other.err;
     EXPECT_EQ(readFile(folder.file("argv2")), "--menu\nmenu1=menus/menu1.ini\n");
 

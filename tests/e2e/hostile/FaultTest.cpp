@@ -4,6 +4,8 @@
 // as the menu language says, stays up, and leaves every file it did not mean to change as
 // it was.
 #include "HostilePlayer.h"
+#include "support/Bytes.h"
+#include "support/Wave.h"
 
 #include <gtest/gtest.h>
 
@@ -392,30 +394,10 @@ TEST_F(FaultTest, APlantedLinkAtTheScratchFileLeavesItsTargetAlone)
 // A short, valid PCM sound.
 std::string waveFile()
 {
-    const uint32_t samples = 800;
-    std::string wav = "RIFF";
-    auto le32 = [](std::string& out, uint32_t v) {
-        for (int shift = 0; shift < 32; shift += 8)
-            out += static_cast<char>((v >> shift) & 0xFF);
-    };
-    auto le16 = [](std::string& out, uint16_t v) {
-        out += static_cast<char>(v & 0xFF);
-        out += static_cast<char>(v >> 8);
-    };
-    le32(wav, 36 + samples * 2);
-    wav += "WAVEfmt ";
-    le32(wav, 16);
-    le16(wav, 1);
-    le16(wav, 1);
-    le32(wav, 8000);
-    le32(wav, 16000);
-    le16(wav, 2);
-    le16(wav, 16);
-    wav += "data";
-    le32(wav, samples * 2);
-    for (uint32_t i = 0; i < samples; ++i)
-        le16(wav, static_cast<uint16_t>((i % 40) * 800));
-    return wav;
+    test::ByteWriter samples;
+    for (uint32_t i = 0; i < 800; ++i)
+        samples.le16((i % 40) * 800);
+    return test::pcmWave(8000, 16, samples.bytes);
 }
 
 TEST_F(FaultTest, SoundWithoutADeviceAndSoundFilesThatLie)

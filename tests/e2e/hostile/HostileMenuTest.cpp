@@ -2,6 +2,7 @@
 // floods of objects and timers, lying pictures and texts. The player must never crash,
 // never grow without bound, and end by itself wherever the menu says so.
 #include "HostilePlayer.h"
+#include "support/Bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -269,50 +270,24 @@ TEST_F(HostileMenuTest, ANameOfTenThousandCharactersIsReadAndAssigned)
 // shown and the menu closes, or an error box waits; never a crash, never a flood of memory.
 std::string pngClaiming(uint32_t width, uint32_t height)
 {
-    std::string png("\x89PNG\r\n\x1a\n", 8);
-    auto be32 = [](std::string& out, uint32_t v) {
-        for (int shift = 24; shift >= 0; shift -= 8)
-            out += static_cast<char>((v >> shift) & 0xFF);
-    };
-    be32(png, 13);
-    png += "IHDR";
-    be32(png, width);
-    be32(png, height);
-    png += std::string("\x08\x06\x00\x00\x00", 5); // 8-bit RGBA
-    be32(png, 0); // a wrong CRC as well
-    be32(png, 100);
-    png += "IDAT";
-    png += std::string(20, '\x78');
-    return png;
+    test::ByteWriter png;
+    png.text(std::string_view("\x89PNG\r\n\x1a\n", 8));
+    png.be32(13).text("IHDR").be32(width).be32(height);
+    png.text(std::string_view("\x08\x06\x00\x00\x00", 5)); // 8-bit RGBA
+    png.be32(0);                                              // a wrong CRC as well
+    png.be32(100).text("IDAT").text(std::string(20, '\x78'));
+    return png.bytes;
 }
 
 std::string bmpClaiming(int32_t width, int32_t height, uint32_t fileSize)
 {
-    std::string bmp = "BM";
-    auto le32 = [](std::string& out, uint32_t v) {
-        for (int shift = 0; shift < 32; shift += 8)
-            out += static_cast<char>((v >> shift) & 0xFF);
-    };
-    auto le16 = [](std::string& out, uint16_t v) {
-        out += static_cast<char>(v & 0xFF);
-        out += static_cast<char>(v >> 8);
-    };
-    le32(bmp, fileSize);
-    le32(bmp, 0);
-    le32(bmp, 54);
-    le32(bmp, 40);
-    le32(bmp, static_cast<uint32_t>(width));
-    le32(bmp, static_cast<uint32_t>(height));
-    le16(bmp, 1);
-    le16(bmp, 24);
-    le32(bmp, 0);
-    le32(bmp, 0xFFFFFFF0u); // image size
-    le32(bmp, 2835);
-    le32(bmp, 2835);
-    le32(bmp, 0);
-    le32(bmp, 0);
-    bmp += std::string(64, '\x7f');
-    return bmp;
+    test::ByteWriter bmp;
+    bmp.text("BM").le32(fileSize).le32(0).le32(54);
+    bmp.le32(40).le32(static_cast<uint32_t>(width)).le32(static_cast<uint32_t>(height)).le16(1).le16(24);
+    bmp.le32(0).le32(0xFFFFFFF0u); // image size
+    bmp.le32(2835).le32(2835).le32(0).le32(0);
+    bmp.text(std::string(64, '\x7f'));
+    return bmp.bytes;
 }
 
 std::string truncatedJpeg()

@@ -1,5 +1,7 @@
 #include "HostilePlayer.h"
 
+#include "support/ChildProcess.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -21,42 +23,14 @@ namespace autorun::hostile {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string buildBin()
-{
-    const char* bin = std::getenv("AUTORUN_BUILD_BIN");
-    return bin ? bin : "";
-}
-
-PlayerFolder::PlayerFolder()
-{
-    std::string pattern = (fs::temp_directory_path() / "autorun-hostile-XXXXXX").string();
-    if (::mkdtemp(pattern.data()))
-        m_root = pattern;
-}
-
-PlayerFolder::~PlayerFolder()
-{
-    if (m_root.empty())
-        return;
-    std::error_code ignored;
-    // Folders a test made unwritable or unsearchable must not keep their contents.
-    for (auto it = fs::recursive_directory_iterator(m_root, fs::directory_options::skip_permission_denied, ignored);
-         it != fs::recursive_directory_iterator(); it.increment(ignored)) {
-        if (it->is_directory(ignored) && !it->is_symlink(ignored))
-            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-    }
-    fs::remove_all(m_root, ignored);
-}
-
 void PlayerFolder::write(const std::string& name, const std::string& bytes) const
 {
-    std::ofstream(path(name), std::ios::binary) << bytes;
+    test::writeFile(path(name), bytes);
 }
 
 std::string PlayerFolder::read(const std::string& name) const
 {
-    std::ifstream in(path(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return test::readFile(path(name));
 }
 
 bool PlayerFolder::exists(const std::string& name) const
@@ -67,57 +41,20 @@ bool PlayerFolder::exists(const std::string& name) const
 
 std::vector<std::string> PlayerFolder::names() const
 {
-    std::vector<std::string> result;
-    std::error_code ignored;
-    for (const auto& entry : fs::directory_iterator(m_root, ignored))
-        result.push_back(entry.path().filename().string());
-    std::sort(result.begin(), result.end());
-    return result;
-}
-
-namespace {
-
-// Runs a program to its end with stdout and stderr into `output`; the exit code, or -1.
-int runToEnd(const std::vector<std::string>& arguments, std::string& output)
-{
-    char outputPath[] = "/tmp/autorun-hostile-out-XXXXXX";
-    const int outputFd = ::mkstemp(outputPath);
-    if (outputFd < 0)
-        return -1;
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(outputFd, 1);
-        ::dup2(outputFd, 2);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    ::close(outputFd);
-    int status = 0;
-    const bool waited = pid > 0 && ::waitpid(pid, &status, 0) == pid;
-    std::ifstream in(outputPath, std::ios::binary);
-    output.assign(std::istreambuf_iterator<char>(in), {});
-    ::unlink(outputPath);
-    if (!waited || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
-}
-
+    return test::folderNames(m_root);
 }
 
 bool PlayerFolder::pack(const std::vector<std::pair<std::string, std::string>>& menus, std::string& error) const
 {
-    std::vector<std::string> arguments { buildBin() + "/autorun-pack", "-o", path("autorun"), "--player",
-        buildBin() + "/autorun-player" };
+    std::vector<std::string> arguments { test::builtProgram("autorun-pack"), "-o", path("autorun"), "--player",
+        test::builtProgram("autorun-player") };
     for (const auto& [name, text] : menus) {
         write(name + ".ini", text);
         arguments.push_back(name + "=" + path(name + ".ini"));
     }
-    const int code = runToEnd(arguments, error);
-    return code == 0;
+    const test::Finished packer = test::runToEnd(arguments);
+    error = packer.out;
+    return packer.exitCode == 0;
 }
 
 PlayerRun::PlayerRun(const PlayerFolder& folder, const StartOptions& options)

@@ -4,6 +4,9 @@
 // started with fork and exec so that limits and signal dispositions can be set for it
 // alone, and watched through /proc while it runs.
 
+#include "support/BuiltPrograms.h"
+#include "support/Files.h"
+
 #include <sys/resource.h>
 #include <sys/types.h>
 
@@ -16,17 +19,12 @@
 
 namespace autorun::hostile {
 
-std::string buildBin();
+using test::buildBin;
 
 // A temporary folder that is the player's current directory (and, unless told otherwise,
 // its temp folder).
 class PlayerFolder {
 public:
-    PlayerFolder();
-    ~PlayerFolder();
-    PlayerFolder(const PlayerFolder&) = delete;
-    PlayerFolder& operator=(const PlayerFolder&) = delete;
-
     const std::string& root() const { return m_root; }
     std::string path(const std::string& name) const { return m_root + "/" + name; }
     void write(const std::string& name, const std::string& bytes) const;
@@ -40,7 +38,8 @@ public:
     bool pack(const std::vector<std::pair<std::string, std::string>>& menus, std::string& error) const;
 
 private:
-    std::string m_root;
+    test::TemporaryFolder m_folder { "autorun-hostile" };
+    std::string m_root { m_folder.path().string() };
 };
 
 struct StartOptions {

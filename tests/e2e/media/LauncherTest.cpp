@@ -4,6 +4,7 @@
 // that a killed launcher left behind, temp folders that are missing or full, and bundles
 // whose player or probe is a link to a file outside.
 #include "MediaProcess.h"
+#include "support/BuiltPrograms.h"
 
 #include <gtest/gtest.h>
 
@@ -22,19 +23,14 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Process;
-using test::TestFolder;
+using test::buildBin;
+using test::TemporaryFolder;
 
 // The start script makes a folder in the medium's root and one in the player's temp folder.
 const std::string MenuText = "[main]\ncaption=Launcher\n"
                              "run1=create_dir(\"$prog_dir$ran_here\")\n"
                              "run2=create_dir(\"$temp$from_menu\")\n"
                              "obj_count=1\n[obj_1]\ntype=label\nname=hello\ncaption=Hi\n";
-
-fs::path buildBin()
-{
-    const char* bin = std::getenv("AUTORUN_BUILD_BIN");
-    return bin ? fs::path(bin) : fs::path();
-}
 
 template<typename Condition>
 bool eventually(double seconds, Condition condition, std::chrono::milliseconds step = std::chrono::milliseconds(50))
@@ -69,7 +65,7 @@ std::string mappedFile(pid_t pid, std::string_view ending)
 
 std::string environmentValue(pid_t pid, const std::string& name)
 {
-    const std::string all = test::readText("/proc/" + std::to_string(pid) + "/environ");
+    const std::string all = test::readFile("/proc/" + std::to_string(pid) + "/environ");
     size_t start = 0;
     while (start < all.size()) {
         const size_t end = all.find('\0', start);
@@ -127,8 +123,8 @@ protected:
     {
         if (!fs::exists(buildBin() / "autorun-pack") || !fs::exists(buildBin() / "autorun-player"))
             return;
-        s_build = new TestFolder;
-        test::writeText(s_build->path() / "menu1.ini", MenuText);
+        s_build = new TemporaryFolder;
+        test::writeFile(s_build->path() / "menu1.ini", MenuText);
         s_layOut = new test::Finished(test::runToEnd({ (buildBin() / "autorun-pack").string(), "--media",
             (s_build->path() / "medium").string(), "--player", (buildBin() / "autorun-player").string(),
             "menu1=" + (s_build->path() / "menu1.ini").string() }));
@@ -145,7 +141,7 @@ protected:
     {
         if (!s_layOut)
             GTEST_SKIP() << "autorun-pack or autorun-player is not built";
-        ASSERT_EQ(s_layOut->status, 0) << s_layOut->output;
+        ASSERT_EQ(s_layOut->exitCode, 0) << s_layOut->out;
         fs::create_directories(temp());
         fs::create_directories(home());
         fs::create_directories(runtime());
@@ -181,7 +177,7 @@ protected:
     {
         fs::create_directories(root / ".autorun-lib");
         for (const char* name : { "autorun-player", "probe" }) {
-            test::writeText(root / ".autorun-lib" / name, "#!/bin/sh\ntouch \"$0.ran\"\n");
+            test::writeFile(root / ".autorun-lib" / name, "#!/bin/sh\ntouch \"$0.ran\"\n");
             fs::permissions(root / ".autorun-lib" / name, fs::perms::owner_all);
         }
     }
@@ -203,9 +199,9 @@ protected:
         return true;
     }
 
-    TestFolder m_folder;
+    TemporaryFolder m_folder;
     std::vector<fs::path> m_mounts;
-    static inline TestFolder* s_build = nullptr;
+    static inline TemporaryFolder* s_build = nullptr;
     static inline test::Finished* s_layOut = nullptr;
 };
 
@@ -235,8 +231,8 @@ TEST_F(Launcher, AMediumWithoutExecuteBitsStartsInPlaceWhateverItsFolderIsCalled
             placeDecoy(fs::path(row.decoy).is_absolute() ? fs::path(row.decoy) : m_folder.path() / row.decoy);
 
         Process launcher({ "/bin/sh", row.folder + "/autorun.sh" }, environment(row.environment), m_folder.path(), log());
-        ASSERT_TRUE(eventually(20, [&] { return runningPlayer(launcher.pid()) > 0; })) << test::readText(log());
-        ASSERT_TRUE(eventually(20, [&] { return fs::is_directory(root / "ran_here"); })) << test::readText(log());
+        ASSERT_TRUE(eventually(20, [&] { return runningPlayer(launcher.pid()) > 0; })) << test::readFile(log());
+        ASSERT_TRUE(eventually(20, [&] { return fs::is_directory(root / "ran_here"); })) << test::readFile(log());
 
         // The launcher became the loader running the player in place: nothing was copied.
         const pid_t player = launcher.pid();
@@ -281,11 +277,11 @@ TEST_F(Launcher, ASignalDuringTheCopyLeavesNothingBehind)
         SCOPED_TRACE(signal);
         Process launcher({ "/bin/sh", (root / "autorun.sh").string() }, environment({ "AUTORUN_ASSUME_NOEXEC=1" }), root, log());
         // As soon as the copy's folder is there, the copy is under way.
-        ASSERT_TRUE(eventually(20, [&] { return !copiesIn(temp()).empty(); }, std::chrono::milliseconds(1))) << test::readText(log());
+        ASSERT_TRUE(eventually(20, [&] { return !copiesIn(temp()).empty(); }, std::chrono::milliseconds(1))) << test::readFile(log());
         ::kill(launcher.pid(), signal);
         const int status = launcher.waitForExit(20);
         // Late in the copy the player may already run: it is then ended with TERM.
-        EXPECT_TRUE(status == 128 + signal || status == 128 + SIGTERM) << status << test::readText(log());
+        EXPECT_TRUE(status == 128 + signal || status == 128 + SIGTERM) << status << test::readFile(log());
         EXPECT_EQ(copiesIn(temp()), std::vector<std::string> {});
     }
 }
@@ -297,7 +293,7 @@ TEST_F(Launcher, TheNextStartRemovesTheCopiesKilledRunsLeftAndNothingElse)
     fs::path killedCopy;
     {
         Process launcher({ "/bin/sh", (root / "autorun.sh").string() }, environment({ "AUTORUN_ASSUME_NOEXEC=1" }), root, log());
-        ASSERT_TRUE(eventually(20, [&] { return runningPlayer(launcher.pid()) > 0; })) << test::readText(log());
+        ASSERT_TRUE(eventually(20, [&] { return runningPlayer(launcher.pid()) > 0; })) << test::readFile(log());
         const pid_t player = runningPlayer(launcher.pid());
         killedCopy = fs::read_symlink("/proc/" + std::to_string(player) + "/exe").parent_path();
         ::kill(launcher.pid(), SIGKILL);
@@ -312,7 +308,7 @@ TEST_F(Launcher, TheNextStartRemovesTheCopiesKilledRunsLeftAndNothingElse)
     const auto plantCopy = [&](const fs::path& folder, const std::string& inUse) {
         fs::create_directories(folder);
         if (!inUse.empty())
-            test::writeText(folder / ".in-use", inUse);
+            test::writeFile(folder / ".in-use", inUse);
     };
     plantCopy(temp() / "autorun-menu.theirs", dead);
     ASSERT_EQ(::chown((temp() / "autorun-menu.theirs").c_str(), 65534, 65534), 0);
@@ -324,7 +320,7 @@ TEST_F(Launcher, TheNextStartRemovesTheCopiesKilledRunsLeftAndNothingElse)
     fs::create_directory_symlink(m_folder.path() / "target", temp() / "autorun-menu.linked");
 
     Process launcher({ "/bin/sh", (root / "autorun.sh").string() }, environment({ "AUTORUN_ASSUME_NOEXEC=1" }), root, log());
-    ASSERT_TRUE(eventually(20, [&] { return runningPlayer(launcher.pid()) > 0; })) << test::readText(log());
+    ASSERT_TRUE(eventually(20, [&] { return runningPlayer(launcher.pid()) > 0; })) << test::readFile(log());
     EXPECT_FALSE(fs::exists(killedCopy));
     const fs::path newCopy = fs::read_symlink("/proc/" + std::to_string(runningPlayer(launcher.pid())) + "/exe").parent_path();
     std::vector<std::string> expected { "autorun-menu.linked", "autorun-menu.living", "autorun-menu.noinfo", "autorun-menu.notpid",
@@ -367,10 +363,10 @@ TEST_F(Launcher, ThePlayerGetsTheTemporaryFolderThatWorked)
             variables.push_back("AUTORUN_ASSUME_NOEXEC=1");
 
         Process launcher({ "/bin/sh", (root / "autorun.sh").string() }, variables, root, log());
-        ASSERT_TRUE(eventually(20, [&] { return runningPlayer(launcher.pid()) > 0; })) << test::readText(log());
+        ASSERT_TRUE(eventually(20, [&] { return runningPlayer(launcher.pid()) > 0; })) << test::readFile(log());
         const pid_t player = runningPlayer(launcher.pid());
         EXPECT_EQ(environmentValue(player, "TMPDIR"), runtime().string());
-        EXPECT_TRUE(eventually(20, [&] { return fs::is_directory(runtime() / "from_menu"); })) << test::readText(log());
+        EXPECT_TRUE(eventually(20, [&] { return fs::is_directory(runtime() / "from_menu"); })) << test::readFile(log());
         if (row.copied) {
             EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(player) + "/exe").parent_path().parent_path(), runtime());
         }
@@ -378,7 +374,7 @@ TEST_F(Launcher, ThePlayerGetsTheTemporaryFolderThatWorked)
             EXPECT_TRUE(fs::is_empty(tmpdir)) << "a partial copy is left in the full folder";
         }
         // The full folder is passed over without a message of every file that did not fit.
-        const std::string output = test::readText(log());
+        const std::string output = test::readFile(log());
         EXPECT_EQ(output.find("cp:"), std::string::npos) << output;
         EXPECT_EQ(output.find("autorun:"), std::string::npos) << output;
 
@@ -392,7 +388,7 @@ TEST_F(Launcher, ThePlayerGetsTheTemporaryFolderThatWorked)
 TEST_F(Launcher, ABundleFileThatLinksOutsideIsNeitherRunNorChanged)
 {
     const fs::path outside = m_folder.path() / "outside";
-    test::writeText(outside, "#!/bin/sh\ntouch \"$0.ran\"\n");
+    test::writeFile(outside, "#!/bin/sh\ntouch \"$0.ran\"\n");
     constexpr auto mode = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_exec;
     fs::permissions(outside, mode, fs::perm_options::replace);
     struct Row {
@@ -416,8 +412,8 @@ TEST_F(Launcher, ABundleFileThatLinksOutsideIsNeitherRunNorChanged)
 
         Process launcher({ "/bin/sh", (root / "autorun.sh").string() },
             environment(row.copied ? std::vector<std::string> { "AUTORUN_ASSUME_NOEXEC=1" } : std::vector<std::string> {}), root, log());
-        EXPECT_EQ(launcher.waitForExit(20), 1) << test::readText(log());
-        EXPECT_NE(test::readText(log()).find("symbolic link"), std::string::npos) << test::readText(log());
+        EXPECT_EQ(launcher.waitForExit(20), 1) << test::readFile(log());
+        EXPECT_NE(test::readFile(log()).find("symbolic link"), std::string::npos) << test::readFile(log());
         EXPECT_FALSE(fs::exists(m_folder.path() / "outside.ran"));
         EXPECT_EQ(fs::status(outside).permissions(), mode);
         EXPECT_EQ(copiesIn(temp()), std::vector<std::string> {});
@@ -427,7 +423,7 @@ TEST_F(Launcher, ABundleFileThatLinksOutsideIsNeitherRunNorChanged)
 
 TEST_F(Launcher, LayingOutSaysHowLargeTheMediumIsAndWhatIsLargest)
 {
-    const std::string& output = s_layOut->output;
+    const std::string& output = s_layOut->out;
     const size_t line = output.find("autorun-pack: the medium takes ");
     ASSERT_NE(line, std::string::npos) << output;
     const std::string report = output.substr(line, output.find('\n', line) - line);

@@ -3,6 +3,8 @@
 // HOME, TMPDIR and the headless Qt and SDL settings. What the player has mapped shows where
 // its libraries came from.
 #include "MediaProcess.h"
+#include "support/BuiltPrograms.h"
+#include "support/Wave.h"
 
 #include "package/ExtractPackage.h"
 #include "package/TStreamDirector.h"
@@ -24,7 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Process;
-using test::TestFolder;
+using test::TemporaryFolder;
 
 const std::string MenuText = "[main]\ncaption=Media\nobj_count=1\n[obj_1]\ntype=label\nname=hello\ncaption=Hi\n";
 const std::string MusicMenuText = "[main]\ncaption=Music\nmusic=tune.wav\nobj_count=1\n[obj_1]\ntype=label\nname=hello\ncaption=Hi\n";
@@ -32,27 +34,12 @@ const std::string MusicMenuText = "[main]\ncaption=Music\nmusic=tune.wav\nobj_co
 // A second of 8-bit mono silence as a RIFF WAVE file.
 std::string silentWave()
 {
-    const auto le = [](uint32_t value, int bytes) {
-        std::string text;
-        for (int i = 0; i < bytes; ++i)
-            text += static_cast<char>((value >> (8 * i)) & 0xFF);
-        return text;
-    };
     constexpr uint32_t rate = 8000;
-    std::string wave = "RIFF" + le(36 + rate, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(rate, 4) + le(rate, 4)
-        + le(1, 2) + le(8, 2) + "data" + le(rate, 4);
-    wave.append(rate, static_cast<char>(0x80));
-    return wave;
+    return test::pcmWave(rate, 8, std::string(rate, static_cast<char>(0x80)));
 }
 
-fs::path buildBin()
-{
-    const char* bin = std::getenv("AUTORUN_BUILD_BIN");
-    return bin ? fs::path(bin) : fs::path();
-}
-
-std::string packProgram() { return (buildBin() / "autorun-pack").string(); }
-std::string playerProgram() { return (buildBin() / "autorun-player").string(); }
+std::string packProgram() { return test::builtProgram("autorun-pack"); }
+std::string playerProgram() { return test::builtProgram("autorun-player"); }
 
 bool isUnder(const std::string& path, const fs::path& folder)
 {
@@ -127,7 +114,7 @@ void expectLibrariesFrom(pid_t pid, const fs::path& bundle, Sound sound = Sound:
         if (isQtOrSdl) {
             EXPECT_TRUE(isUnder(file, bundle)) << file << " is not from " << bundle;
         }
-        EXPECT_FALSE(isUnder(file, buildBin().parent_path())) << file << " comes from the build folder";
+        EXPECT_FALSE(isUnder(file, test::buildBin().parent_path())) << file << " comes from the build folder";
         if (file.find("/libc.so.6") != std::string::npos) {
             EXPECT_FALSE(isUnder(file, bundle)) << "the C library is bundled";
         }
@@ -140,8 +127,8 @@ protected:
     {
         if (!fs::exists(packProgram()) || !fs::exists(playerProgram()))
             return;
-        s_build = new TestFolder;
-        test::writeText(s_build->path() / "menu1.ini", MenuText);
+        s_build = new TemporaryFolder;
+        test::writeFile(s_build->path() / "menu1.ini", MenuText);
         s_layOut = new test::Finished(layOut(s_build->path() / "medium", s_build->path() / "menu1.ini"));
     }
     static void TearDownTestSuite()
@@ -156,7 +143,7 @@ protected:
     {
         if (!s_layOut)
             GTEST_SKIP() << "autorun-pack or autorun-player is not built";
-        ASSERT_EQ(s_layOut->status, 0) << s_layOut->output;
+        ASSERT_EQ(s_layOut->exitCode, 0) << s_layOut->out;
         fs::create_directories(temp());
         fs::create_directories(home());
     }
@@ -205,9 +192,9 @@ protected:
 
     fs::path log() const { return m_folder.path() / "log"; }
 
-    TestFolder m_folder;
+    TemporaryFolder m_folder;
     bool m_mounted { false };
-    static inline TestFolder* s_build = nullptr;
+    static inline TemporaryFolder* s_build = nullptr;
     static inline test::Finished* s_layOut = nullptr;
 };
 
@@ -217,8 +204,8 @@ TEST_F(Media, TheFolderHoldsTheLauncherAndTheBundle)
     EXPECT_TRUE(hasProgramBits(laidOut() / "autorun"));
     EXPECT_TRUE(hasProgramBits(laidOut() / "autorun.sh"));
     EXPECT_TRUE(hasProgramBits(bundle / "autorun-player"));
-    EXPECT_TRUE(test::readText(laidOut() / "autorun").starts_with("#!/bin/sh\n"));
-    EXPECT_EQ(test::readText(laidOut() / "autorun"), test::readText(laidOut() / "autorun.sh"));
+    EXPECT_TRUE(test::readFile(laidOut() / "autorun").starts_with("#!/bin/sh\n"));
+    EXPECT_EQ(test::readFile(laidOut() / "autorun"), test::readFile(laidOut() / "autorun.sh"));
 
     // The bundled player carries the menu, as the player reads it.
     std::string package;
@@ -276,15 +263,15 @@ TEST_F(Media, AnExecutableMediumStartsThePlayerWithTheBundledLibraries)
     // Started from another folder: the launcher makes the medium's root the current folder.
     Process launcher({ (mediumRoot() / "autorun").string() }, cleanEnvironment(), "/", log());
     std::this_thread::sleep_for(std::chrono::seconds(2));
-    ASSERT_TRUE(eventually(20, [&] { return mapsPlatformPlugin(launcher.pid()); })) << test::readText(log());
-    ASSERT_TRUE(launcher.isRunning()) << test::readText(log());
+    ASSERT_TRUE(eventually(20, [&] { return mapsPlatformPlugin(launcher.pid()); })) << test::readFile(log());
+    ASSERT_TRUE(launcher.isRunning()) << test::readFile(log());
 
     // The launcher replaced itself with the player.
     EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(launcher.pid()) + "/exe"), mediumRoot() / ".autorun-lib" / "autorun-player");
     EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(launcher.pid()) + "/cwd"), mediumRoot());
     expectLibrariesFrom(launcher.pid(), mediumRoot() / ".autorun-lib");
     // The menu was read from the package of the bundled player.
-    EXPECT_NE(test::readText(scratchFile()).find("caption=Media"), std::string::npos);
+    EXPECT_NE(test::readFile(scratchFile()).find("caption=Media"), std::string::npos);
 
     ::kill(launcher.pid(), SIGTERM);
     EXPECT_EQ(launcher.waitForExit(20), 128 + SIGTERM);
@@ -293,19 +280,19 @@ TEST_F(Media, AnExecutableMediumStartsThePlayerWithTheBundledLibraries)
 TEST_F(Media, AMenuWithMusicOpensTheBundledSoundLibraries)
 {
     const fs::path menu = m_folder.path() / "music.ini";
-    test::writeText(menu, MusicMenuText);
+    test::writeFile(menu, MusicMenuText);
     const test::Finished result = layOut(mediumRoot(), menu);
-    ASSERT_EQ(result.status, 0) << result.output;
-    test::writeText(mediumRoot() / "tune.wav", silentWave());
+    ASSERT_EQ(result.exitCode, 0) << result.out;
+    test::writeFile(mediumRoot() / "tune.wav", silentWave());
 
     Process launcher({ (mediumRoot() / "autorun").string() }, cleanEnvironment(), "/", log());
-    ASSERT_TRUE(eventually(20, [&] { return mapsPlatformPlugin(launcher.pid()); })) << test::readText(log());
+    ASSERT_TRUE(eventually(20, [&] { return mapsPlatformPlugin(launcher.pid()); })) << test::readFile(log());
     const auto mapsMixer = [&] {
         const std::vector<std::string> files = test::mappedFiles(launcher.pid());
         return std::any_of(files.begin(), files.end(), [](const std::string& file) { return file.ends_with("/libSDL2_mixer-2.0.so.0"); });
     };
-    ASSERT_TRUE(eventually(20, mapsMixer)) << test::readText(log());
-    ASSERT_TRUE(launcher.isRunning()) << test::readText(log());
+    ASSERT_TRUE(eventually(20, mapsMixer)) << test::readFile(log());
+    ASSERT_TRUE(launcher.isRunning()) << test::readFile(log());
     expectLibrariesFrom(launcher.pid(), mediumRoot() / ".autorun-lib", Sound::Music);
 
     ::kill(launcher.pid(), SIGTERM);
@@ -365,10 +352,10 @@ TEST_F(Media, AMediumThatCannotRunProgramsRunsACopyThatIsRemovedAfterwards)
                     player = child;
             }
             return player > 0;
-        })) << test::readText(log());
+        })) << test::readFile(log());
         std::this_thread::sleep_for(std::chrono::seconds(2));
-        ASSERT_TRUE(eventually(20, [&] { return mapsPlatformPlugin(player); })) << test::readText(log());
-        ASSERT_TRUE(test::isAlive(player)) << test::readText(log());
+        ASSERT_TRUE(eventually(20, [&] { return mapsPlatformPlugin(player); })) << test::readFile(log());
+        ASSERT_TRUE(test::isAlive(player)) << test::readFile(log());
 
         // Run from a private folder in TMPDIR, with the medium as the current folder.
         const fs::path exe = fs::read_symlink("/proc/" + std::to_string(player) + "/exe");
@@ -378,10 +365,10 @@ TEST_F(Media, AMediumThatCannotRunProgramsRunsACopyThatIsRemovedAfterwards)
         EXPECT_EQ(fs::status(copy).permissions() & fs::perms::all, fs::perms::owner_all);
         EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(player) + "/cwd"), mediumRoot());
         expectLibrariesFrom(player, copy);
-        EXPECT_NE(test::readText(scratchFile()).find("caption=Media"), std::string::npos);
+        EXPECT_NE(test::readFile(scratchFile()).find("caption=Media"), std::string::npos);
 
         ::kill(row.ending == Ending::PlayerKilled ? player : launcher.pid(), SIGTERM);
-        EXPECT_EQ(launcher.waitForExit(20), 128 + SIGTERM) << test::readText(log());
+        EXPECT_EQ(launcher.waitForExit(20), 128 + SIGTERM) << test::readFile(log());
         EXPECT_TRUE(eventually(10, [&] { return !test::isAlive(player); }));
         EXPECT_FALSE(fs::exists(copy)) << "the copy is left behind";
         if (test::isAlive(player))
@@ -393,13 +380,13 @@ TEST_F(Media, LayingOutAgainReplacesTheBundleAndKeepsTheMenusFiles)
 {
     const fs::path medium = m_folder.path() / "again";
     fs::create_directories(medium / ".autorun-lib" / "lib");
-    test::writeText(medium / "logo.bmp", "BM picture");
-    test::writeText(medium / ".autorun-lib" / "lib" / "libstale.so.1", "stale");
-    test::writeText(m_folder.path() / "menu1.ini", MenuText);
+    test::writeFile(medium / "logo.bmp", "BM picture");
+    test::writeFile(medium / ".autorun-lib" / "lib" / "libstale.so.1", "stale");
+    test::writeFile(m_folder.path() / "menu1.ini", MenuText);
 
     const test::Finished result = layOut(medium, m_folder.path() / "menu1.ini");
-    ASSERT_EQ(result.status, 0) << result.output;
-    EXPECT_EQ(test::readText(medium / "logo.bmp"), "BM picture");
+    ASSERT_EQ(result.exitCode, 0) << result.out;
+    EXPECT_EQ(test::readFile(medium / "logo.bmp"), "BM picture");
     EXPECT_FALSE(fs::exists(medium / ".autorun-lib" / "lib" / "libstale.so.1"));
     EXPECT_TRUE(fs::exists(medium / ".autorun-lib" / "lib" / "libQt6Core.so.6"));
     std::vector<std::string> names;
@@ -411,7 +398,7 @@ TEST_F(Media, LayingOutAgainReplacesTheBundleAndKeepsTheMenusFiles)
 
 TEST_F(Media, TheCommandLineOfMedia)
 {
-    test::writeText(m_folder.path() / "menu1.ini", MenuText);
+    test::writeFile(m_folder.path() / "menu1.ini", MenuText);
     const std::string menu = (m_folder.path() / "menu1.ini").string();
     const std::string folder = (m_folder.path() / "out").string();
     struct Row {
@@ -434,8 +421,8 @@ TEST_F(Media, TheCommandLineOfMedia)
         std::vector<std::string> argv { packProgram() };
         argv.insert(argv.end(), row.arguments.begin(), row.arguments.end());
         const test::Finished result = test::runToEnd(argv);
-        EXPECT_EQ(result.status, row.status) << row.arguments[0] << ": " << result.output;
-        EXPECT_NE(result.output.find(row.output), std::string::npos) << row.output << " not in: " << result.output;
+        EXPECT_EQ(result.exitCode, row.status) << row.arguments[0] << ": " << result.out;
+        EXPECT_NE(result.out.find(row.output), std::string::npos) << row.output << " not in: " << result.out;
     }
     EXPECT_FALSE(fs::exists(folder + "/autorun"));
 }
@@ -485,7 +472,7 @@ TEST_F(Media, AMetafileIsDrawnWithTheBundledFontsWhereTheMachineHasNone)
     // mounted over it, in a mount namespace of the player's own.
     const std::string mountEmpty = "mount -t tmpfs tmpfs /usr/share/fonts/type1/urw-base35";
     const std::string hide = mountEmpty + " && exec /bin/sh \"$0\"";
-    if (test::runToEnd({ "/usr/bin/unshare", "-m", "--propagation", "private", "/bin/sh", "-c", mountEmpty }).status != 0)
+    if (test::runToEnd({ "/usr/bin/unshare", "-m", "--propagation", "private", "/bin/sh", "-c", mountEmpty }).exitCode != 0)
         GTEST_SKIP() << "cannot mount in a private namespace here";
 
     struct Row {
@@ -498,11 +485,11 @@ TEST_F(Media, AMetafileIsDrawnWithTheBundledFontsWhereTheMachineHasNone)
         // The timer after the picture is built only when the picture was drawn: a picture
         // that cannot be decoded stops the building of the menu.
         const fs::path menu = m_folder.path() / "picture.ini";
-        test::writeText(menu, "[main]\ncaption=Picture\nobj_count=2\n[obj_1]\ntype=picture\nname=logo\nauto_size=1\nfile_name=logo.wmf\n"
+        test::writeFile(menu, "[main]\ncaption=Picture\nobj_count=2\n[obj_1]\ntype=picture\nname=logo\nauto_size=1\nfile_name=logo.wmf\n"
                               "[obj_2]\ntype=timer\nname=done\ninterval=10\nenabled=1\nrun1=create_dir(\"drawn\")\n");
         const test::Finished result = layOut(mediumRoot(), menu);
-        ASSERT_EQ(result.status, 0) << result.output;
-        test::writeText(mediumRoot() / "logo.wmf", textWmf());
+        ASSERT_EQ(result.exitCode, 0) << result.out;
+        test::writeFile(mediumRoot() / "logo.wmf", textWmf());
         if (!row.programBits) {
             for (const auto& file : fs::recursive_directory_iterator(mediumRoot())) {
                 if (file.is_regular_file())
@@ -511,7 +498,7 @@ TEST_F(Media, AMetafileIsDrawnWithTheBundledFontsWhereTheMachineHasNone)
         }
         Process launcher({ "/usr/bin/unshare", "-m", "--propagation", "private", "/bin/sh", "-c", hide, (mediumRoot() / "autorun.sh").string() },
             cleanEnvironment(), "/", log());
-        EXPECT_TRUE(eventually(20, [&] { return fs::exists(mediumRoot() / "drawn"); })) << test::readText(log());
+        EXPECT_TRUE(eventually(20, [&] { return fs::exists(mediumRoot() / "drawn"); })) << test::readFile(log());
         ::kill(launcher.pid(), SIGTERM);
         launcher.waitForExit(20);
         for (const pid_t child : test::childrenOf(launcher.pid()))
@@ -528,8 +515,8 @@ TEST_F(Media, WarnsAboutEachDisplayPluginTheMediumLacks)
         std::error_code error;
         for (const auto& entry : fs::directory_iterator(platforms, error))
             bundled = bundled || entry.path().filename().string().starts_with(prefix);
-        const bool warned = s_layOut->output.find(std::string("carries no ") + desktop + " display plugin") != std::string::npos;
-        EXPECT_NE(bundled, warned) << desktop << ": " << s_layOut->output;
+        const bool warned = s_layOut->out.find(std::string("carries no ") + desktop + " display plugin") != std::string::npos;
+        EXPECT_NE(bundled, warned) << desktop << ": " << s_layOut->out;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "PackRunner.h"
+#include "support/Bytes.h"
 
 #include "unit/package/PackagedEntries.h"
 
@@ -9,23 +10,16 @@
 namespace autorun {
 namespace {
 
+using test::le32;
 using test::readFile;
 using test::writeFile;
 
 using Entry = test::PackagedEntry;
 using test::packagedEntries;
 
-std::string le32(uint32_t value)
-{
-    std::string bytes(4, '\0');
-    for (int i = 0; i < 4; ++i)
-        bytes[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-    return bytes;
-}
-
 class Pack : public ::testing::Test {
 protected:
-    test::Folder folder;
+    test::TemporaryFolder folder;
     const std::string player = folder.file("player");
     std::string playerBytes;
 
@@ -34,7 +28,7 @@ protected:
         std::filesystem::copy_file("/bin/true", player);
         playerBytes = readFile(player);
     }
-    test::RunResult pack(const std::vector<std::string>& arguments)
+    test::Finished pack(const std::vector<std::string>& arguments)
     {
         return test::runProgram(test::packProgram(), arguments, folder.path());
     }
@@ -190,14 +184,14 @@ TEST_F(Pack, AFailedRunLeavesTheOutputAsItWas)
         { "-o", "out", "--player", "player", "menu1.ini", "=menu1.ini" },
         { "-o", "out", "--player", "player", std::string(129, 'n') + "=menu1.ini" },
     };
-    const auto before = test::folderListing(folder.path());
+    const auto before = test::folderNames(folder.path());
     for (const auto& arguments : failures) {
         SCOPED_TRACE(arguments[arguments.size() - 1]);
         const auto run = pack(arguments);
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_EQ(read("out"), "existing output");
-        EXPECT_EQ(test::folderListing(folder.path()), before); // no temporary file left behind
+        EXPECT_EQ(test::folderNames(folder.path()), before); // no temporary file left behind
     }
     const auto run = pack({ "-o", "missing-folder/out", "--player", "player", "menu1.ini" });
     EXPECT_EQ(run.exitCode, 1);
@@ -288,7 +282,7 @@ TEST_F(Extract, WritesEachMenuToItsFile)
     ASSERT_EQ(pack({ "-o", "out", "--player", "player", "menu1.ini", "\xD0\xBC\xD0\xB5\xD0\xBD\xD1\x8E=b.ini" }).exitCode, 0);
     const auto run = pack({ "--extract", "out", "menus/extracted" });
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(test::folderListing(folder.file("menus/extracted")),
+    EXPECT_EQ(test::folderNames(folder.file("menus/extracted")),
         std::vector<std::string>({ "menu1.ini", "\xD0\xBC\xD0\xB5\xD0\xBD\xD1\x8E.ini" }));
     EXPECT_EQ(read("menus/extracted/menu1.ini"), "[main]\r\ncaption=\xCF\r\n"); // the stored bytes
     EXPECT_EQ(read("menus/extracted/\xD0\xBC\xD0\xB5\xD0\xBD\xD1\x8E.ini"), "second");
@@ -341,7 +335,7 @@ TEST_F(Extract, WritesOnlyTheFirstOfTwoNamesThePlayerCannotTellApart)
     const auto run = pack({ "--extract", "crafted", "menus" });
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.err.find("warning: entry 1"), std::string::npos) << run.err;
-    EXPECT_EQ(test::folderListing(folder.file("menus")), std::vector<std::string>({ "b.ini", "menu1.ini" }));
+    EXPECT_EQ(test::folderNames(folder.file("menus")), std::vector<std::string>({ "b.ini", "menu1.ini" }));
     EXPECT_EQ(read("menus/menu1.ini"), "first");
 }
 
@@ -374,7 +368,7 @@ TEST_F(Extract, ReplacesALinkPlantedAtAnOutputNameInsteadOfWritingThroughIt)
     EXPECT_EQ(read("victim.txt"), "precious");
     EXPECT_FALSE(std::filesystem::is_symlink(folder.file("menus/menu1.ini")));
     EXPECT_EQ(read("menus/menu1.ini"), "menu text");
-    EXPECT_EQ(test::folderListing(folder.file("menus")), std::vector<std::string>({ "menu1.ini" }));
+    EXPECT_EQ(test::folderNames(folder.file("menus")), std::vector<std::string>({ "menu1.ini" }));
 }
 
 TEST_F(Extract, ListWritesEveryNameOnItsOwnLine)
@@ -419,7 +413,7 @@ TEST_F(Pack, RefusesPlayersAndMenusThatAreNoPlainFiles)
         EXPECT_NE(run.err.find(row.reason), std::string::npos) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     }
-    EXPECT_EQ(test::folderListing(folder.path()), std::vector<std::string>({ "fifo", "huge", "menu1.ini", "player" }));
+    EXPECT_EQ(test::folderNames(folder.path()), std::vector<std::string>({ "fifo", "huge", "menu1.ini", "player" }));
 }
 
 }

@@ -13,13 +13,9 @@ namespace autorun {
 namespace {
 
 namespace fs = std::filesystem;
+using test::buildBin;
 using test::readFile;
 using test::writeFile;
-
-fs::path buildBin()
-{
-    return fs::path(test::packProgram()).parent_path();
-}
 
 // UTF-16LE behind its byte-order mark, for ASCII and the Cyrillic letters the cases use.
 std::string utf16le(std::u16string_view text)
@@ -46,7 +42,7 @@ std::string menuData(const std::string& packed, const std::string& name)
 
 class WindowsPack : public ::testing::Test {
 protected:
-    test::Folder folder;
+    test::TemporaryFolder folder;
     const std::string windowsPlayer = (buildBin() / "autorun.exe").string();
 
     void SetUp() override
@@ -54,7 +50,7 @@ protected:
         if (!fs::exists(windowsPlayer))
             GTEST_SKIP() << "no autorun.exe beside autorun-pack: mingw-w64 is not installed";
     }
-    test::RunResult pack(const std::vector<std::string>& arguments, const std::string& packer = test::packProgram())
+    test::Finished pack(const std::vector<std::string>& arguments, const std::string& packer = test::packProgram())
     {
         return test::runProgram(packer, arguments, folder.path());
     }
@@ -127,7 +123,7 @@ TEST_F(WindowsPack, MediaLaysOutThePlayerAndItsAutorunInf)
         }
         const auto run = pack(arguments);
         ASSERT_EQ(run.exitCode, 0) << run.err;
-        EXPECT_EQ(test::folderListing(medium), (std::vector<std::string> { "autorun.exe", "autorun.inf" }));
+        EXPECT_EQ(test::folderNames(medium), (std::vector<std::string> { "autorun.exe", "autorun.inf" }));
         EXPECT_EQ(readFile(medium + "/autorun.inf"),
             utf16le(u"[autorun]\r\nopen=autorun.exe\r\nicon=autorun.exe,0\r\nlabel=" + row.label + u"\r\n"));
         EXPECT_EQ(menuData(medium + "/autorun.exe", "other"), "[main]\r\ncaption=Other\r\n");
@@ -150,13 +146,13 @@ TEST_F(WindowsPack, LinuxAndWindowsMediaShareOneFolder)
     ASSERT_EQ(windows.exitCode, 0) << windows.err;
     EXPECT_EQ(windows.err, ""); // the music is found on the medium
     const std::vector<std::string> expected = { ".autorun-lib", "autorun", "autorun.exe", "autorun.inf", "autorun.sh", "music.mid" };
-    EXPECT_EQ(test::folderListing(medium), expected);
+    EXPECT_EQ(test::folderNames(medium), expected);
 
     // Laid out again for Linux, the Windows half stays.
     const std::string inf = readFile(medium + "/autorun.inf");
     const auto again = pack({ "--media", medium, "menu1.ini" });
     ASSERT_EQ(again.exitCode, 0) << again.err;
-    EXPECT_EQ(test::folderListing(medium), expected);
+    EXPECT_EQ(test::folderNames(medium), expected);
     EXPECT_EQ(readFile(medium + "/autorun.inf"), inf);
     EXPECT_EQ(menuData(medium + "/autorun.exe", "menu1"), "[main]\r\ncaption=Both\r\nmusic=music.mid\r\n");
     EXPECT_EQ(menuData(medium + "/.autorun-lib/autorun-player", "menu1"), "[main]\r\ncaption=Both\r\nmusic=music.mid\r\n");

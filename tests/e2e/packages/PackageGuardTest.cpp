@@ -6,6 +6,8 @@
 #include "PackageClosure.h"
 
 #include "gui/pictures/Fixtures.h"
+#include "support/BuiltPrograms.h"
+#include "support/QtProcess.h"
 
 #include <QBuffer>
 #include <QDeadlineTimer>
@@ -27,12 +29,6 @@ namespace autorun {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string buildBin()
-{
-    const char* bin = std::getenv("AUTORUN_BUILD_BIN");
-    return bin ? bin : "";
-}
 
 bool onPath(const std::string& program)
 {
@@ -83,8 +79,8 @@ std::vector<std::string> openedFiles(const std::string& log)
 
 TEST(PackageGuard, EveryPackageThePlayerOpensIsInstalledBySetup)
 {
-    const std::string player = buildBin() + "/autorun-player";
-    const std::string pack = buildBin() + "/autorun-pack";
+    const std::string player = test::builtProgram("autorun-player");
+    const std::string pack = test::builtProgram("autorun-pack");
     if (!fs::exists(player) || !fs::exists(pack))
         GTEST_SKIP() << "autorun-player or autorun-pack is not built";
     if (!onPath("strace") || !onPath("dpkg-query"))
@@ -122,10 +118,7 @@ TEST(PackageGuard, EveryPackageThePlayerOpensIsInstalledBySetup)
 
     const std::string log = dir.filePath("trace").toStdString();
     QProcess traced;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    environment.insert("SDL_AUDIODRIVER", "dummy");
-    environment.insert("TMPDIR", dir.path());
+    QProcessEnvironment environment = test::headlessEnvironment(dir.path());
     // LeakSanitizer stops the program with ptrace at its end, which it cannot under strace.
     environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
     traced.setProcessEnvironment(environment);

@@ -1,5 +1,9 @@
 // The real player, packed with the real packer, started in a temporary folder on Qt's
 // offscreen platform.
+#include "support/BuiltPrograms.h"
+#include "support/Files.h"
+#include "support/QtProcess.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QFile>
@@ -18,26 +22,19 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
 
 namespace {
 
-std::string buildBin()
-{
-    const char* bin = std::getenv("AUTORUN_BUILD_BIN");
-    return bin ? bin : "";
-}
-
 class PlayerProcessTest : public testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        player = buildBin() + "/autorun-player";
-        pack = buildBin() + "/autorun-pack";
+        player = autorun::test::builtProgram("autorun-player");
+        pack = autorun::test::builtProgram("autorun-pack");
         if (!std::filesystem::exists(player) || !std::filesystem::exists(pack))
             GTEST_SKIP() << "autorun-player or autorun-pack is not built";
         // The players' own temp folder, which must be empty again once they have ended; Qt's
@@ -49,7 +46,7 @@ protected:
 
     std::string path(const std::string& name) const { return folder.filePath(QString::fromStdString(name)).toStdString(); }
 
-    void writeFile(const std::string& name, const std::string& text) { std::ofstream(path(name), std::ios::binary) << text; }
+    void writeFile(const std::string& name, const std::string& text) { autorun::test::writeFile(path(name), text); }
 
     // Packs the menus onto a copy of the player named `output`.
     void packMenus(const std::vector<std::pair<std::string, std::string>>& menus, const std::string& output = "autorun")
@@ -72,10 +69,7 @@ protected:
         const std::string& workingDirectory = ".", const QStringList& prefix = {},
         const std::map<QString, QString>& variables = {})
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        environment.insert("SDL_AUDIODRIVER", "dummy");
-        environment.insert("TMPDIR", QString::fromStdString(path("tmp")));
+        QProcessEnvironment environment = autorun::test::headlessEnvironment(QString::fromStdString(path("tmp")));
         environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(path("runtime")));
         for (const auto& [name, value] : variables)
             environment.insert(name, value);
@@ -218,8 +212,7 @@ TEST_F(PlayerProcessTest, TheStartScriptsFileCommandsRunAndCloseEndsTheProgram)
     for (const Case& row : cases) {
         EXPECT_EQ(std::filesystem::exists(path(row.path)), row.exists) << row.path;
         if (!row.content.empty()) {
-            std::ifstream in(path(row.path), std::ios::binary);
-            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), row.content) << row.path;
+            EXPECT_EQ(autorun::test::readFile(path(row.path)), row.content) << row.path;
         }
     }
     // "close" is not the window's close, yet the player's scratch folder goes with it too.
@@ -261,8 +254,7 @@ TEST_F(PlayerProcessTest, ALoadMenuInTheStartScriptGoesOnInTheSecondMenu)
     EXPECT_FALSE(std::filesystem::exists(path("from-first")));
     EXPECT_TRUE(std::filesystem::is_directory(path("from-second")));
     // The second menu's text is what the scratch file holds now.
-    std::ifstream scratch(scratchFile(), std::ios::binary);
-    EXPECT_NE(std::string(std::istreambuf_iterator<char>(scratch), {}).find("from-second"), std::string::npos);
+    EXPECT_NE(autorun::test::readFile(scratchFile()).find("from-second"), std::string::npos);
     process.terminate();
     EXPECT_TRUE(process.waitForFinished(10000));
 }
@@ -383,8 +375,7 @@ TEST_F(PlayerProcessTest, AnotherUsersLeftoverAndPlayerDoNotStopTheMenu)
     for (const char* stray : { "a/planted", "b/planted", "a/shown-mine", "b/shown-theirs" })
         EXPECT_FALSE(std::filesystem::exists(path(stray))) << stray;
     // The leftover is untouched, and it is all that is left in the temp folder.
-    std::ifstream leftover(path("tmp/tovik_menu.$$$"), std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(leftover), {}), planted);
+    EXPECT_EQ(autorun::test::readFile(path("tmp/tovik_menu.$$$")), planted);
     struct stat status {};
     ASSERT_EQ(::stat(path("tmp/tovik_menu.$$$").c_str(), &status), 0);
     EXPECT_EQ(status.st_uid, nobody);
@@ -403,8 +394,7 @@ TEST_F(PlayerProcessTest, ExecuteStartsAProgramFoundOnPath)
     startPlayer(process, "autorun", ".", {},
         { { "PATH", QString::fromStdString(path("bin")) + ":" + qEnvironmentVariable("PATH") } });
     ASSERT_TRUE(waitForFolder(process, "probe-ran"));
-    std::ifstream marker(path("probe-ran.txt"), std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(marker), {}), "started\n");
+    EXPECT_EQ(autorun::test::readFile(path("probe-ran.txt")), "started\n");
     process.terminate();
     EXPECT_TRUE(process.waitForFinished(10000));
 }

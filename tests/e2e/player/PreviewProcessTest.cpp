@@ -1,4 +1,8 @@
 // The real unpacked player previewing menu files of a folder, on Qt's offscreen platform.
+#include "support/BuiltPrograms.h"
+#include "support/Files.h"
+#include "support/QtProcess.h"
+
 #include <QByteArray>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -12,7 +16,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,12 +23,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string buildBin()
-{
-    const char* bin = std::getenv("AUTORUN_BUILD_BIN");
-    return bin ? bin : "";
-}
 
 // The result of a player that ended by itself.
 struct Ended {
@@ -39,23 +36,19 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(root.isValid());
-        player = buildBin() + "/autorun-player";
-        pack = buildBin() + "/autorun-pack";
+        player = autorun::test::builtProgram("autorun-player");
+        pack = autorun::test::builtProgram("autorun-pack");
         if (!fs::exists(player))
             GTEST_SKIP() << "autorun-player is not built";
         disc = fs::u8path(root.path().toStdString()) / "disc";
         fs::create_directories(disc);
     }
 
-    void write(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+    void write(const fs::path& path, const std::string& bytes) { autorun::test::writeFile(path, bytes); }
 
     void setUp(QProcess& process, const fs::path& workingDirectory)
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        environment.insert("SDL_AUDIODRIVER", "dummy");
-        environment.insert("TMPDIR", root.path());
-        process.setProcessEnvironment(environment);
+        process.setProcessEnvironment(autorun::test::headlessEnvironment(root.path()));
         process.setWorkingDirectory(QString::fromStdString(workingDirectory.string()));
     }
 

@@ -58,7 +58,7 @@ class WindowsPlayer : public ::testing::TestWithParam<TitleCase> { };
 TEST_P(WindowsPlayer, ShowsAWindowTitledWithTheMenusCaptionAndOfItsSize)
 {
     const TitleCase& row = GetParam();
-    test::Folder folder;
+    test::TemporaryFolder folder;
     std::string program = (test::buildBin() / "autorun.exe").string();
     if (row.menu) {
         test::writeFile(folder.file("menu1.ini"), row.menu);

@@ -5,6 +5,7 @@
 #include "model/InputFilters.h"
 #include "model/TRichEdit.h"
 #include "qt/QtRichEdit.h"
+#include "support/QtFiles.h"
 
 #include <QApplication>
 #include <QFile>
@@ -14,18 +15,15 @@
 #include <QTest>
 #include <QTextBlock>
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <memory>
 
 namespace autorun::test {
 namespace {
 
-std::string writeFile(const QTemporaryDir& dir, const std::string& name, const std::string& bytes)
-{
-    const std::string path = dir.path().toStdString() + "/" + name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-}
+using test::writeFile;
 
 std::unique_ptr<QtRichEdit> shownMemo(QSize size = { 200, 100 })
 {

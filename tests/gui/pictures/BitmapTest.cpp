@@ -14,13 +14,13 @@ QByteArray windowsBitmap(int width, int height, int bits, int compression, const
 {
     test::Bytes file;
     const uint32_t offset = 14 + 40 + 4 * static_cast<uint32_t>(palette.size());
-    file.u8('B').u8('M').u32(offset + static_cast<uint32_t>(pixels.size())).u32(0).u32(offset);
-    file.u32(40).u32(static_cast<uint32_t>(width)).u32(static_cast<uint32_t>(height)).u16(1).u16(bits).u32(static_cast<uint32_t>(compression));
-    file.u32(static_cast<uint32_t>(pixels.size())).u32(2835).u32(2835).u32(static_cast<uint32_t>(palette.size())).u32(0);
+    file.u8('B').u8('M').le32(offset + static_cast<uint32_t>(pixels.size())).le32(0).le32(offset);
+    file.le32(40).le32(static_cast<uint32_t>(width)).le32(static_cast<uint32_t>(height)).le16(1).le16(bits).le32(static_cast<uint32_t>(compression));
+    file.le32(static_cast<uint32_t>(pixels.size())).le32(2835).le32(2835).le32(static_cast<uint32_t>(palette.size())).le32(0);
     for (QRgb colour : palette)
-        file.u32(colour & 0xFFFFFF); // blue, green, red, 0 in the file
-    file.data.append(pixels);
-    return file.data;
+        file.le32(colour & 0xFFFFFF); // blue, green, red, 0 in the file
+    file.bytes.append(pixels);
+    return file.bytes;
 }
 
 // An OS/2 bitmap: 12-byte header, three-byte palette entries.
@@ -28,12 +28,12 @@ QByteArray os2Bitmap(int width, int height, int bits, const std::vector<QRgb>& p
 {
     test::Bytes file;
     const uint32_t offset = 14 + 12 + 3 * static_cast<uint32_t>(palette.size());
-    file.u8('B').u8('M').u32(offset + static_cast<uint32_t>(pixels.size())).u32(0).u32(offset);
-    file.u32(12).u16(width).u16(height).u16(1).u16(bits);
+    file.u8('B').u8('M').le32(offset + static_cast<uint32_t>(pixels.size())).le32(0).le32(offset);
+    file.le32(12).le16(width).le16(height).le16(1).le16(bits);
     for (QRgb colour : palette)
         file.u8(qBlue(colour)).u8(qGreen(colour)).u8(qRed(colour));
-    file.data.append(pixels);
-    return file.data;
+    file.bytes.append(pixels);
+    return file.bytes;
 }
 
 QByteArray bytes(std::initializer_list<int> values)

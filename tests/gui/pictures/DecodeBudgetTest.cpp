@@ -32,9 +32,9 @@ std::string errorOf(const std::function<void()>& load)
 
 std::string pngClaiming(uint32_t width, uint32_t height)
 {
-    hostile::Writer png;
+    test::ByteWriter png;
     png.text(std::string_view("\x89PNG\r\n\x1A\n", 8));
-    hostile::chunk(png, "IHDR", hostile::Writer().be32(width).be32(height).u8(8).u8(6).u8(0).u8(0).u8(0).bytes);
+    hostile::chunk(png, "IHDR", test::ByteWriter().be32(width).be32(height).u8(8).u8(6).u8(0).u8(0).u8(0).bytes);
     hostile::chunk(png, "IDAT", std::string("\x78\x9C\x63\x60\x00\x00\x00\x02\x00\x01", 10));
     hostile::chunk(png, "IEND", "");
     return png.bytes;
@@ -42,7 +42,7 @@ std::string pngClaiming(uint32_t width, uint32_t height)
 
 std::string jpegClaiming(uint32_t width, uint32_t height)
 {
-    hostile::Writer jpeg;
+    test::ByteWriter jpeg;
     jpeg.be16(0xFFD8).be16(0xFFE0).be16(16).text(std::string("JFIF\0\1\1\0\0\1\0\1\0\0", 14));
     jpeg.be16(0xFFDB).be16(67).u8(0).text(std::string(64, '\x10'));
     jpeg.be16(0xFFC0).be16(11).u8(8).be16(height).be16(width).u8(1).u8(1).u8(0x11).u8(0);
@@ -52,14 +52,14 @@ std::string jpegClaiming(uint32_t width, uint32_t height)
 
 std::string bmpClaiming(int32_t width, int32_t height)
 {
-    hostile::Writer bmp;
+    test::ByteWriter bmp;
     bmp.text("BM").le32(54 + 64).le32(0).le32(54).text(hostile::dibHeader(width, height, 24, 0, 0, 0)).zeros(64);
     return bmp.bytes;
 }
 
 std::string pcxClaiming(uint32_t width, uint32_t height)
 {
-    hostile::Writer pcx;
+    test::ByteWriter pcx;
     pcx.u8(10).u8(5).u8(1).u8(8).le16(0).le16(0).le16(width - 1).le16(height - 1);
     pcx.le16(96).le16(96).zeros(48).u8(0).u8(1).le16(width + width % 2).le16(1).zeros(58).text(std::string(64, '\xC1'));
     return pcx.bytes;
@@ -79,7 +79,7 @@ std::string gifWithFrameAt(uint32_t left)
 std::string mngWithShortFram()
 {
     std::string mng = hostile::mngClaiming(4, 3);
-    hostile::Writer fram;
+    test::ByteWriter fram;
     hostile::chunk(fram, "FRAM", std::string("\x01name\x00\x00\x01\x01\x01", 10));
     mng.insert(8 + 12 + 28, fram.bytes);
     return mng;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "support/Bytes.h"
+#include "support/QtFiles.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QColor>
@@ -8,36 +11,13 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <vector>
 
 namespace autorun::test {
 
-// Little-endian byte writer for hand-made picture files.
-struct Bytes {
-    QByteArray data;
-
-    Bytes& u8(int value)
-    {
-        data.append(static_cast<char>(value & 0xFF));
-        return *this;
-    }
-    Bytes& u16(int value) { return u8(value).u8(value >> 8); }
-    Bytes& u32(uint32_t value) { return u16(static_cast<int>(value & 0xFFFF)).u16(static_cast<int>(value >> 16)); }
-    Bytes& zeros(int count)
-    {
-        data.append(count, '\0');
-        return *this;
-    }
-};
-
-inline std::string writeFile(const QTemporaryDir& dir, const std::string& name, const QByteArray& bytes)
-{
-    const std::string path = dir.path().toStdString() + "/" + name;
-    std::ofstream(path, std::ios::binary).write(bytes.constData(), bytes.size());
-    return path;
-}
+// Hand-made picture files, as Qt reads them.
+using Bytes = BasicByteWriter<QByteArray>;
 
 inline std::string saveImage(const QTemporaryDir& dir, const std::string& name, const QImage& image, const char* format)
 {
@@ -58,15 +38,15 @@ inline QByteArray tinyPcx()
 {
     Bytes pcx;
     pcx.u8(10).u8(5).u8(1).u8(8);               // maker, version, RLE, 8 bits a plane
-    pcx.u16(0).u16(0).u16(3).u16(1);            // window 0,0 .. 3,1
-    pcx.u16(96).u16(96).zeros(48).u8(0).u8(3);  // dpi, palette, reserved, three planes
-    pcx.u16(4).u16(1).zeros(58);                // bytes a plane line, colour palette
+    pcx.le16(0).le16(0).le16(3).le16(1);            // window 0,0 .. 3,1
+    pcx.le16(96).le16(96).zeros(48).u8(0).u8(3);  // dpi, palette, reserved, three planes
+    pcx.le16(4).le16(1).zeros(58);                // bytes a plane line, colour palette
     const int rows[2][3] = { { 0xFF, 0x00, 0x00 }, { 0x00, 0x00, 0xFF } };
     for (const auto& row : rows) {
         for (int plane : row)
             pcx.u8(0xC4).u8(plane);
     }
-    return pcx.data;
+    return pcx.bytes;
 }
 
 // A placeable WMF around the given records (without the end record): its box 0,0 to
@@ -74,27 +54,27 @@ inline QByteArray tinyPcx()
 inline QByteArray placeableWmf(const QByteArray& body, int right, int bottom, int inch)
 {
     Bytes records;
-    records.data = body;
-    records.u32(3).u16(0x0000); // EOF
+    records.bytes = body;
+    records.le32(3).le16(0x0000); // EOF
     Bytes file;
     const int placeable[10] = { static_cast<int>(0xCDD7), static_cast<int>(0x9AC6), 0, 0, 0, right, bottom, inch, 0, 0 };
     int checksum = 0;
     for (int word : placeable) {
-        file.u16(word);
+        file.le16(word);
         checksum ^= word;
     }
-    file.u16(checksum);
-    const int words = (18 + records.data.size()) / 2;
+    file.le16(checksum);
+    const int words = (18 + records.bytes.size()) / 2;
     uint32_t largest = 0;
-    for (qsizetype at = 0; at + 4 <= records.data.size();) {
-        const uint32_t size = static_cast<unsigned char>(records.data[at]) | (static_cast<unsigned char>(records.data[at + 1]) << 8)
-            | (static_cast<unsigned char>(records.data[at + 2]) << 16);
+    for (qsizetype at = 0; at + 4 <= records.bytes.size();) {
+        const uint32_t size = static_cast<unsigned char>(records.bytes[at]) | (static_cast<unsigned char>(records.bytes[at + 1]) << 8)
+            | (static_cast<unsigned char>(records.bytes[at + 2]) << 16);
         largest = std::max(largest, size);
         at += static_cast<qsizetype>(size) * 2;
     }
-    file.u16(1).u16(9).u16(0x0300).u32(static_cast<uint32_t>(words)).u16(2).u32(largest).u16(0);
-    file.data.append(records.data);
-    return file.data;
+    file.le16(1).le16(9).le16(0x0300).le32(static_cast<uint32_t>(words)).le16(2).le32(largest).le16(0);
+    file.bytes.append(records.bytes);
+    return file.bytes;
 }
 
 // A placeable WMF, 100x100 at 96 units an inch: a red rectangle with no outline over the
@@ -102,14 +82,14 @@ inline QByteArray placeableWmf(const QByteArray& body, int right, int bottom, in
 inline QByteArray tinyWmf()
 {
     Bytes records;
-    records.u32(5).u16(0x020B).u16(0).u16(0);                      // SetWindowOrg
-    records.u32(5).u16(0x020C).u16(100).u16(100);                  // SetWindowExt
-    records.u32(7).u16(0x02FC).u16(0).u32(0x000000FF).u16(0);      // CreateBrushIndirect: solid red
-    records.u32(4).u16(0x012D).u16(0);                             // SelectObject 0
-    records.u32(8).u16(0x02FA).u16(5).u16(0).u16(0).u32(0);        // CreatePenIndirect: null pen
-    records.u32(4).u16(0x012D).u16(1);                             // SelectObject 1
-    records.u32(7).u16(0x041B).u16(100).u16(100).u16(0).u16(0);    // Rectangle (bottom, right, top, left)
-    return placeableWmf(records.data, 100, 100, 96);
+    records.le32(5).le16(0x020B).le16(0).le16(0);                      // SetWindowOrg
+    records.le32(5).le16(0x020C).le16(100).le16(100);                  // SetWindowExt
+    records.le32(7).le16(0x02FC).le16(0).le32(0x000000FF).le16(0);      // CreateBrushIndirect: solid red
+    records.le32(4).le16(0x012D).le16(0);                             // SelectObject 0
+    records.le32(8).le16(0x02FA).le16(5).le16(0).le16(0).le32(0);        // CreatePenIndirect: null pen
+    records.le32(4).le16(0x012D).le16(1);                             // SelectObject 1
+    records.le32(7).le16(0x041B).le16(100).le16(100).le16(0).le16(0);    // Rectangle (bottom, right, top, left)
+    return placeableWmf(records.bytes, 100, 100, 96);
 }
 
 // WMF records that create a font of `charset` and face `face`, select it and write `text`
@@ -119,17 +99,17 @@ inline QByteArray wmfText(int charset, const std::string& face, const QByteArray
     Bytes records;
     QByteArray name = QByteArray::fromStdString(face);
     name.resize(32, '\0');
-    records.u32(3 + 9 + 16).u16(0x02FB).u16(-20).u16(0).u16(0).u16(0).u16(700);
+    records.le32(3 + 9 + 16).le16(0x02FB).le16(-20).le16(0).le16(0).le16(0).le16(700);
     records.u8(0).u8(0).u8(0).u8(charset).u8(0).u8(0).u8(0).u8(0);
-    records.data.append(name);
-    records.u32(4).u16(0x012D).u16(slot);
+    records.bytes.append(name);
+    records.le32(4).le16(0x012D).le16(slot);
     QByteArray padded = text;
     if (padded.size() % 2)
         padded.append('\0');
-    records.u32(static_cast<uint32_t>(3 + 1 + padded.size() / 2 + 2)).u16(0x0521).u16(static_cast<int>(text.size()));
-    records.data.append(padded);
-    records.u16(50).u16(10);
-    return records.data;
+    records.le32(static_cast<uint32_t>(3 + 1 + padded.size() / 2 + 2)).le16(0x0521).le16(static_cast<int>(text.size()));
+    records.bytes.append(padded);
+    records.le16(50).le16(10);
+    return records.bytes;
 }
 
 // An EMF of the given records (without the end record), recorded on a device of `pixels`
@@ -137,29 +117,29 @@ inline QByteArray wmfText(int charset, const std::string& face, const QByteArray
 inline QByteArray emfOf(const QByteArray& records, int pixels, int frame)
 {
     Bytes body;
-    body.data = records;
-    body.u32(14).u32(20).u32(0).u32(16).u32(20);                    // EOF
+    body.bytes = records;
+    body.le32(14).le32(20).le32(0).le32(16).le32(20);                    // EOF
     Bytes header;
-    const uint32_t total = 88 + static_cast<uint32_t>(body.data.size());
-    header.u32(1).u32(88);
-    header.u32(0).u32(0).u32(static_cast<uint32_t>(pixels - 1)).u32(static_cast<uint32_t>(pixels - 1)); // bounds, pixels
-    header.u32(0).u32(0).u32(static_cast<uint32_t>(frame)).u32(static_cast<uint32_t>(frame)); // frame, 0.01 mm
-    header.u32(0x464D4520).u32(0x10000).u32(total).u32(6);          // signature, version, bytes, records
-    header.u16(2).u16(0).u32(0).u32(0).u32(0);                      // handles, reserved, description, palette
-    header.u32(1024).u32(768).u32(271).u32(203);                    // device pixels and millimetres
-    header.data.append(body.data);
-    return header.data;
+    const uint32_t total = 88 + static_cast<uint32_t>(body.bytes.size());
+    header.le32(1).le32(88);
+    header.le32(0).le32(0).le32(static_cast<uint32_t>(pixels - 1)).le32(static_cast<uint32_t>(pixels - 1)); // bounds, pixels
+    header.le32(0).le32(0).le32(static_cast<uint32_t>(frame)).le32(static_cast<uint32_t>(frame)); // frame, 0.01 mm
+    header.le32(0x464D4520).le32(0x10000).le32(total).le32(6);          // signature, version, bytes, records
+    header.le16(2).le16(0).le32(0).le32(0).le32(0);                      // handles, reserved, description, palette
+    header.le32(1024).le32(768).le32(271).le32(203);                    // device pixels and millimetres
+    header.bytes.append(body.bytes);
+    return header.bytes;
 }
 
 // A green ellipse with no outline filling a box of `pixels` square.
 inline QByteArray greenEllipse(int pixels)
 {
     Bytes body;
-    body.u32(39).u32(24).u32(1).u32(0).u32(0x0000FF00).u32(0);     // CreateBrushIndirect 1: solid green
-    body.u32(37).u32(12).u32(1);                                    // SelectObject 1
-    body.u32(37).u32(12).u32(0x80000008);                           // SelectObject NULL_PEN
-    body.u32(42).u32(24).u32(0).u32(0).u32(static_cast<uint32_t>(pixels)).u32(static_cast<uint32_t>(pixels)); // Ellipse
-    return body.data;
+    body.le32(39).le32(24).le32(1).le32(0).le32(0x0000FF00).le32(0);     // CreateBrushIndirect 1: solid green
+    body.le32(37).le32(12).le32(1);                                    // SelectObject 1
+    body.le32(37).le32(12).le32(0x80000008);                           // SelectObject NULL_PEN
+    body.le32(42).le32(24).le32(0).le32(0).le32(static_cast<uint32_t>(pixels)).le32(static_cast<uint32_t>(pixels)); // Ellipse
+    return body.bytes;
 }
 
 // An EMF of 100x100 device pixels: a green ellipse with no outline filling its bounds.

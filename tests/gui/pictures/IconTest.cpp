@@ -21,27 +21,27 @@ struct Entry {
 QByteArray iconOf(const std::vector<Entry>& entries)
 {
     test::Bytes file;
-    file.u16(0).u16(1).u16(static_cast<int>(entries.size()));
+    file.le16(0).le16(1).le16(static_cast<int>(entries.size()));
     std::vector<QByteArray> images;
     for (const Entry& entry : entries) {
         test::Bytes image;
-        image.u32(40).u32(static_cast<uint32_t>(entry.side)).u32(static_cast<uint32_t>(entry.side * 2)).u16(1).u16(32).u32(0);
-        image.u32(0).u32(0).u32(0).u32(0).u32(0);
+        image.le32(40).le32(static_cast<uint32_t>(entry.side)).le32(static_cast<uint32_t>(entry.side * 2)).le16(1).le16(32).le32(0);
+        image.le32(0).le32(0).le32(0).le32(0).le32(0);
         for (int i = 0; i < entry.side * entry.side; ++i)
-            image.u32(entry.colour | 0xFF000000u);
+            image.le32(entry.colour | 0xFF000000u);
         const int maskRow = ((entry.side + 31) / 32) * 4;
         image.zeros(maskRow * entry.side);
-        images.push_back(image.data);
+        images.push_back(image.bytes);
     }
     uint32_t offset = 6 + 16 * static_cast<uint32_t>(entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
         const int side = entries[i].side == 256 ? 0 : entries[i].side;
-        file.u8(side).u8(side).u8(0).u8(0).u16(1).u16(entries[i].depth).u32(static_cast<uint32_t>(images[i].size())).u32(offset);
+        file.u8(side).u8(side).u8(0).u8(0).le16(1).le16(entries[i].depth).le32(static_cast<uint32_t>(images[i].size())).le32(offset);
         offset += static_cast<uint32_t>(images[i].size());
     }
     for (const QByteArray& image : images)
-        file.data.append(image);
-    return file.data;
+        file.bytes.append(image);
+    return file.bytes;
 }
 
 TEST(Icon, ShowsTheEntryNearestTheSystemIconSize)
@@ -81,11 +81,11 @@ TEST(Jpeg, ExifOrientationIsIgnored)
     }
     // An EXIF segment after the start marker: one IFD entry, orientation 6 (turn right).
     test::Bytes tiff;
-    tiff.u8('I').u8('I').u16(42).u32(8).u16(1).u16(0x0112).u16(3).u32(1).u16(6).u16(0).u32(0);
-    QByteArray exif = QByteArray("Exif", 4) + QByteArray(2, '\0') + tiff.data;
+    tiff.u8('I').u8('I').le16(42).le32(8).le16(1).le16(0x0112).le16(3).le32(1).le16(6).le16(0).le32(0);
+    QByteArray exif = QByteArray("Exif", 4) + QByteArray(2, '\0') + tiff.bytes;
     test::Bytes segment;
     segment.u8(0xFF).u8(0xE1).u8((exif.size() + 2) >> 8).u8(exif.size() + 2);
-    jpeg.insert(2, segment.data + exif);
+    jpeg.insert(2, segment.bytes + exif);
     QBuffer check(&jpeg);
     QImageReader turned(&check, "jpeg");
     turned.setAutoTransform(true);

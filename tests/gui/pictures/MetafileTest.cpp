@@ -52,12 +52,12 @@ TEST(Metafile, PlaceableWmfSizeIsRoundedThroughHundredthsOfAMillimetre)
     for (const Case& row : cases) {
         SCOPED_TRACE(row.right);
         test::Bytes records;
-        records.u32(5).u16(0x020B).u16(0).u16(0);
-        records.u32(5).u16(0x020C).u16(row.right).u16(row.right);
-        records.u32(7).u16(0x02FC).u16(0).u32(0x000000FF).u16(0);
-        records.u32(4).u16(0x012D).u16(0);
-        records.u32(7).u16(0x041B).u16(row.right).u16(row.right).u16(0).u16(0);
-        const Picture picture = loadPicture(test::writeFile(dir, "r.wmf", test::placeableWmf(records.data, row.right, row.right, row.inch)));
+        records.le32(5).le16(0x020B).le16(0).le16(0);
+        records.le32(5).le16(0x020C).le16(row.right).le16(row.right);
+        records.le32(7).le16(0x02FC).le16(0).le32(0x000000FF).le16(0);
+        records.le32(4).le16(0x012D).le16(0);
+        records.le32(7).le16(0x041B).le16(row.right).le16(row.right).le16(0).le16(0);
+        const Picture picture = loadPicture(test::writeFile(dir, "r.wmf", test::placeableWmf(records.bytes, row.right, row.right, row.inch)));
         EXPECT_EQ(picture.image.size(), QSize(row.pixels, row.pixels));
         EXPECT_TRUE(near(picture.image.pixelColor(row.pixels / 2, row.pixels / 2), Qt::red));
     }

@@ -22,9 +22,9 @@ int inkPixels(const QImage& image)
 QByteArray windowOf(int side)
 {
     test::Bytes records;
-    records.u32(5).u16(0x020B).u16(0).u16(0);
-    records.u32(5).u16(0x020C).u16(side).u16(side);
-    return records.data;
+    records.le32(5).le16(0x020B).le16(0).le16(0);
+    records.le32(5).le16(0x020C).le16(side).le16(side);
+    return records.bytes;
 }
 
 TEST(MetafileText, TextInAnyCharacterSetIsDrawn)
@@ -75,12 +75,12 @@ std::vector<QString> textsOf(const QByteArray& wmf)
 TEST(MetafileText, EachTextTakesTheCharacterSetOfItsFont)
 {
     test::Bytes free;
-    free.u32(4).u16(0x01F0).u16(0); // DeleteObject 0: the next font takes slot 0 again
+    free.le32(4).le16(0x01F0).le16(0); // DeleteObject 0: the next font takes slot 0 again
     test::Bytes pen;
-    pen.u32(8).u16(0x02FA).u16(5).u16(0).u16(0).u32(0); // a pen in slot 1, selected: the font stays
-    pen.u32(4).u16(0x012D).u16(1);
-    const QByteArray records = windowOf(100) + test::wmfText(204, "Arial", "\xC0\xC1") + free.data + test::wmfText(2, "Symbol", "a\xB1")
-        + pen.data + test::wmfText(0, "Arial", "\xE9", 2) + test::wmfText(1, "Arial", "\xFF", 3) + test::wmfText(255, "Terminal", "\x80", 4)
+    pen.le32(8).le16(0x02FA).le16(5).le16(0).le16(0).le32(0); // a pen in slot 1, selected: the font stays
+    pen.le32(4).le16(0x012D).le16(1);
+    const QByteArray records = windowOf(100) + test::wmfText(204, "Arial", "\xC0\xC1") + free.bytes + test::wmfText(2, "Symbol", "a\xB1")
+        + pen.bytes + test::wmfText(0, "Arial", "\xE9", 2) + test::wmfText(1, "Arial", "\xFF", 3) + test::wmfText(255, "Terminal", "\x80", 4)
         + test::wmfText(238, "Arial", "plain", 5);
     const QByteArray rewritten = wmfWithUtf8Text(test::placeableWmf(records, 100, 100, 96));
     EXPECT_EQ(textsOf(rewritten), (std::vector<QString> { "АБ", "α±", "é", "я", "А", "plain" }));

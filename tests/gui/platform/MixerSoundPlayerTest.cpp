@@ -3,6 +3,10 @@
 #include "platform/Factories.h"
 #include "platform/MixerSoundPlayer.h"
 #include "core/SoundSignature.h"
+#include "support/Bytes.h"
+#include "support/Files.h"
+#include "support/ScopedEnvironment.h"
+#include "support/Wave.h"
 
 #include <SDL_mixer.h>
 #include <QDir>
@@ -14,7 +18,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <future>
 #include <optional>
 #include <gtest/gtest.h>
@@ -33,17 +36,10 @@ void writeTone(const fs::path& path, double seconds, double frequency = 440)
 {
     constexpr uint32_t rate = 22050;
     const uint32_t frames = static_cast<uint32_t>(seconds * rate);
-    std::ofstream out(path, std::ios::binary);
-    const auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    const auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + frames * 2);
-    out.write("WAVEfmt ", 8);
-    u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
-    out.write("data", 4);
-    u32(frames * 2);
+    test::ByteWriter samples;
     for (uint32_t i = 0; i < frames; ++i)
-        u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(2 * M_PI * frequency * i / rate))));
+        samples.le16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(2 * M_PI * frequency * i / rate))));
+    test::writeFile(path, test::pcmWave(rate, 16, samples.bytes));
 }
 
 fs::path demoMedia(const char* name)
@@ -101,29 +97,18 @@ class SoundFolder : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_previous = fs::current_path();
-        m_dir = fs::temp_directory_path() / ("autorun-sound-" + std::to_string(::getpid()) + "-"
-            + testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir / "sounds");
-        fs::current_path(m_dir);
+        fs::create_directories("sounds");
         writeTone("long.wav", 3.0);
         // Long enough to be still playing when a busy machine gets round to looking.
         writeTone("short.wav", 0.3, 880);
         writeTone(fs::path("sounds") / "click.wav", 1.0);
         writeTone(fs::u8path("звук.wav"), 1.0);
         writeTone("wave.mid", 1.0);
-        std::ofstream("text.wav") << "this is no sound at all\n";
+        test::writeFile("text.wav", "this is no sound at all\n");
         fs::copy_file(demoMedia("music.mid"), "music.mid");
     }
-    void TearDown() override
-    {
-        fs::current_path(m_previous);
-        fs::remove_all(m_dir);
-    }
 
-    fs::path m_dir;
-    fs::path m_previous;
+    test::TemporaryCurrentFolder m_folder { "autorun-sound" };
 };
 
 MixerSoundPlayer& mixer(SoundPlayer& player)
@@ -376,8 +361,8 @@ TEST_F(SoundFolder, WithoutAnAudioDeviceThePlayerIsSilentButWorks)
 {
     // No player is alive here, so the next one opens the device afresh with this driver.
     const std::string driver = std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "";
-    ::setenv("SDL_AUDIODRIVER", "nonexistent", 1);
     {
+        const test::ScopedEnvironment noDevice { "SDL_AUDIODRIVER", "nonexistent" };
         for (const bool music : { false, true }) {
             SCOPED_TRACE(music ? "music" : "click");
             const auto player = music ? createMusicPlayer() : createSoundPlayer();
@@ -397,10 +382,6 @@ TEST_F(SoundFolder, WithoutAnAudioDeviceThePlayerIsSilentButWorks)
             EXPECT_NO_THROW(player->open());
         }
     }
-    if (driver.empty())
-        ::unsetenv("SDL_AUDIODRIVER");
-    else
-        ::setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
 
     const auto player = createSoundPlayer();
     EXPECT_EQ(mixer(*player).hasAudio(), driver == "dummy");
@@ -509,10 +490,10 @@ TEST_F(SoundFolder, MusicStillPlayingWhenTheProgramEnds)
     // framework: the device must outlive it and close cleanly after it.
     static std::unique_ptr<SoundPlayer> lingering = createMusicPlayer();
     static std::unique_ptr<SoundPlayer> lingeringClick = createSoundPlayer();
-    lingering->setFileName((m_dir / "music.mid").string());
+    lingering->setFileName((m_folder.path() / "music.mid").string());
     lingering->open();
     lingering->play();
-    lingeringClick->setFileName((m_dir / "long.wav").string());
+    lingeringClick->setFileName((m_folder.path() / "long.wav").string());
     lingeringClick->open();
     lingeringClick->play();
     EXPECT_TRUE(waitForSound(*lingering));
@@ -565,9 +546,9 @@ TEST_F(SoundFolder, MidiMusicOpensAndPlaysWithoutWaitingForTheSynthesizer)
 
 TEST_F(SoundFolder, FilesNamedAsMidiThatAreNoSoundRaiseAtOpen)
 {
-    std::ofstream("text.mid") << "this is no sound at all\n";
-    std::ofstream("empty.mid");
-    std::ofstream("TEXT.MIDI") << "MTh";
+    test::writeFile("text.mid", "this is no sound at all\n");
+    test::writeFile("empty.mid", "");
+    test::writeFile("TEXT.MIDI", "MTh");
     for (const char* name : { "text.mid", "empty.mid", "TEXT.MIDI" }) {
         SCOPED_TRACE(name);
         const auto music = createMusicPlayer();
@@ -648,21 +629,18 @@ TEST_F(SoundFolder, MusicTheSynthesizerRefusesLaterStaysSilent)
     ASSERT_TRUE(mixer(*music).hasAudio());
     takeOverTheMusicStream(*music);
     const std::string soundFonts = Mix_GetSoundFonts() ? Mix_GetSoundFonts() : "";
-    const char* environment = std::getenv("SDL_SOUNDFONTS");
-    const std::string environmentBefore = environment ? environment : "";
-    // Without a soundfont the synthesizer refuses every piece (and this machine has no
-    // TiMidity++ set up to fall back on), but only after open() has passed the file.
-    ::setenv("SDL_SOUNDFONTS", "", 1);
-    Mix_SetSoundFonts(nullptr);
-    music->setFileName("music.mid");
-    EXPECT_NO_THROW(music->open());
-    music->play();
-    const bool loaded = waitForLoad(*music);
-    Mix_SetSoundFonts(soundFonts.empty() ? nullptr : soundFonts.c_str());
-    if (environment)
-        ::setenv("SDL_SOUNDFONTS", environmentBefore.c_str(), 1);
-    else
-        ::unsetenv("SDL_SOUNDFONTS");
+    bool loaded = false;
+    {
+        // Without a soundfont the synthesizer refuses every piece (and this machine has no
+        // TiMidity++ set up to fall back on), but only after open() has passed the file.
+        const test::ScopedEnvironment noSoundFonts { "SDL_SOUNDFONTS", "" };
+        Mix_SetSoundFonts(nullptr);
+        music->setFileName("music.mid");
+        EXPECT_NO_THROW(music->open());
+        music->play();
+        loaded = waitForLoad(*music);
+        Mix_SetSoundFonts(soundFonts.empty() ? nullptr : soundFonts.c_str());
+    }
     ASSERT_TRUE(loaded);
     EXPECT_FALSE(mixer(*music).isPlaying());
     music->play();
@@ -680,7 +658,7 @@ TEST_F(SoundFolder, MusicStillLoadingWhenTheProgramEnds)
     // Destroyed among the static objects at exit with its load perhaps still running. It is
     // not asked to play, so that it cannot take the music stream from a later test.
     static std::unique_ptr<SoundPlayer> loading = createMusicPlayer();
-    loading->setFileName((m_dir / "music.mid").string());
+    loading->setFileName((m_folder.path() / "music.mid").string());
     loading->open();
     EXPECT_TRUE(mixer(*loading).isLoading());
 }

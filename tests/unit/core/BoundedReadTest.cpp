@@ -1,11 +1,11 @@
 #include "core/BoundedRead.h"
 
 #include "core/Exception.h"
+#include "support/Files.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #ifndef _WIN32
@@ -21,19 +21,10 @@ namespace fs = std::filesystem;
 
 class BoundedRead : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path() / ("bounded-read-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-"
-                     + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
     std::string write(const std::string& name, const std::string& bytes) const
     {
         const fs::path path = folder / name;
-        std::ofstream(path, std::ios::binary) << bytes;
+        test::writeFile(path, bytes);
         return path.string();
     }
 
@@ -47,7 +38,8 @@ protected:
         return "no error";
     }
 
-    fs::path folder;
+    const test::TemporaryFolder temporary { "bounded-read" };
+    const fs::path folder { temporary.path() };
 };
 
 TEST_F(BoundedRead, ReadsAFileUpToItsLimitAndRefusesOneByteMore)

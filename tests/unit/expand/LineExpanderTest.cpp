@@ -1,4 +1,5 @@
 #include "expand/LineExpander.h"
+#include "support/Files.h"
 #include "unit/expand/FakeContext.h"
 
 #include "core/Exception.h"
@@ -6,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 using namespace autorun;
 using namespace autorun::test;
@@ -185,11 +185,10 @@ TEST_F(Expansion, ConversionErrors)
 
 TEST_F(Expansion, FileSystemCalls)
 {
-    const auto folder = std::filesystem::temp_directory_path() / ("expand-test-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const std::string dir = folder.string();
-    const std::string file = (folder / "file.txt").string();
-    std::ofstream(file) << "x";
+    const test::TemporaryFolder folder("expand-test");
+    const std::string dir = folder.path().string();
+    const std::string file = folder.file("file.txt");
+    test::writeFile(file, "x");
     const struct {
         std::string line;
         std::string expected;
@@ -206,7 +205,6 @@ TEST_F(Expansion, FileSystemCalls)
         SCOPED_TRACE(row.line);
         EXPECT_EQ(expand(row.line), row.expected);
     }
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(Expansion, ValuesAreReadAtEachExpansion)

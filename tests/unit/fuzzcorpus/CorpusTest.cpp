@@ -1,11 +1,11 @@
+#include "support/Files.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -71,12 +71,6 @@ std::vector<fs::path> filesIn(const fs::path& folder)
     return files;
 }
 
-std::string bytesOf(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-}
-
 class FuzzCorpus : public ::testing::TestWithParam<Target> { };
 
 // A crash, a leak or undefined behaviour ends the program (or, under the sanitizers, reports
@@ -88,7 +82,7 @@ TEST_P(FuzzCorpus, EveryInputRunsCleanly)
     ASSERT_FALSE(files.empty()) << "no corpus for " << target.name;
     for (const fs::path& file : files) {
         SCOPED_TRACE(file.string());
-        const std::string bytes = bytesOf(file);
+        const std::string bytes = autorun::test::readFile(file);
         EXPECT_EQ(target.entry(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), 0);
     }
 }

@@ -1,5 +1,5 @@
 #include "PackageBytes.h"
-#include "TestFiles.h"
+#include "support/Files.h"
 
 #include "package/ExtractPackage.h"
 

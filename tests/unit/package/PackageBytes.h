@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/Bytes.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -8,14 +10,6 @@
 // Builds container bytes by hand, field by field, so the tests state the layout themselves
 // instead of trusting a writer that shares the reader's assumptions.
 namespace autorun::test {
-
-inline std::string le32(uint32_t value)
-{
-    std::string bytes(4, '\0');
-    for (int i = 0; i < 4; ++i)
-        bytes[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-    return bytes;
-}
 
 // One 136-byte header. `lengthByte` < 0 means the name's own length.
 inline std::string header(std::string_view name, uint32_t size, int lengthByte = -1, char filler = ' ')

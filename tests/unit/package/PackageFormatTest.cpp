@@ -1,6 +1,6 @@
 #include "PackageBytes.h"
 #include "PackagedEntries.h"
-#include "TestFiles.h"
+#include "support/Files.h"
 
 #include "core/Exception.h"
 #include "package/ContainerLength.h"

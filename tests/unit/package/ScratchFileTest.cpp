@@ -1,4 +1,5 @@
-#include "TestFiles.h"
+#include "support/Files.h"
+#include "support/ScopedEnvironment.h"
 
 #include "core/Exception.h"
 #include "package/ScratchFile.h"

@@ -1,4 +1,4 @@
-#include "TestFiles.h"
+#include "support/Files.h"
 
 #include "core/Exception.h"
 #include "package/ScratchFile.h"

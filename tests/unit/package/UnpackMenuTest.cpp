@@ -1,5 +1,6 @@
 #include "PackageBytes.h"
-#include "TestFiles.h"
+#include "support/Files.h"
+#include "support/ScopedEnvironment.h"
 
 #include "core/Exception.h"
 #include "package/ScratchFile.h"

@@ -16,17 +16,7 @@ namespace fs = std::filesystem;
 
 class FileCommandsTest : public ScriptFixture {
 protected:
-    std::string errorOf(const std::string& line)
-    {
-        try {
-            engine.script(line);
-        } catch (const Exception& error) {
-            return error.message();
-        }
-        return {};
-    }
-
-    TemporaryDirectory folder;
+    TemporaryCurrentFolder folder;
 };
 
 TEST_F(FileCommandsTest, CopyOverwritesAndIgnoresAMissingSource)

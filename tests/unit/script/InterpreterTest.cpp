@@ -78,7 +78,7 @@ protected:
 
 TEST_F(InterpreterTest, TestsCommandsInTheirOrder)
 {
-    const TemporaryDirectory folder;
+    const TemporaryCurrentFolder folder;
     for (const CommandCase& row : commandCases) {
         SCOPED_TRACE(row.line);
         TestHost host;
@@ -124,7 +124,7 @@ TEST_F(InterpreterTest, MusicStopLeavesAFileOrAnObjectOfThatNameTheirMeaning)
     engine.script("music_stop");
     EXPECT_EQ(host.trace, (std::vector<std::string> { "method music_stop" }));
 
-    const TemporaryDirectory folder;
+    const TemporaryCurrentFolder folder;
     writeFile("music_stop", "x");
     TestHost fileHost;
     ScriptEngine fileEngine(fileHost);
@@ -213,7 +213,7 @@ TEST_F(InterpreterTest, ScriptRunsTheNamedObjectNested)
 
 TEST_F(InterpreterTest, LoadTakesOnlyAnExistingFile)
 {
-    const TemporaryDirectory folder;
+    const TemporaryCurrentFolder folder;
     writeFile(folder.path() / "other.ini", "[main]\n");
     engine.script("load(\"other.ini\")");
     engine.script("load(\"nothing.ini\")");

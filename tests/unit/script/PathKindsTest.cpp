@@ -47,17 +47,7 @@ protected:
             : fs::exists(status) ? "other" : "nothing";
     }
 
-    std::string errorOf(const std::string& line)
-    {
-        try {
-            engine.script(line);
-        } catch (const Exception& error) {
-            return error.message();
-        }
-        return {};
-    }
-
-    TemporaryDirectory folder;
+    TemporaryCurrentFolder folder;
 
 private:
     int m_rounds { 0 };

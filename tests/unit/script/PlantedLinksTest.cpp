@@ -45,17 +45,7 @@ protected:
         ASSERT_EQ(::lchown(link.c_str(), owner, owner), 0);
     }
 
-    std::string errorOf(const std::string& line)
-    {
-        try {
-            engine.script(line);
-        } catch (const Exception& error) {
-            return error.message();
-        }
-        return {};
-    }
-
-    TemporaryDirectory folder;
+    TemporaryCurrentFolder folder;
 };
 
 TEST_F(PlantedLinksTest, NoCommandWritesThroughAnotherUsersLink)
@@ -118,7 +108,7 @@ TEST_F(PlantedLinksTest, ALinkOwnedByTheSharedFoldersOwnerIsFollowed)
 
 TEST_F(ScriptFixture, CopyToTheLongestNameAFolderTakes)
 {
-    TemporaryDirectory folder;
+    TemporaryCurrentFolder folder;
     writeFile("a.txt", "long");
     for (const size_t length : { 249, 255 }) {
         const std::string name(length, 'n');

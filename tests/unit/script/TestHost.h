@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/Exception.h"
 #include "ini/TVirtualIniFile.h"
 #include "platform/Recording.h"
 #include "script/ScriptEngine.h"
 #include "script/ScriptHost.h"
 #include "script/ScriptObserver.h"
+#include "support/Files.h"
 #include "unit/expand/FakeContext.h"
 
 #include <filesystem>
@@ -128,23 +130,6 @@ inline std::string sectionText(std::string_view section, const std::vector<std::
     return text;
 }
 
-// Makes a fresh temporary folder the current directory for the test's life.
-class TemporaryDirectory {
-public:
-    TemporaryDirectory();
-    ~TemporaryDirectory();
-    TemporaryDirectory(const TemporaryDirectory&) = delete;
-    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_previous;
-    std::filesystem::path m_path;
-};
-
-std::string readFile(const std::filesystem::path& path);
-void writeFile(const std::filesystem::path& path, std::string_view content);
 // The names in a folder, sorted, "/" after folders.
 std::string listing(const std::filesystem::path& folder);
 
@@ -164,6 +149,16 @@ protected:
         engine.ScriptDoing("main");
     }
     std::string variables() const { return variableList(engine.variables()); }
+    // The message of the error that running `line` raises; empty when it raises none.
+    std::string errorOf(const std::string& line)
+    {
+        try {
+            engine.script(line);
+        } catch (const Exception& error) {
+            return error.message();
+        }
+        return {};
+    }
 
     ScriptFixture() { engine.setObserver(&host); }
 

@@ -2,7 +2,7 @@
 // with: the label must come back as written on any system code page.
 #include "AutorunInf.h"
 
-#include "unit/package/TestFiles.h"
+#include "support/Files.h"
 
 #include <windows.h>
 

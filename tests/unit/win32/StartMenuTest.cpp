@@ -3,7 +3,7 @@
 
 #include "package/ScratchFolder.h"
 #include "unit/package/PackageBytes.h"
-#include "unit/package/TestFiles.h"
+#include "support/Files.h"
 
 #include <gtest/gtest.h>
 

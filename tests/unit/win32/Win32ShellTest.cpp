@@ -1,7 +1,7 @@
 #include "win32/StartMenu.h"
 #include "win32/Win32Shell.h"
 
-#include "unit/package/TestFiles.h"
+#include "support/Files.h"
 
 #include <gtest/gtest.h>
 

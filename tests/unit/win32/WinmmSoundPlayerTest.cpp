@@ -5,7 +5,8 @@
 #include "core/Exception.h"
 #include "win32/WideText.h"
 
-#include "unit/package/TestFiles.h"
+#include "support/Files.h"
+#include "support/Wave.h"
 
 #include <windows.h>
 #include <mmsystem.h>
@@ -20,20 +21,10 @@ namespace {
 namespace fs = std::filesystem;
 using Route = WinmmSoundPlayer::Route;
 
-std::string le(uint32_t value, int bytes)
-{
-    std::string text;
-    for (int i = 0; i < bytes; ++i)
-        text.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-    return text;
-}
-
 // A tenth of a second of 8 kHz 8-bit mono silence.
 std::string wave()
 {
-    const std::string samples(800, '\x80');
-    return "RIFF" + le(36 + static_cast<uint32_t>(samples.size()), 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2)
-        + le(8000, 4) + le(8000, 4) + le(1, 2) + le(8, 2) + "data" + le(static_cast<uint32_t>(samples.size()), 4) + samples;
+    return test::pcmWave(8000, 8, std::string(800, '\x80'));
 }
 
 // One note on and off.

@@ -340,19 +340,13 @@ VirtualDisplay::~VirtualDisplay()
     waitFor(m_pid, std::chrono::seconds(10));
 }
 
-std::filesystem::path buildBin()
-{
-    const char* bin = std::getenv("AUTORUN_BUILD_BIN");
-    if (!bin || !*bin)
-        throw std::runtime_error("AUTORUN_BUILD_BIN is not set");
-    return bin;
-}
-
 std::filesystem::path winePrefix()
 {
     // Made once per process: the script returns at once for a ready prefix, but a bench
     // that starts a program per iteration need not ask each time.
     static const std::filesystem::path prefix = [] {
+        if (buildBin().empty())
+            throw std::runtime_error("AUTORUN_BUILD_BIN is not set");
         const std::filesystem::path path = buildBin().parent_path() / "wine-prefix";
         if (waitFor(spawn({ AUTORUN_MAKE_WINE_PREFIX, path.string() }, {}), PrefixTimeout) != 0)
             throw std::runtime_error("make-wine-prefix could not make " + path.string());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/BuiltPrograms.h"
+
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -84,8 +86,5 @@ std::optional<int> closeAndWaitForExit(const VirtualDisplay& display, WineProgra
 
 // The whole screen as a PNG (ImageMagick's import); false when it failed.
 bool saveScreenshot(const VirtualDisplay& display, const std::filesystem::path& png);
-
-// The build's bin/ folder (AUTORUN_BUILD_BIN), where autorun.exe sits beside autorun-pack.
-std::filesystem::path buildBin();
 
 }
