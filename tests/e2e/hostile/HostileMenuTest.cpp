@@ -143,7 +143,8 @@ TEST_F(HostileMenuTest, AMillionElementArrayIsMadeAndTheMenuCloses)
     pack("[main]\nrun1=array a[0..1000000]\nrun2=a[1000000]=last\nrun3=create_dir(\"a[1000000]\")\nrun4=close\n");
     PlayerRun run(folder);
     long peakKiB = 0;
-    while (run.running() && run.elapsed() < 20s) {
+    // A guard against a hang, not a figure: under the sanitizers the run itself takes 20 s.
+    while (run.running() && run.elapsed() < 90s) {
         if (const auto sample = run.sample())
             peakKiB = std::max(peakKiB, sample->rssKiB);
         std::this_thread::sleep_for(50ms);
