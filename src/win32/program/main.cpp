@@ -1,39 +1,47 @@
-// The player for Windows: one window for the first menu of the package at the end of this
-// very file.
+// The player for Windows: the menus of the package at the end of this very file, on the
+// object model's window and the Win32 toolkit.
 #include "core/Exception.h"
-#include "package/ScratchFolder.h"
-#include "package/TempDirs.h"
-#include "win32/MainWindow.h"
-#include "win32/StartMenu.h"
+#include "model/TForm1.h"
+#include "win32/ProcessPaths.h"
 #include "win32/Win32Dialogs.h"
+#include "win32/program/WindowsEnvironment.h"
+#include "win32/toolkit/Win32Toolkit.h"
 
 #include <windows.h>
-#include <objbase.h>
+
+#include <memory>
 
 using namespace autorun;
 using namespace autorun::win32;
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
+namespace {
+
+// Runs the thread's message loop until the program is ended; the exit code of WM_QUIT.
+int runMessageLoop()
 {
-    // The shell's handlers may be COM objects, which want an apartment on this thread.
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-    const std::string executable = moduleFilePath();
-    const std::string title = applicationTitleOf(executable);
-    // The scratch folder goes when the program ends by closing its window.
-    ScratchFolder scratch(nativeTempDir());
-    TVirtualIniFile menu;
-    try {
-        menu = loadStartMenu(executable, scratch);
-    } catch (const Exception& error) {
-        // As the start-up's error report: the window still shows, with the defaults.
-        Win32Dialogs(nullptr, title).showErrorReport(error.message());
+    MSG message {};
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
     }
+    return static_cast<int>(message.wParam);
+}
+
+}
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
+{
     try {
-        MainWindow window(instance, windowSettingsOf(menu));
-        window.show(showCommand);
+        // Made first, gone last: it holds OLE for the pictures, the memos and the shell's
+        // handlers, and the window that carries the timers.
+        Win32Toolkit toolkit;
+        const auto form = std::make_unique<TForm1>(toolkit, processEnvironment(toolkit));
+        // Errors of the start-up are the window's to show; it shows with what was applied.
+        form->FormCreate();
+        form->window().setVisible(true);
         return runMessageLoop();
     } catch (const Exception& error) {
-        Win32Dialogs(nullptr, title).showErrorReport(error.message());
+        Win32Dialogs(nullptr, applicationTitleOf(moduleFilePath())).showErrorReport(error.message());
         return 1;
     }
 }

@@ -71,7 +71,12 @@ LRESULT CALLBACK Win32Toolkit::procedure(HWND window, UINT message, WPARAM wPara
 
 Win32Window& Win32Toolkit::windowOf(WindowPeer& window) { return dynamic_cast<Win32Window&>(window); }
 
-std::unique_ptr<WindowPeer> Win32Toolkit::createWindow(WindowEvents& events) { return std::make_unique<Win32Window>(events); }
+std::unique_ptr<WindowPeer> Win32Toolkit::createWindow(WindowEvents& events)
+{
+    auto window = std::make_unique<Win32Window>(events);
+    m_mainWindow = window->handle();
+    return window;
+}
 
 std::unique_ptr<TimerPeer> Win32Toolkit::createTimer(std::function<void()> onTimeout)
 {

@@ -18,6 +18,9 @@ public:
     Win32Toolkit& operator=(const Win32Toolkit&) = delete;
 
     static Win32Window& windowOf(WindowPeer& window);
+    // The handle of the menu window made last, the owner of the boxes and of the shell's
+    // windows; nullptr before the first.
+    HWND mainWindow() const { return m_mainWindow; }
 
     std::unique_ptr<WindowPeer> createWindow(WindowEvents& events) override;
     std::unique_ptr<ControlPeer> createButton(WindowPeer& window, TLbSpeedButton& button) override;
@@ -46,6 +49,7 @@ private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     HWND m_messages { nullptr };
+    HWND m_mainWindow { nullptr };
     bool m_oleReady { false };
 };
 

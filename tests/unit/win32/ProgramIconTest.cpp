@@ -1,6 +1,6 @@
 // The built autorun.exe carries an icon of its own: autorun.inf makes its first icon the
 // medium's.
-#include "win32/StartMenu.h"
+#include "win32/ProcessPaths.h"
 
 #include <windows.h>
 #include <shellapi.h>

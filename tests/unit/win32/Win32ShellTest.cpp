@@ -1,4 +1,4 @@
-#include "win32/StartMenu.h"
+#include "win32/ProcessPaths.h"
 #include "win32/Win32Shell.h"
 
 #include "support/Files.h"

@@ -1,10 +1,6 @@
-#include "win32/StartMenu.h"
+#include "win32/ProcessPaths.h"
 
 #include "core/NativePath.h"
-#include "package/NativeFile.h"
-#include "package/ScratchFolder.h"
-#include "package/TStreamDirector.h"
-#include "package/UnpackMenu.h"
 #include "win32/WideText.h"
 
 #include <windows.h>
@@ -27,14 +23,17 @@ std::string moduleFilePath()
     }
 }
 
-TVirtualIniFile loadStartMenu(const std::string& executablePath, const ScratchFolder& scratch)
+std::string currentDirectoryPath()
 {
-    scratch.raiseIfNotMade();
-    TStreamDirector sd;
-    UnpackMenu(sd, "menu1", executablePath, scratch.filePath());
-    TVirtualIniFile menu;
-    menu.LoadFromText(readWholeFile(scratch.filePath()));
-    return menu;
+    // Asked with no buffer, the call gives the length the name needs, its terminator included.
+    const DWORD needed = GetCurrentDirectoryW(0, nullptr);
+    if (needed == 0)
+        return {};
+    std::wstring buffer(needed, L'\0');
+    const DWORD length = GetCurrentDirectoryW(needed, buffer.data());
+    if (length == 0 || length >= needed)
+        return {};
+    return nativeFromWide(std::wstring_view(buffer.data(), length));
 }
 
 std::string applicationTitleOf(const std::string& executablePath)
@@ -42,15 +41,6 @@ std::string applicationTitleOf(const std::string& executablePath)
     const size_t separator = executablePath.find_last_of("\\/:");
     const std::string name = separator == std::string::npos ? executablePath : executablePath.substr(separator + 1);
     return fromNativePath(name.substr(0, name.find('.')));
-}
-
-WindowSettings windowSettingsOf(const TVirtualIniFile& menu)
-{
-    WindowSettings settings;
-    settings.height = menu.ReadInteger("main", "h", 363);
-    settings.width = menu.ReadInteger("main", "w", 340);
-    settings.caption = menu.ReadString("main", "caption", "AutoRun from Qarno");
-    return settings;
 }
 
 }
