@@ -12,4 +12,7 @@ std::optional<bool> parseBoolean(std::string_view text);
 // parseBoolean, raising "'%s' is not a valid boolean value" on failure.
 bool toBoolean(std::string_view text);
 
+// How a boolean is written out: "true" or "false".
+constexpr std::string_view booleanText(bool value) { return value ? "true" : "false"; }
+
 }

@@ -1,5 +1,6 @@
 #include "expand/LineExpander.h"
 
+#include "core/BooleanText.h"
 #include "core/Cp1251.h"
 #include "expand/LineReplace.h"
 #include "expand/LogicWords.h"
@@ -133,11 +134,6 @@ uint32_t openersIn(std::string_view line, size_t first)
 {
     static const KeyIndex index = indexOf(callOpeners, [](std::string_view opener) { return opener; });
     return keysFrom(index, line, first);
-}
-
-std::string_view booleanText(bool value)
-{
-    return value ? "true" : "false";
 }
 
 void sortUnique(auto& items)

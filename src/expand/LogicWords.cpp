@@ -11,11 +11,6 @@ namespace autorun {
 
 namespace {
 
-std::string_view booleanText(bool value)
-{
-    return value ? "true" : "false";
-}
-
 // The first bracket in line[from, to), if any.
 size_t firstBracket(std::string_view line, size_t from, size_t to)
 {

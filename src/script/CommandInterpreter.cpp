@@ -155,13 +155,16 @@ Next copyCommand(Line& line, bool removeSource)
     });
 }
 
+constexpr std::string_view messageWord = "message(\"";
+constexpr std::string_view messageInfoWord = "message_info(\"";
+constexpr std::string_view messageErrorWord = "message_error(\"";
+constexpr std::string_view messageWarningWord = "message_warning(\"";
+
 constexpr std::array steps {
-    // 4, 5
     Step { Match::Equals, "form.hide", nullptr, [](Line& l) { l.host.hideMainWindow(); return Next::Done; } },
     Step { Match::Equals, "form.show", nullptr, [](Line& l) { l.host.showMainWindow(); return Next::Done; } },
-    // 6: a line that names an existing file opens it, whatever else it looks like.
+    // A line that names an existing file opens it, whatever else it looks like.
     Step { Match::Custom, {}, opensFile, openFile },
-    // 7 to 10
     Step { Match::BeginsWith, "execute(\"", nullptr,
         [](Line& l) { return withArgument(l, [&](std::string_view a) { l.host.shell().open(a); }); } },
     Step { Match::BeginsWith, "script(\"", nullptr,
@@ -177,23 +180,19 @@ constexpr std::array steps {
         } },
     Step { Match::BeginsWith, "load_menu(\"", nullptr,
         [](Line& l) { return withArgument(l, [&](std::string_view a) { l.host.menu_load(a); }); } },
-    // 11
     Step { Match::Custom, {}, isCondition, condition },
-    // 12
     Step { Match::BeginsWith, "execute_with(\"", nullptr,
         [](Line& l) {
             return withPair(l, [&](std::string_view file, std::string_view parameters) { l.host.shell().run(file, parameters); });
         } },
-    // 13: a line that passes the test ends here even when the declaration is malformed.
+    // A line that passes the test ends here even when the declaration is malformed.
     Step { Match::Custom, {}, isArrayDeclaration,
         [](Line& l) { declareArray(l.text, l.engine.variables()); return Next::Done; } },
-    // 14: before every later command, so any of them holding "=" is an assignment.
+    // Before every later command, so any of them holding "=" is an assignment.
     Step { Match::Custom, {}, isAssignment,
         [](Line& l) { assignLine(l.text, l.engine.variables(), l.host); return Next::Done; } },
-    // 15, 16
     Step { Match::BeginsWith, varDeletePrefix, nullptr, deleteNamedVariable },
     Step { Match::Custom, {}, isObjectMethod, [](Line& l) { l.host.ComponentMethod(l.text); return Next::Done; } },
-    // 17 to 23
     Step { Match::BeginsWith, "create_dir(\"", nullptr,
         [](Line& l) { return withArgument(l, [](std::string_view a) { createDirectory(a); }); } },
     Step { Match::BeginsWith, "delete_dir(\"", nullptr,
@@ -223,21 +222,22 @@ constexpr std::array steps {
                 player.play();
             });
         } },
-    // 24, 25: the program ends only when control is back in the event loop, so the rest of
+    // The program ends only when control is back in the event loop, so the rest of
     // the line's tests (and the rest of the run) still go on.
     Step { Match::Equals, "close", nullptr, [](Line& l) { l.host.requestQuit(); return Next::Continue; } },
     Step { Match::Equals, "hide", nullptr, [](Line& l) { l.host.minimizeApplication(); return Next::Continue; } },
-    // 26 to 29
-    Step { Match::BeginsWith, "message(\"", nullptr, [](Line& l) { return showMessage(l, 9, MessageKind::Plain); } },
-    Step { Match::BeginsWith, "message_info(\"", nullptr,
-        [](Line& l) { return showMessage(l, 14, MessageKind::Information); } },
-    Step { Match::BeginsWith, "message_error(\"", nullptr, [](Line& l) { return showMessage(l, 15, MessageKind::Error); } },
-    Step { Match::BeginsWith, "message_warning(\"", nullptr,
+    Step { Match::BeginsWith, messageWord, nullptr,
+        [](Line& l) { return showMessage(l, messageWord.size(), MessageKind::Plain); } },
+    Step { Match::BeginsWith, messageInfoWord, nullptr,
+        [](Line& l) { return showMessage(l, messageInfoWord.size(), MessageKind::Information); } },
+    Step { Match::BeginsWith, messageErrorWord, nullptr,
+        [](Line& l) { return showMessage(l, messageErrorWord.size(), MessageKind::Error); } },
+    Step { Match::BeginsWith, messageWarningWord, nullptr,
         [](Line& l) {
             l.text = l.engine.constant(l.text);
-            return showMessage(l, 17, MessageKind::Warning);
+            return showMessage(l, messageWarningWord.size(), MessageKind::Warning);
         } },
-    // 30: an empty target opens the current directory in the file manager.
+    // An empty target opens the current directory in the file manager.
     Step { Match::Equals, "open_prog_dir", nullptr, [](Line& l) { l.host.shell().open(""); return Next::Continue; } },
     // Not a command of the Windows menus: last, so a line that any command above takes (a
     // file of that name, an assignment, an object of that name) keeps its meaning.

@@ -17,7 +17,8 @@ inline constexpr char labelEnd = ':'; // the target "goto finish" finds the line
 // trimmed, plus ":". It is taken as written, not expanded.
 inline std::string jumpTarget(std::string_view line)
 {
-    std::string target(trimControl(line.size() > 5 ? line.substr(5) : std::string_view {}));
+    const size_t skipped = gotoWord.size() + 1;
+    std::string target(trimControl(line.size() > skipped ? line.substr(skipped) : std::string_view {}));
     target += labelEnd;
     return target;
 }
