@@ -50,6 +50,8 @@ TEST(WindowsPlayerScript, TheStartScriptsFileCommandsRunAndCloseEndsTheProgram)
         "run6=close\r\n"
         // After "close" the rest of the script still runs.
         "run7=copy_file(\"a.txt\",\"late.txt\")\r\n"
+        // The objects' names read out their properties: the label and the button are there.
+        "run8=create_dir(\"seen-hello.caption-go.w-go.caption\")\r\n"
         "[obj_1]\r\ntype=label\r\nname=hello\r\ncaption=Hello\r\n"
         "[obj_2]\r\ntype=button\r\nname=go\r\nw=80\r\nh=24\r\ncaption=Go\r\nrun1=close\r\n");
     const auto packed = test::runProgram(test::packProgram(),
@@ -75,6 +77,7 @@ TEST(WindowsPlayerScript, TheStartScriptsFileCommandsRunAndCloseEndsTheProgram)
         { "gone.txt", false, nullptr },
         { "late.txt", true, "alpha" },
         { "a.txt", true, "alpha" },
+        { "seen-Hello-80-Go", true, nullptr },
     };
     for (const Case& row : cases) {
         const std::string path = (folder.path() / row.path).string();
