@@ -82,8 +82,9 @@ TEST(WindowsPlayerScript, TheStartScriptsFileCommandsRunAndCloseEndsTheProgram)
     for (const Case& row : cases) {
         const std::string path = (folder.path() / row.path).string();
         EXPECT_EQ(std::filesystem::exists(path), row.exists) << row.path;
-        if (row.content)
+        if (row.content) {
             EXPECT_EQ(test::readFile(path), row.content) << row.path;
+        }
     }
     // "close" is not the window's close, yet the player's scratch folder goes with it too.
     EXPECT_EQ(scratchFoldersHolding(marker), 0);
