@@ -6,6 +6,8 @@
 #include "model/ControlMethods.h"
 #include "toolkit/Toolkit.h"
 
+#include <algorithm>
+
 #include <vector>
 
 namespace autorun {
@@ -73,5 +75,19 @@ void TShape::setFigure(Figure figure) { if (assignChanged(m_figure, figure)) upd
 void TShape::setBrushColor(int32_t color) { if (assignChanged(m_brushColor, color)) update(); }
 void TShape::setPenColor(int32_t color) { if (assignChanged(m_penColor, color)) update(); }
 void TShape::setPenWidth(int32_t width) { if (assignChanged(m_penWidth, width)) update(); }
+
+Rect TShape::figureBox() const
+{
+    const int pen = std::max(m_penWidth, 0);
+    // The pen is drawn inside the rectangle: its centre line lies half a pen inward.
+    Rect box { pen / 2, pen / 2, pen == 0 ? width() : width() - pen + 1, pen == 0 ? height() : height() - pen + 1 };
+    if (m_figure == Figure::Square || m_figure == Figure::RoundSquare || m_figure == Figure::Circle) {
+        const int side = std::min(box.width, box.height);
+        box.x += (box.width - side) / 2;
+        box.y += (box.height - side) / 2;
+        box.width = box.height = side;
+    }
+    return box.isEmpty() ? Rect {} : box;
+}
 
 }

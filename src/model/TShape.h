@@ -29,6 +29,9 @@ public:
     void setPenColor(int32_t color);
     int32_t penWidth() const { return m_penWidth; }
     void setPenWidth(int32_t width);
+    // Where the figure's outline runs, in the control's own coordinates: half a pen inside
+    // the control's rectangle, a square (and circle) centred in it. Empty: nothing to draw.
+    Rect figureBox() const;
 
 private:
     Figure m_figure { Figure::Rectangle };

@@ -18,25 +18,13 @@ void QtShape::paintEvent(QPaintEvent*)
     using Figure = TShape::Figure;
     const Figure figure = m_shape.figure();
     const int penWidth = std::max(m_shape.penWidth(), 0);
-    // The pen is drawn inside the rectangle: its centre line lies half a pen inward.
-    const int inset = penWidth / 2;
-    int left = inset;
-    int top = inset;
-    int w = width() - penWidth + 1;
-    int h = height() - penWidth + 1;
-    if (penWidth == 0) {
-        w = width();
-        h = height();
-    }
-    const bool square = figure == Figure::Square || figure == Figure::RoundSquare || figure == Figure::Circle;
-    if (square) {
-        const int side = std::min(w, h);
-        left += (w - side) / 2;
-        top += (h - side) / 2;
-        w = h = side;
-    }
-    if (w <= 0 || h <= 0)
+    const Rect figureBox = m_shape.figureBox();
+    if (figureBox.isEmpty())
         return;
+    const int left = figureBox.x;
+    const int top = figureBox.y;
+    const int w = figureBox.width;
+    const int h = figureBox.height;
 
     QPen pen(colorFromMenu(m_shape.penColor()));
     pen.setWidth(penWidth);

@@ -25,6 +25,7 @@ struct Rect {
     bool operator==(const Rect&) const = default;
     Point position() const { return { x, y }; }
     Size size() const { return { width, height }; }
+    bool isEmpty() const { return width <= 0 || height <= 0; }
     int right() const { return x + width; }
     int bottom() const { return y + height; }
 };

@@ -21,19 +21,13 @@ void Win32Shape::paint(HDC dc, SIZE size)
     using Figure = TShape::Figure;
     const Figure figure = m_shape.figure();
     const int penWidth = std::max(m_shape.penWidth(), 0);
-    // The pen is drawn inside the rectangle: its centre line lies half a pen inward.
-    int left = penWidth / 2;
-    int top = penWidth / 2;
-    int w = penWidth == 0 ? static_cast<int>(size.cx) : static_cast<int>(size.cx) - penWidth + 1;
-    int h = penWidth == 0 ? static_cast<int>(size.cy) : static_cast<int>(size.cy) - penWidth + 1;
-    if (figure == Figure::Square || figure == Figure::RoundSquare || figure == Figure::Circle) {
-        const int side = std::min(w, h);
-        left += (w - side) / 2;
-        top += (h - side) / 2;
-        w = h = side;
-    }
-    if (w <= 0 || h <= 0)
+    const Rect figureBox = m_shape.figureBox();
+    if (figureBox.isEmpty())
         return;
+    const int left = figureBox.x;
+    const int top = figureBox.y;
+    const int w = figureBox.width;
+    const int h = figureBox.height;
 
     LOGBRUSH penBrush { BS_SOLID, colorRefFromMenu(m_shape.penColor()), 0 };
     HPEN pen = penWidth == 0 ? static_cast<HPEN>(GetStockObject(NULL_PEN))
