@@ -2,6 +2,7 @@
 // offscreen platform.
 #include "support/BuiltPrograms.h"
 #include "support/Files.h"
+#include "support/MenuCases.h"
 #include "support/QtProcess.h"
 
 #include <QByteArray>
@@ -175,48 +176,37 @@ void expectEndsByItself(QProcess& process)
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
 }
 
-TEST_F(PlayerProcessTest, TheStartScriptsFileCommandsRunAndCloseEndsTheProgram)
+// The menu cases both players share: each in a folder of its own, the player ends by
+// itself with the case's exit code and leaves the case's files, and its scratch folder goes.
+TEST_F(PlayerProcessTest, TheSharedMenuCasesLeaveTheirFiles)
 {
-    writeFile("a.txt", "alpha");
-    writeFile("old.txt", "old");
-    writeFile("gone.txt", "gone");
-    // Menus written on Windows: "\" separates folders.
-    packMenus({ { "menu1",
-        "[main]\n"
-        "run1=create_dir(\"out\\deep\")\n"
-        "run2=copy_file(\"a.txt\",\"out\\b.txt\")\n"
-        "run3=rename_file(\"old.txt\",\"out\\deep\\new.txt\")\n"
-        "run4=delete_file(\"gone.txt\")\n"
-        "run5=cut_file(\"out\\b.txt\",\"c.txt\")\n"
-        "run6=close\n"
-        // After "close" the rest of the script still runs.
-        "run7=copy_file(\"a.txt\",\"late.txt\")\n" } });
-    QProcess process;
-    startPlayer(process);
-    expectEndsByItself(process);
-    struct Case {
-        std::string path;
-        bool exists;
-        std::string content;
-    };
-    const Case cases[] = {
-        { "out/deep", true, "" },
-        { "out/b.txt", false, "" },
-        { "c.txt", true, "alpha" },
-        { "out/deep/new.txt", true, "old" },
-        { "old.txt", false, "" },
-        { "gone.txt", false, "" },
-        { "late.txt", true, "alpha" },
-        { "a.txt", true, "alpha" },
-    };
-    for (const Case& row : cases) {
-        EXPECT_EQ(std::filesystem::exists(path(row.path)), row.exists) << row.path;
-        if (!row.content.empty()) {
-            EXPECT_EQ(autorun::test::readFile(path(row.path)), row.content) << row.path;
+    for (const autorun::test::MenuCase& row : autorun::test::menuCases()) {
+        SCOPED_TRACE(row.name);
+        const std::string caseFolder = "case-" + row.name;
+        std::filesystem::create_directory(path(caseFolder));
+        for (const auto& [name, bytes] : row.files)
+            writeFile(caseFolder + "/" + name, bytes);
+        packMenus(row.menus, caseFolder + "/autorun");
+        QProcess process;
+        startPlayer(process, caseFolder + "/autorun", caseFolder);
+        const bool finished = process.waitForFinished(20000);
+        if (!finished) {
+            process.kill();
+            process.waitForFinished(5000);
         }
+        ASSERT_TRUE(finished) << "the player did not end by itself";
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), row.exitCode) << process.readAllStandardError().toStdString();
+        for (const autorun::test::ExpectedPath& expected : row.expected) {
+            const std::string file = path(caseFolder + "/" + expected.path);
+            EXPECT_EQ(std::filesystem::exists(file), expected.exists) << expected.path;
+            if (expected.content) {
+                EXPECT_EQ(autorun::test::readFile(file), *expected.content) << expected.path;
+            }
+        }
+        // "close" is not the window's close, yet the player's scratch folder goes with it too.
+        EXPECT_TRUE(tempEntries().empty());
     }
-    // "close" is not the window's close, yet the player's scratch folder goes with it too.
-    EXPECT_TRUE(tempEntries().empty());
 }
 
 // fileexists and direxists of the running player hold the one rule of the file commands: a

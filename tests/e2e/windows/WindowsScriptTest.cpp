@@ -1,12 +1,15 @@
-// The Windows player's start script under Wine: a packed menu with objects whose script
-// works on files and closes, with the file-system effects the Linux player gives.
+// The Windows player's start scripts under Wine: the shared menu cases, whose file-system
+// effects must be those the Linux player gives.
 #include "PackRunner.h"
 #include "WineRunner.h"
+#include "support/MenuCases.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace autorun {
 namespace {
@@ -30,64 +33,64 @@ int scratchFoldersHolding(const std::string& marker)
     return count;
 }
 
-TEST(WindowsPlayerScript, TheStartScriptsFileCommandsRunAndCloseEndsTheProgram)
+std::string replacedAll(std::string text, const std::string& from, const std::string& to)
 {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// One case's folder, its packed player and the marker in its menus' captions.
+struct PreparedCase {
+    explicit PreparedCase(const test::MenuCase& menuCase)
+        : row(menuCase)
+        // The folder's own name marks this run's menus among the scratch files of other runs.
+        , marker(row.name + " " + folder.path().filename().string())
+    {
+    }
+    const test::MenuCase& row;
     test::TemporaryFolder folder;
-    test::writeFile(folder.file("a.txt"), "alpha");
-    test::writeFile(folder.file("old.txt"), "old");
-    test::writeFile(folder.file("gone.txt"), "gone");
-    // The folder's own name marks this run's menu among the scratch files of other runs.
-    const std::string marker = folder.path().filename().string();
-    // Menus written on Windows: "\" separates folders; a label and a button are built before
-    // the script runs.
-    test::writeFile(folder.file("menu1.ini"),
-        "[main]\r\ncaption=Files " + marker + "\r\nobj_count=2\r\n"
-        "run1=create_dir(\"out\\deep\")\r\n"
-        "run2=copy_file(\"a.txt\",\"out\\b.txt\")\r\n"
-        "run3=rename_file(\"old.txt\",\"out\\deep\\new.txt\")\r\n"
-        "run4=delete_file(\"gone.txt\")\r\n"
-        "run5=cut_file(\"out\\b.txt\",\"c.txt\")\r\n"
-        "run6=close\r\n"
-        // After "close" the rest of the script still runs.
-        "run7=copy_file(\"a.txt\",\"late.txt\")\r\n"
-        // The objects' names read out their properties: the label and the button are there.
-        "run8=create_dir(\"seen-hello.caption-go.w-go.caption\")\r\n"
-        "[obj_1]\r\ntype=label\r\nname=hello\r\ncaption=Hello\r\n"
-        "[obj_2]\r\ntype=button\r\nname=go\r\nw=80\r\nh=24\r\ncaption=Go\r\nrun1=close\r\n");
-    const auto packed = test::runProgram(test::packProgram(),
-        { "-o", folder.file("autorun.exe"), "--player", (test::buildBin() / "autorun.exe").string(), "menu1.ini" },
-        folder.path());
-    ASSERT_EQ(packed.exitCode, 0) << packed.err;
+    std::string marker;
+};
+
+// The menu cases both players share, all at once on one display in the one prefix: each in
+// a folder of its own, the player ends by itself with the case's exit code and leaves the
+// case's files, as the Linux player does, and its scratch folder goes.
+TEST(WindowsPlayerScript, TheSharedMenuCasesLeaveTheirFiles)
+{
+    std::vector<std::unique_ptr<PreparedCase>> prepared;
+    for (const test::MenuCase& row : test::menuCases()) {
+        auto item = std::make_unique<PreparedCase>(row);
+        const test::TemporaryFolder& folder = item->folder;
+        for (const auto& [name, bytes] : row.files)
+            test::writeFile(folder.file(name), bytes);
+        std::vector<std::string> arguments { "-o", folder.file("autorun.exe"), "--player", (test::buildBin() / "autorun.exe").string() };
+        for (const auto& [name, text] : row.menus) {
+            test::writeFile(folder.file(name + ".ini"), replacedAll(text, "caption=" + row.name + "\r\n", "caption=" + item->marker + "\r\n"));
+            arguments.push_back(name + "=" + name + ".ini");
+        }
+        const auto packed = test::runProgram(test::packProgram(), arguments, folder.path());
+        ASSERT_EQ(packed.exitCode, 0) << row.name << ": " << packed.err;
+        prepared.push_back(std::move(item));
+    }
 
     test::VirtualDisplay display;
-    test::WineProgram player(display, folder.file("autorun.exe"), folder.path());
-    EXPECT_EQ(player.waitForExit(ExitTimeout), 0) << "the player did not end by itself with 0";
-
-    struct Case {
-        const char* path;
-        bool exists;
-        const char* content; // nullptr: not compared
-    };
-    const Case cases[] = {
-        { "out/deep", true, nullptr },
-        { "out/b.txt", false, nullptr },
-        { "c.txt", true, "alpha" },
-        { "out/deep/new.txt", true, "old" },
-        { "old.txt", false, nullptr },
-        { "gone.txt", false, nullptr },
-        { "late.txt", true, "alpha" },
-        { "a.txt", true, "alpha" },
-        { "seen-Hello-80-Go", true, nullptr },
-    };
-    for (const Case& row : cases) {
-        const std::string path = (folder.path() / row.path).string();
-        EXPECT_EQ(std::filesystem::exists(path), row.exists) << row.path;
-        if (row.content) {
-            EXPECT_EQ(test::readFile(path), row.content) << row.path;
+    std::vector<std::unique_ptr<test::WineProgram>> players;
+    for (const auto& item : prepared)
+        players.push_back(std::make_unique<test::WineProgram>(display, item->folder.file("autorun.exe"), item->folder.path()));
+    for (size_t i = 0; i < prepared.size(); ++i) {
+        const test::MenuCase& row = prepared[i]->row;
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(players[i]->waitForExit(ExitTimeout), row.exitCode) << "the player did not end by itself with its exit code";
+        for (const test::ExpectedPath& expected : row.expected) {
+            const std::filesystem::path file = prepared[i]->folder.path() / expected.path;
+            EXPECT_EQ(std::filesystem::exists(file), expected.exists) << expected.path;
+            if (expected.content) {
+                EXPECT_EQ(test::readFile(file), *expected.content) << expected.path;
+            }
         }
+        EXPECT_EQ(scratchFoldersHolding(prepared[i]->marker), 0);
     }
-    // "close" is not the window's close, yet the player's scratch folder goes with it too.
-    EXPECT_EQ(scratchFoldersHolding(marker), 0);
 }
 
 }
