@@ -40,6 +40,8 @@ struct Property {
 // read-outs without touching the objects.
 template<class T, size_t N>
 struct PropertyTable {
+    using Object = T;
+
     std::array<Property<T>, N> rows;
     std::array<std::string_view, N> suffixes;
     size_t readable { 0 };

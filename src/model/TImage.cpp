@@ -69,30 +69,15 @@ constexpr Method<P> pictureMethods[] = {
 
 }
 
-TImage::TImage(const ControlSite& site) : TControl(ComponentKind::Picture, site)
+TImage::TImage(const ControlSite& site) : TabledKind(ComponentKind::Picture, site)
 {
     attachPeer(site.toolkit.createImage(site.window, *this));
 }
 
-std::span<const std::string_view> TImage::readOutSuffixes() const { return pictureProperties.readOutSuffixes(); }
-std::string TImage::readOut(size_t suffixIndex) const { return pictureProperties.readOut(*this, suffixIndex); }
-bool TImage::assign(std::string_view suffix, std::string_view value) { return pictureProperties.assign(*this, suffix, value); }
-
-bool TImage::callMethod(std::string_view method, ObjectMethodContext& context)
+const KindTables<TImage>& TImage::tables()
 {
-    return autorun::callMethod(pictureMethods, *this, method, context);
-}
-
-std::span<const std::string_view> TImage::assignableSuffixes()
-{
-    static const std::vector<std::string_view> suffixes = pictureProperties.assignableSuffixes();
-    return suffixes;
-}
-
-std::span<const std::string_view> TImage::methodNames()
-{
-    static const std::vector<std::string_view> names = autorun::methodNames(pictureMethods);
-    return names;
+    static const KindTables<TImage> bound = bindTables<pictureProperties, pictureMethods>();
+    return bound;
 }
 
 void TImage::setAutoSize(bool on)

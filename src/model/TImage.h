@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/KindTables.h"
 #include "model/TControl.h"
 #include "toolkit/Geometry.h"
 #include "toolkit/ImagePeer.h"
@@ -14,17 +15,12 @@ namespace autorun {
 // A picture object: shows one picture, placed by the AutoSize, Center, Stretch and
 // Proportional rules, its transparent parts see-through while Transparent is on. Like a
 // graphic control it paints no background of its own.
-class TImage : public TControl {
+class TImage : public TabledKind<TImage, TControl> {
 public:
     explicit TImage(const ControlSite& site);
 
-    std::span<const std::string_view> readOutSuffixes() const override;
-    std::string readOut(size_t suffixIndex) const override;
-    bool assign(std::string_view suffix, std::string_view value) override;
-    bool callMethod(std::string_view method, ObjectMethodContext& context) override;
-    // The suffixes scripts can assign and the methods they can call, in the tables' order.
-    static std::span<const std::string_view> assignableSuffixes();
-    static std::span<const std::string_view> methodNames();
+    static const KindTables<TImage>& tables();
+
 
     // With AutoSize on the control takes the picture's size now and whenever a picture is
     // set; switching it on again fits the control anew.

@@ -52,32 +52,17 @@ constexpr Method<TLabel> labelMethods[] = {
 }
 
 TLabel::TLabel(const ControlSite& site, const MenuFont& font)
-    : TControl(ComponentKind::Label, site), m_color(clWhite), m_font(font)
+    : TabledKind(ComponentKind::Label, site), m_color(clWhite), m_font(font)
 {
     attachPeer(site.toolkit.createLabel(site.window, *this));
     // The first measure sets the bounds, which go to the peer.
     adjustBounds();
 }
 
-std::span<const std::string_view> TLabel::readOutSuffixes() const { return labelProperties.readOutSuffixes(); }
-std::string TLabel::readOut(size_t suffixIndex) const { return labelProperties.readOut(*this, suffixIndex); }
-bool TLabel::assign(std::string_view suffix, std::string_view value) { return labelProperties.assign(*this, suffix, value); }
-
-bool TLabel::callMethod(std::string_view method, ObjectMethodContext& context)
+const KindTables<TLabel>& TLabel::tables()
 {
-    return autorun::callMethod(labelMethods, *this, method, context);
-}
-
-std::span<const std::string_view> TLabel::assignableSuffixes()
-{
-    static const std::vector<std::string_view> suffixes = labelProperties.assignableSuffixes();
-    return suffixes;
-}
-
-std::span<const std::string_view> TLabel::methodNames()
-{
-    static const std::vector<std::string_view> names = autorun::methodNames(labelMethods);
-    return names;
+    static const KindTables<TLabel> bound = bindTables<labelProperties, labelMethods>();
+    return bound;
 }
 
 void TLabel::setAlignment(Alignment alignment)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/KindTables.h"
 #include "model/TControl.h"
 #include "toolkit/Geometry.h"
 #include "toolkit/MenuFont.h"
@@ -13,20 +14,15 @@ namespace autorun {
 // A text label: one line or a word-wrapped block, "&" underlining the next character. With
 // automatic size (the default) the label takes the caption's extent whenever the caption,
 // the font, the word wrap or the size switch changes.
-class TLabel : public TControl {
+class TLabel : public TabledKind<TLabel, TControl> {
 public:
     enum class Alignment { Left, Right, Center };
 
     // A new label takes the window's font.
     TLabel(const ControlSite& site, const MenuFont& font);
 
-    std::span<const std::string_view> readOutSuffixes() const override;
-    std::string readOut(size_t suffixIndex) const override;
-    bool assign(std::string_view suffix, std::string_view value) override;
-    bool callMethod(std::string_view method, ObjectMethodContext& context) override;
-    // The suffixes scripts can assign and the methods they can call, in the tables' order.
-    static std::span<const std::string_view> assignableSuffixes();
-    static std::span<const std::string_view> methodNames();
+    static const KindTables<TLabel>& tables();
+
 
     Alignment alignment() const { return m_alignment; }
     void setAlignment(Alignment alignment);

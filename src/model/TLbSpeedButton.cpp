@@ -61,34 +61,15 @@ constexpr Method<B> buttonMethods[] = {
 }
 
 TLbSpeedButton::TLbSpeedButton(const ControlSite& site, const MenuFont& font)
-    : TControl(ComponentKind::Button, site), m_faceColor(clSilver), m_lightColor(clWhite), m_font(font)
+    : TabledKind(ComponentKind::Button, site), m_faceColor(clSilver), m_lightColor(clWhite), m_font(font)
 {
     attachPeer(site.toolkit.createButton(site.window, *this));
 }
 
-std::span<const std::string_view> TLbSpeedButton::readOutSuffixes() const { return buttonProperties.readOutSuffixes(); }
-std::string TLbSpeedButton::readOut(size_t suffixIndex) const { return buttonProperties.readOut(*this, suffixIndex); }
-
-bool TLbSpeedButton::assign(std::string_view suffix, std::string_view value)
+const KindTables<TLbSpeedButton>& TLbSpeedButton::tables()
 {
-    return buttonProperties.assign(*this, suffix, value);
-}
-
-bool TLbSpeedButton::callMethod(std::string_view method, ObjectMethodContext& context)
-{
-    return autorun::callMethod(buttonMethods, *this, method, context);
-}
-
-std::span<const std::string_view> TLbSpeedButton::assignableSuffixes()
-{
-    static const std::vector<std::string_view> suffixes = buttonProperties.assignableSuffixes();
-    return suffixes;
-}
-
-std::span<const std::string_view> TLbSpeedButton::methodNames()
-{
-    static const std::vector<std::string_view> names = autorun::methodNames(buttonMethods);
-    return names;
+    static const KindTables<TLbSpeedButton> bound = bindTables<buttonProperties, buttonMethods>();
+    return bound;
 }
 
 void TLbSpeedButton::setFaceColor(int32_t color) { if (assignChanged(m_faceColor, color)) update(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/KindTables.h"
 #include "model/TControl.h"
 #include "toolkit/MenuFont.h"
 #include "toolkit/PictureData.h"
@@ -15,20 +16,15 @@ namespace autorun {
 // edge, its own colours while the pointer is over it and while it is pressed, an optional
 // glyph beside the centred caption. Being under the pointer or pressed is the peer's state;
 // the colours, the caption and the glyph are the model's.
-class TLbSpeedButton : public TControl {
+class TLbSpeedButton : public TabledKind<TLbSpeedButton, TControl> {
 public:
     enum class Layout { GlyphLeft, GlyphRight, GlyphTop, GlyphBottom };
 
     // A new button takes the window's font.
     TLbSpeedButton(const ControlSite& site, const MenuFont& font);
 
-    std::span<const std::string_view> readOutSuffixes() const override;
-    std::string readOut(size_t suffixIndex) const override;
-    bool assign(std::string_view suffix, std::string_view value) override;
-    bool callMethod(std::string_view method, ObjectMethodContext& context) override;
-    // The suffixes scripts can assign and the methods they can call, in the tables' order.
-    static std::span<const std::string_view> assignableSuffixes();
-    static std::span<const std::string_view> methodNames();
+    static const KindTables<TLbSpeedButton>& tables();
+
 
     int32_t faceColor() const { return m_faceColor; }
     void setFaceColor(int32_t color);

@@ -88,7 +88,7 @@ constexpr Method<M> memoMethods[] = {
 }
 
 TRichEdit::TRichEdit(const ControlSite& site, const MenuFont& windowFont)
-    : TControl(ComponentKind::Memo, site), m_color(clWhite), m_font(windowFont)
+    : TabledKind(ComponentKind::Memo, site), m_color(clWhite), m_font(windowFont)
 {
     std::unique_ptr<MemoPeer> editor = site.toolkit.createMemo(site.window, *this);
     editor->setWordWrap(m_wordWrap);
@@ -100,25 +100,10 @@ TRichEdit::TRichEdit(const ControlSite& site, const MenuFont& windowFont)
     attachPeer(std::move(editor));
 }
 
-std::span<const std::string_view> TRichEdit::readOutSuffixes() const { return memoProperties.readOutSuffixes(); }
-std::string TRichEdit::readOut(size_t suffixIndex) const { return memoProperties.readOut(*this, suffixIndex); }
-bool TRichEdit::assign(std::string_view suffix, std::string_view value) { return memoProperties.assign(*this, suffix, value); }
-
-bool TRichEdit::callMethod(std::string_view method, ObjectMethodContext& context)
+const KindTables<TRichEdit>& TRichEdit::tables()
 {
-    return autorun::callMethod(memoMethods, *this, method, context);
-}
-
-std::span<const std::string_view> TRichEdit::assignableSuffixes()
-{
-    static const std::vector<std::string_view> suffixes = memoProperties.assignableSuffixes();
-    return suffixes;
-}
-
-std::span<const std::string_view> TRichEdit::methodNames()
-{
-    static const std::vector<std::string_view> names = autorun::methodNames(memoMethods);
-    return names;
+    static const KindTables<TRichEdit> bound = bindTables<memoProperties, memoMethods>();
+    return bound;
 }
 
 void TRichEdit::setColor(int32_t color)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/KindTables.h"
 #include "model/TControl.h"
 #include "toolkit/MemoPeer.h"
 #include "toolkit/MenuFont.h"
@@ -13,7 +14,7 @@ namespace autorun {
 // A memo object: a rich-text editor with a flat frame that shows a text file (RTF or plain
 // text) or takes typed input, optionally through one key-press filter. Its text lives in the
 // toolkit's editor; the memo keeps the settings the menu and the scripts give it.
-class TRichEdit : public TControl {
+class TRichEdit : public TabledKind<TRichEdit, TControl> {
 public:
     using ScrollBars = MemoPeer::ScrollBars;
     using MissingFile = MemoPeer::MissingFile;
@@ -21,13 +22,8 @@ public:
     // `windowFont` is the window's: memos have no font keys and type in the window's font.
     TRichEdit(const ControlSite& site, const MenuFont& windowFont);
 
-    std::span<const std::string_view> readOutSuffixes() const override;
-    std::string readOut(size_t suffixIndex) const override;
-    bool assign(std::string_view suffix, std::string_view value) override;
-    bool callMethod(std::string_view method, ObjectMethodContext& context) override;
-    // The suffixes scripts can assign and the methods they can call, in the tables' order.
-    static std::span<const std::string_view> assignableSuffixes();
-    static std::span<const std::string_view> methodNames();
+    static const KindTables<TRichEdit>& tables();
+
 
     // The background, a menu colour.
     int32_t color() const { return m_color; }

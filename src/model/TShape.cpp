@@ -45,30 +45,15 @@ constexpr Method<TShape> shapeMethods[] = {
 
 }
 
-TShape::TShape(const ControlSite& site) : TControl(ComponentKind::Shape, site), m_brushColor(clWhite)
+TShape::TShape(const ControlSite& site) : TabledKind(ComponentKind::Shape, site), m_brushColor(clWhite)
 {
     attachPeer(site.toolkit.createShape(site.window, *this));
 }
 
-std::span<const std::string_view> TShape::readOutSuffixes() const { return shapeProperties.readOutSuffixes(); }
-std::string TShape::readOut(size_t suffixIndex) const { return shapeProperties.readOut(*this, suffixIndex); }
-bool TShape::assign(std::string_view suffix, std::string_view value) { return shapeProperties.assign(*this, suffix, value); }
-
-bool TShape::callMethod(std::string_view method, ObjectMethodContext& context)
+const KindTables<TShape>& TShape::tables()
 {
-    return autorun::callMethod(shapeMethods, *this, method, context);
-}
-
-std::span<const std::string_view> TShape::assignableSuffixes()
-{
-    static const std::vector<std::string_view> suffixes = shapeProperties.assignableSuffixes();
-    return suffixes;
-}
-
-std::span<const std::string_view> TShape::methodNames()
-{
-    static const std::vector<std::string_view> names = autorun::methodNames(shapeMethods);
-    return names;
+    static const KindTables<TShape> bound = bindTables<shapeProperties, shapeMethods>();
+    return bound;
 }
 
 void TShape::setFigure(Figure figure) { if (assignChanged(m_figure, figure)) update(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/KindTables.h"
 #include "model/TControl.h"
 
 #include <cstdint>
@@ -7,19 +8,14 @@
 namespace autorun {
 
 // A filled figure drawn within the control's rectangle; it takes no mouse clicks of its own.
-class TShape : public TControl {
+class TShape : public TabledKind<TShape, TControl> {
 public:
     enum class Figure { Rectangle, Square, RoundRect, RoundSquare, Ellipse, Circle };
 
     explicit TShape(const ControlSite& site);
 
-    std::span<const std::string_view> readOutSuffixes() const override;
-    std::string readOut(size_t suffixIndex) const override;
-    bool assign(std::string_view suffix, std::string_view value) override;
-    bool callMethod(std::string_view method, ObjectMethodContext& context) override;
-    // The suffixes scripts can assign and the methods they can call, in the tables' order.
-    static std::span<const std::string_view> assignableSuffixes();
-    static std::span<const std::string_view> methodNames();
+    static const KindTables<TShape>& tables();
+
 
     Figure figure() const { return m_figure; }
     void setFigure(Figure figure);

@@ -41,29 +41,14 @@ constexpr uint32_t longestStep = static_cast<uint32_t>(std::numeric_limits<int>:
 
 }
 
-TTimer::TTimer(Toolkit& toolkit) : Component(ComponentKind::Timer), m_timer(toolkit.createTimer([this] { handleTimeout(); }))
+TTimer::TTimer(Toolkit& toolkit) : TabledKind(ComponentKind::Timer), m_timer(toolkit.createTimer([this] { handleTimeout(); }))
 {
 }
 
-std::span<const std::string_view> TTimer::readOutSuffixes() const { return timerProperties.readOutSuffixes(); }
-std::string TTimer::readOut(size_t suffixIndex) const { return timerProperties.readOut(*this, suffixIndex); }
-bool TTimer::assign(std::string_view suffix, std::string_view value) { return timerProperties.assign(*this, suffix, value); }
-
-bool TTimer::callMethod(std::string_view method, ObjectMethodContext& context)
+const KindTables<TTimer>& TTimer::tables()
 {
-    return autorun::callMethod(timerMethods, *this, method, context);
-}
-
-std::span<const std::string_view> TTimer::assignableSuffixes()
-{
-    static const std::vector<std::string_view> suffixes = timerProperties.assignableSuffixes();
-    return suffixes;
-}
-
-std::span<const std::string_view> TTimer::methodNames()
-{
-    static const std::vector<std::string_view> names = autorun::methodNames(timerMethods);
-    return names;
+    static const KindTables<TTimer> bound = bindTables<timerProperties, timerMethods>();
+    return bound;
 }
 
 void TTimer::retire()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/KindTables.h"
 #include "model/Component.h"
 #include "toolkit/TimerPeer.h"
 
@@ -14,17 +15,12 @@ class Toolkit;
 // A timer object: not visual. Ticks every Interval milliseconds while it is enabled, its
 // interval is not 0 and a tick handler is attached. Any change restarts the countdown;
 // assigning the value it already has changes nothing.
-class TTimer : public Component {
+class TTimer : public TabledKind<TTimer, Component> {
 public:
     explicit TTimer(Toolkit& toolkit);
 
-    std::span<const std::string_view> readOutSuffixes() const override;
-    std::string readOut(size_t suffixIndex) const override;
-    bool assign(std::string_view suffix, std::string_view value) override;
-    bool callMethod(std::string_view method, ObjectMethodContext& context) override;
-    // The suffixes scripts can assign and the methods they can call, in the tables' order.
-    static std::span<const std::string_view> assignableSuffixes();
-    static std::span<const std::string_view> methodNames();
+    static const KindTables<TTimer>& tables();
+
     void retire() override;
 
     uint32_t interval() const { return m_interval; }
