@@ -61,6 +61,19 @@ inline const std::vector<MenuCase>& menuCases()
                 { "a.txt", true, "alpha" },
                 { "seen-Hello-80-Go", true, std::nullopt },
             } },
+        { "property-assignments",
+            {},
+            { { "menu1",
+                "[main]\r\ncaption=property-assignments\r\nobj_count=2\r\n"
+                "run1=hello.caption=Bye\r\n"
+                "run2=go.w=120\r\n"
+                "run3=create_dir(\"now-hello.caption-go.w-go.caption\")\r\n"
+                "run4=close\r\n"
+                "[obj_1]\r\ntype=label\r\nname=hello\r\ncaption=Hello\r\n"
+                "[obj_2]\r\ntype=button\r\nname=go\r\nw=80\r\nh=24\r\ncaption=Go\r\n" } },
+            {
+                { "now-Bye-120-Go", true, std::nullopt },
+            } },
         { "conditions",
             { { "here.txt", "x" } },
             { { "menu1",
