@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "support/PathKinds.h"
 
 #include <csignal>
@@ -389,20 +391,31 @@ TEST_F(PlayerProcessTest, ExecuteStartsAProgramFoundOnPath)
     EXPECT_TRUE(process.waitForFinished(10000));
 }
 
-// An X server of the test's own, on the first free display.
+// An X server of the test's own. Its display is drawn at random far above the low numbers:
+// the first free number that -displayfd alone picks can be one whose lock file another
+// server's run has lost, and the new server then takes over that one's socket.
 class XServer {
 public:
     XServer()
     {
         if (QStandardPaths::findExecutable("Xvfb").isEmpty())
             return;
-        m_server.start("Xvfb", { "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "800x600x24" });
-        if (!m_server.waitForStarted(10000))
-            return;
-        while (!m_server.canReadLine() && m_server.waitForReadyRead(10000)) { }
-        const QByteArray number = m_server.readLine().trimmed();
-        if (!number.isEmpty())
-            m_display = ":" + QString::fromLatin1(number);
+        std::random_device seed;
+        for (int attempt = 0; attempt < 5 && m_display.isEmpty(); ++attempt) {
+            const QString wanted = ":" + QString::number(1000 + seed() % 30000);
+            m_server.start("Xvfb", { wanted, "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "800x600x24" });
+            if (!m_server.waitForStarted(10000))
+                continue;
+            while (!m_server.canReadLine() && m_server.waitForReadyRead(10000)) { }
+            const QByteArray number = m_server.readLine().trimmed();
+            if (!number.isEmpty()) {
+                m_display = ":" + QString::fromLatin1(number);
+                break;
+            }
+            // That display is taken: the server ends; draw another.
+            m_server.kill();
+            m_server.waitForFinished(5000);
+        }
     }
     ~XServer()
     {
