@@ -3,7 +3,7 @@
 #include "model/Colors.h"
 #include "win32/toolkit/Win32Colors.h"
 #include "win32/toolkit/Win32Font.h"
-#include "win32/toolkit/Win32Text.h"
+#include "win32/WideText.h"
 
 namespace autorun::win32 {
 
@@ -19,7 +19,7 @@ void drawCaption(HDC dc, RECT box, std::string_view caption, const CaptionStyle&
     const Win32Font font(style.font, style.baseFont);
     const SelectedObject selected(dc, font.handle());
     SetBkMode(dc, TRANSPARENT);
-    const std::wstring text = wideFrom1251(caption);
+    const std::wstring text = wideFromMenuText(caption);
     const int length = static_cast<int>(text.size());
     if (style.enabled) {
         SetTextColor(dc, colorRefFromMenu(style.enabledColor));
@@ -37,7 +37,7 @@ SIZE captionExtent(HDC dc, std::string_view caption, const MenuFont& font, const
 {
     const Win32Font gdiFont(font, baseFont);
     const SelectedObject selected(dc, gdiFont.handle());
-    const std::wstring text = wideFrom1251(caption);
+    const std::wstring text = wideFromMenuText(caption);
     RECT box { 0, 0, width, 0 };
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, flags | DT_CALCRECT);
     return { box.right, box.bottom };

@@ -1,6 +1,6 @@
 #include "win32/toolkit/Win32Font.h"
 
-#include "win32/toolkit/Win32Text.h"
+#include "win32/WideText.h"
 
 #include <cwchar>
 
@@ -32,7 +32,7 @@ Win32Font::Win32Font(const MenuFont& font, const MenuFont& base)
     // The menus' fonts are Cyrillic fonts: their Windows-1251 glyphs first.
     description.lfCharSet = RUSSIAN_CHARSET;
     description.lfQuality = DEFAULT_QUALITY;
-    const std::wstring name = wideFrom1251(font.name.empty() ? base.name : font.name);
+    const std::wstring name = wideFromMenuText(font.name.empty() ? base.name : font.name);
     wcsncpy(description.lfFaceName, name.c_str(), LF_FACESIZE - 1);
     m_font = CreateFontIndirectW(&description);
 }

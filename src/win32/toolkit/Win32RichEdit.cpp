@@ -5,7 +5,7 @@
 #include "core/NativePath.h"
 #include "core/Utf8Text.h"
 #include "win32/toolkit/Win32Colors.h"
-#include "win32/toolkit/Win32Text.h"
+#include "win32/WideText.h"
 #include "win32/toolkit/Win32Toolkit.h"
 #include "win32/toolkit/Win32Window.h"
 
@@ -75,7 +75,7 @@ std::wstring paragraphsOf(std::wstring_view text)
 std::wstring fileTextOf(std::string_view bytes)
 {
     if (!isUtf8Text(bytes))
-        return wideFrom1251(bytes);
+        return wideFromMenuText(bytes);
     const std::string_view utf8 = withoutByteOrderMark(bytes);
     const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
     std::wstring wide(static_cast<size_t>(length), L'\0');
@@ -170,7 +170,7 @@ std::string Win32RichEdit::rtf() const
 void Win32RichEdit::saveToFile(std::string_view menuPath) const { writeWholeFile(toNativePath(menuPath), rtf(), menuPath); }
 
 // Menu text is always Windows-1251, whatever it looks like.
-void Win32RichEdit::setText(std::string_view text) { setWideText(wideFrom1251(text)); }
+void Win32RichEdit::setText(std::string_view text) { setWideText(wideFromMenuText(text)); }
 
 std::string Win32RichEdit::text() const
 {
@@ -181,7 +181,7 @@ std::string Win32RichEdit::text() const
     const auto copied = static_cast<size_t>(SendMessageW(handle(), EM_GETTEXTEX, reinterpret_cast<WPARAM>(&request),
         reinterpret_cast<LPARAM>(wide.data())));
     wide.resize(copied);
-    return cp1251FromWide(wide);
+    return menuTextFromWide(wide);
 }
 
 int Win32RichEdit::displayedLineCount() const
@@ -248,7 +248,7 @@ void Win32RichEdit::setTextFont(const MenuFont& font, bool hideInactiveSelection
     format.yHeight = twipsOf(font.size != 0 ? font.size : base.size);
     format.crTextColor = colorRefFromMenu(font.color);
     format.bCharSet = RUSSIAN_CHARSET;
-    const std::wstring name = wideFrom1251(font.name.empty() ? base.name : font.name);
+    const std::wstring name = wideFromMenuText(font.name.empty() ? base.name : font.name);
     wcsncpy(format.szFaceName, name.c_str(), LF_FACESIZE - 1);
     SendMessageW(handle(), EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format));
     // The colour goes to all text, also text with fonts of its own.
@@ -293,7 +293,7 @@ std::optional<LRESULT> Win32RichEdit::handleMessage(UINT message, WPARAM wParam,
     const bool command = GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0;
     if (typed == 0x7F || command)
         return std::nullopt;
-    const std::string bytes = cp1251FromWide(std::wstring_view(&typed, 1));
+    const std::string bytes = menuTextFromWide(std::wstring_view(&typed, 1));
     char key = bytes.size() == 1 ? bytes[0] : '?';
     m_filter(*this, key);
     if (key == 0)

@@ -2,7 +2,7 @@
 
 #include "core/Exception.h"
 #include "win32/toolkit/Win32Caption.h"
-#include "win32/toolkit/Win32Text.h"
+#include "win32/WideText.h"
 #include "win32/toolkit/Win32Timer.h"
 #include "win32/toolkit/Win32Window.h"
 
@@ -22,7 +22,7 @@ std::string formatted(int (*format)(LCID, DWORD, const SYSTEMTIME*, const wchar_
 {
     wchar_t text[128];
     const int length = format(LOCALE_USER_DEFAULT, flags, nullptr, nullptr, text, 128);
-    return length > 0 ? cp1251FromWide(std::wstring_view(text, static_cast<size_t>(length - 1))) : std::string();
+    return length > 0 ? menuTextFromWide(std::wstring_view(text, static_cast<size_t>(length - 1))) : std::string();
 }
 
 }

@@ -4,7 +4,7 @@
 #include "model/Colors.h"
 #include "win32/toolkit/Win32Colors.h"
 #include "win32/toolkit/Win32Cursors.h"
-#include "win32/toolkit/Win32Text.h"
+#include "win32/WideText.h"
 
 #include <algorithm>
 #include <array>
@@ -115,13 +115,13 @@ void Win32Window::setFrameStyle(FrameStyle style)
     SetWindowPos(m_handle, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
-void Win32Window::setTitle(std::string_view title) { SetWindowTextW(m_handle, wideFrom1251(title).c_str()); }
+void Win32Window::setTitle(std::string_view title) { SetWindowTextW(m_handle, wideFromMenuText(title).c_str()); }
 
 std::string Win32Window::title() const
 {
     std::wstring text(static_cast<size_t>(GetWindowTextLengthW(m_handle)) + 1, L'\0');
     text.resize(static_cast<size_t>(GetWindowTextW(m_handle, text.data(), static_cast<int>(text.size()))));
-    return cp1251FromWide(text);
+    return menuTextFromWide(text);
 }
 
 void Win32Window::setColor(int32_t menuColor)
@@ -236,7 +236,7 @@ LRESULT Win32Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CHAR:
     case WM_SYSCHAR: {
         const wchar_t typed = static_cast<wchar_t>(wParam);
-        const std::string key = cp1251FromWide(std::wstring_view(&typed, 1));
+        const std::string key = menuTextFromWide(std::wstring_view(&typed, 1));
         const bool representable = key.size() == 1 && (key[0] != '?' || typed == L'?');
         if (typed >= L' ' && representable && m_events.windowKeyTyped(key[0]))
             return 0;
