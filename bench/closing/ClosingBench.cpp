@@ -47,52 +47,78 @@ std::string withTimer(std::string menu, int interval, const std::string& script)
     return menu + "\n[obj_19]\ntype=timer\nname=closer\ninterval=" + std::to_string(interval) + "\n" + script;
 }
 
-struct Row {
-    const char* name;
-    int runs;
+// One way of closing, packed onto one player: with the music and without (the anchor).
+struct Build {
     std::string withMusic;
     std::string silent;
     std::vector<double> music {};
     std::vector<double> without {};
 };
 
+struct Row {
+    const char* name;
+    int runs;
+    std::string menuWithMusic;
+    std::string menuSilent;
+    std::vector<Build> builds {};
+};
+
 }
 
-int main()
+// `--baseline PLAYER`: the same rows packed onto another build's player too (an earlier
+// version), measured interleaved with this build's in the same runs.
+int main(int argc, char* argv[])
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    std::string baseline;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string(argv[i]) == "--baseline")
+            baseline = std::filesystem::absolute(argv[i + 1]).string();
+    }
     const std::string folder = (std::filesystem::temp_directory_path() / "autorun-bench-closing").string();
     std::filesystem::create_directories(folder);
     std::ofstream(folder + "/stamp.source") << "x";
     const std::string script = "run1=copy_file(\"stamp.source\",\"closing.stamp\")\nrun2=close\n";
     std::vector<Row> rows;
-    rows.push_back({ "closing at start, music loading", runs,
-        bench::packMenu(folder, "start-music", bench::demoMenu(script, true)),
-        bench::packMenu(folder, "start-silent", bench::demoMenu(script, false)) });
-    rows.push_back({ "closing after 2 s, music playing", runs / 3,
-        bench::packMenu(folder, "later-music", withTimer(bench::demoMenu("", true), 2000, script)),
-        bench::packMenu(folder, "later-silent", withTimer(bench::demoMenu("", false), 2000, script)) });
+    rows.push_back({ "closing at start, music loading", runs, bench::demoMenu(script, true), bench::demoMenu(script, false) });
+    rows.push_back({ "closing after 2 s, music playing", runs / 3, withTimer(bench::demoMenu("", true), 2000, script),
+        withTimer(bench::demoMenu("", false), 2000, script) });
+    int packed = 0;
+    for (Row& row : rows) {
+        const std::string name = std::to_string(++packed);
+        row.builds.push_back({ bench::packMenu(folder, name + "-music", row.menuWithMusic),
+            bench::packMenu(folder, name + "-silent", row.menuSilent) });
+        if (!baseline.empty())
+            row.builds.push_back({ bench::packMenuOnto(baseline, folder, name + "-music-baseline", row.menuWithMusic),
+                bench::packMenuOnto(baseline, folder, name + "-silent-baseline", row.menuSilent) });
+    }
 
     for (Row& row : rows) {
         for (int run = 0; run < row.runs; ++run) {
-            row.music.push_back(closingMilliseconds(row.withMusic, folder));
-            row.without.push_back(closingMilliseconds(row.silent, folder));
+            for (Build& build : row.builds) {
+                build.music.push_back(closingMilliseconds(build.withMusic, folder));
+                build.without.push_back(closingMilliseconds(build.silent, folder));
+            }
         }
     }
     std::filesystem::remove_all(folder);
-    std::printf("%-36s %12s %14s %8s\n", "median of interleaved runs, ms", "with music", "without (anchor)", "ratio");
+    std::printf("%-46s %12s %14s %8s\n", "median of interleaved runs, ms", "with music", "without (anchor)", "ratio");
     int status = 0;
     for (const Row& row : rows) {
-        if (*std::min_element(row.music.begin(), row.music.end()) < 0
-            || *std::min_element(row.without.begin(), row.without.end()) < 0) {
-            std::fprintf(stderr, "%s: a player did not stamp or did not end\n", row.name);
-            status = 1;
-            continue;
+        for (size_t b = 0; b < row.builds.size(); ++b) {
+            const Build& build = row.builds[b];
+            const std::string name = std::string(row.name) + (b == 0 ? "" : " (baseline)");
+            if (*std::min_element(build.music.begin(), build.music.end()) < 0
+                || *std::min_element(build.without.begin(), build.without.end()) < 0) {
+                std::fprintf(stderr, "%s: a player did not stamp or did not end\n", name.c_str());
+                status = 1;
+                continue;
+            }
+            const double with = median(build.music);
+            const double without = median(build.without);
+            std::printf("%-46s %12.1f %14.1f %8.2f\n", name.c_str(), with, without, with / without);
         }
-        const double with = median(row.music);
-        const double without = median(row.without);
-        std::printf("%-36s %12.1f %14.1f %8.2f\n", row.name, with, without, with / without);
     }
     std::printf("goal: with music at most 1.2x without\n");
     return status;

@@ -7,6 +7,12 @@ namespace autorun::platform {
 
 void MusicDeleter::operator()(_Mix_Music* music) const
 {
+    // Freeing MIDI music takes down its synthesizer and unlocks and frees its soundfont,
+    // some milliseconds; at the program's end (the music halted) the process's end does that.
+    if (isProgramEnding()) {
+        leaveToProcessEnd(music);
+        return;
+    }
     // Music exists only where the libraries loaded.
     mixerLibrary()->FreeMusic(music);
 }
@@ -28,7 +34,10 @@ MusicLoader::~MusicLoader()
         m_shared->pending.reset();
         dropped = std::move(m_shared->result);
         m_shared->result.reset();
-        abandon = m_shared->busy && isProgramEnding();
+        // Not even an idle worker is waited for: the end of its thread takes down the
+        // synthesizer's thread team too (a dozen threads with their stacks), which the
+        // process's end does at once.
+        abandon = isProgramEnding();
     }
     m_shared->wake.notify_one();
     if (abandon)
