@@ -34,16 +34,18 @@ MusicLoader::~MusicLoader()
         m_shared->pending.reset();
         dropped = std::move(m_shared->result);
         m_shared->result.reset();
-        // Not even an idle worker is waited for: the end of its thread takes down the
-        // synthesizer's thread team too (a dozen threads with their stacks), which the
-        // process's end does at once.
         abandon = isProgramEnding();
     }
-    m_shared->wake.notify_one();
-    if (abandon)
+    // At the program's end an idle worker is not even woken: the end of its thread would
+    // take down the synthesizer's thread team too (a dozen threads with their stacks) while
+    // the process ends, which does all that at once. A busy one sees `quit` when its load
+    // is done.
+    if (abandon) {
         m_worker.detach();
-    else
-        m_worker.join();
+        return;
+    }
+    m_shared->wake.notify_one();
+    m_worker.join();
 }
 
 void MusicLoader::request(std::string nativePath)
