@@ -5,6 +5,9 @@
 // Linux player's run is the oracle; the Windows player under Wine must leave the same.
 // Menus are written as on Windows: "\r\n" line ends, "\" between folders.
 
+#include "support/Bytes.h"
+#include "support/HostilePictures.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -35,33 +38,15 @@ struct MenuCase {
 inline std::string bitmap24(int width, int height)
 {
     const int rowBytes = (width * 3 + 3) / 4 * 4;
-    const int pixelBytes = rowBytes * height;
-    std::string bytes;
-    const auto put = [&bytes](uint32_t value, int size) {
-        for (int i = 0; i < size; ++i)
-            bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-    };
-    bytes += "BM";
-    put(54 + pixelBytes, 4);
-    put(0, 4);
-    put(54, 4);
-    put(40, 4);
-    put(width, 4);
-    put(height, 4);
-    put(1, 2);
-    put(24, 2);
-    put(0, 4);
-    put(pixelBytes, 4);
-    put(2835, 4);
-    put(2835, 4);
-    put(0, 4);
-    put(0, 4);
+    const auto pixelBytes = static_cast<uint32_t>(rowBytes * height);
+    ByteWriter bmp;
+    bmp.text("BM").le32(54 + pixelBytes).le32(0).le32(54).text(hostile::dibHeader(width, height, 24, 0, pixelBytes, 0));
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x)
-            bytes += std::string("\xff\x00\x00", 3);
-        bytes.append(rowBytes - width * 3, '\0');
+            bmp.u8(0xFF).u8(0).u8(0);
+        bmp.zeros(static_cast<size_t>(rowBytes - width * 3));
     }
-    return bytes;
+    return bmp.bytes;
 }
 
 inline const std::vector<MenuCase>& menuCases()
