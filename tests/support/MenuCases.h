@@ -302,6 +302,18 @@ inline const std::vector<MenuCase>& menuCases()
                 { "went-on", true, std::nullopt },
                 { "b-after-1", true, std::nullopt },
             } },
+        { "rtf-round-trip",
+            // Each toolkit's RTF writer read back by its reader, Cyrillic included.
+            { { "ru.txt", "\xcc\xe8\xf0 \xe8 beta" } },
+            { { "menu1",
+                "[main]\r\ncaption=rtf-round-trip\r\nobj_count=2\r\n"
+                "run1=mem_src.text.save\r\nrun2=mem_back.filename=mem_src.rtf\r\n"
+                "run3=create_dir(\"back-mem_back.text-mem_back.length\")\r\nrun4=close\r\n"
+                "[obj_1]\r\ntype=memo\r\nname=mem_src\r\nw=100\r\nh=40\r\nfile_name=ru.txt\r\n"
+                "[obj_2]\r\ntype=memo\r\nname=mem_back\r\nw=100\r\nh=40\r\n" } },
+            {
+                { "back-\xd0\x9c\xd0\xb8\xd1\x80 \xd0\xb8 beta-10", true, std::nullopt },
+            } },
     };
     return cases;
 }
