@@ -314,6 +314,25 @@ inline const std::vector<MenuCase>& menuCases()
             {
                 { "back-\xd0\x9c\xd0\xb8\xd1\x80 \xd0\xb8 beta-10", true, std::nullopt },
             } },
+        { "memo-lines-and-fonts",
+            { { "two.txt", "one\r\ntwo\r\n" } },
+            { { "menu1",
+                "[main]\r\ncaption=memo-lines-and-fonts\r\nobj_count=2\r\n"
+                "run1=create_dir(\"len-mem_two.length\")\r\n"
+                "run2=mem_two.lines.add\r\nrun3=create_dir(\"added-mem_two.length\")\r\n"
+                "run4=mem_two.clear\r\nrun5=create_dir(\"cleared-mem_two.length\")\r\n"
+                "run6=lbl_f.font.size=14\r\nrun7=lbl_f.font.name=Arial\r\nrun8=lbl_f.font.color=255\r\n"
+                "run9=create_dir(\"font-lbl_f.font.size-lbl_f.font.name-lbl_f.font.color-mem_two.font.size\")\r\n"
+                "run10=close\r\n"
+                "[obj_1]\r\ntype=memo\r\nname=mem_two\r\nw=100\r\nh=60\r\nfile_name=two.txt\r\n"
+                "[obj_2]\r\ntype=label\r\nname=lbl_f\r\ncaption=F\r\n" } },
+            {
+                // Lines end in CR LF, the last one's too; an added line is an empty one.
+                { "len-10", true, std::nullopt },
+                { "added-12", true, std::nullopt },
+                { "cleared-0", true, std::nullopt },
+                { "font-14-Arial-255-9", true, std::nullopt },
+            } },
     };
     return cases;
 }
