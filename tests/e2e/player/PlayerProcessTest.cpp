@@ -141,12 +141,14 @@ protected:
 
 TEST_F(PlayerProcessTest, APackedMenuComesUpAndStaysUntilEnded)
 {
-    packMenus({ { "menu1", "[main]\ncaption=Packed\nobj_count=2\n[obj_1]\ntype=label\nname=hello\ncaption=Привет\n"
+    packMenus({ { "menu1", "[main]\ncaption=Packed\nrun1=create_dir(\"up\")\nobj_count=2\n[obj_1]\ntype=label\nname=hello\ncaption=Привет\n"
                            "[obj_2]\ntype=button\nname=go\nw=80\nh=24\ncaption=Go\nrun1=close\n" },
         { "about", "[main]\ncaption=About\n" } });
     QProcess process;
     startPlayer(process);
-    // Still running after start-up: the window is up and the event loop waits for the user.
+    // The start script has run however loaded the machine is; after it the player is still
+    // running: the window is up and the event loop waits for the user.
+    ASSERT_TRUE(waitForFolder(process, "up"));
     EXPECT_FALSE(process.waitForFinished(1500));
     EXPECT_EQ(process.state(), QProcess::Running);
     // The start-up left the menu's text in the scratch file of its own folder in the temp
