@@ -2,6 +2,7 @@
 
 #include "core/Exception.h"
 #include "model/Colors.h"
+#include "win32/toolkit/ChildWindow.h"
 #include "win32/toolkit/Win32Colors.h"
 #include "win32/toolkit/Win32Cursors.h"
 #include "win32/WideText.h"
@@ -177,6 +178,12 @@ void Win32Window::setVisible(bool visible)
         m_shownOnce = true;
         centreOnScreen();
     }
+    // The children first, as they are now: a control made now takes its stand-in's place.
+    std::vector<HWND> children;
+    for (HWND child = GetWindow(m_handle, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        children.push_back(child);
+    for (HWND child : children)
+        SendMessageW(child, menuWindowShowing, 0, 0);
     ShowWindow(m_handle, SW_SHOW);
 }
 
