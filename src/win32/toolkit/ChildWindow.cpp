@@ -129,6 +129,11 @@ void ChildWindow::paint(HDC, SIZE) { }
 
 void ChildWindow::invalidate() const
 {
+    // A control not on screen, or on a window not shown yet, shows nothing to refresh: a
+    // window is painted whole when it shows, a control when it shows. Each sibling asked is a
+    // trip to the system, so a window set up hidden skips the walk.
+    if (!IsWindowVisible(m_handle))
+        return;
     InvalidateRect(m_handle, nullptr, FALSE);
     RECT own;
     GetWindowRect(m_handle, &own);

@@ -98,7 +98,9 @@ public:
     void repaint() override
     {
         invalidate();
-        RedrawWindow(GetParent(place()), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        // A window not shown yet paints nothing now; it paints whole when it shows.
+        if (HWND parent = GetParent(place()); IsWindowVisible(parent))
+            RedrawWindow(parent, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     }
     void raise() override { placeAfter(HWND_TOP); }
     void lower() override { placeAfter(HWND_BOTTOM); }

@@ -187,6 +187,22 @@ void Win32Window::setVisible(bool visible)
     ShowWindow(m_handle, SW_SHOW);
 }
 
+// The changes of a script line are painted at once, so a loop that moves objects is seen
+// moving; but at most once per display frame, the marks in between left to the next line's
+// paint or the message loop's. A window not shown yet paints nothing: it paints whole when it
+// shows.
+void Win32Window::paintChanges()
+{
+    constexpr auto framePeriod = std::chrono::milliseconds(16);
+    if (!IsWindowVisible(m_handle))
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    if (m_lastPaint && now - *m_lastPaint < framePeriod)
+        return;
+    RedrawWindow(m_handle, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    m_lastPaint = now;
+}
+
 void Win32Window::paintBackgroundOf(HWND control, HDC dc, SIZE size) const
 {
     fill(dc, RECT { 0, 0, size.cx, size.cy }, m_color);

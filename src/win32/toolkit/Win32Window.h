@@ -4,6 +4,9 @@
 
 #include <windows.h>
 
+#include <chrono>
+#include <optional>
+
 namespace autorun::win32 {
 
 // The menu window on Win32: the frame the menu chooses, its colour, a layered window for
@@ -33,7 +36,7 @@ public:
     bool isVisible() const override { return IsWindowVisible(m_handle) != FALSE; }
     void setEnabled(bool enabled) override { EnableWindow(m_handle, enabled); }
     void showMinimized() override { ShowWindow(m_handle, SW_MINIMIZE); }
-    void paintChanges() override { RedrawWindow(m_handle, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN); }
+    void paintChanges() override;
 
     HWND handle() const { return m_handle; }
     // The font the controls take what their menu font leaves open from.
@@ -57,6 +60,7 @@ private:
     std::optional<int32_t> m_colorKey;
     int16_t m_cursorNumber { 0 };
     bool m_shownOnce { false };
+    std::optional<std::chrono::steady_clock::time_point> m_lastPaint;
 };
 
 }
