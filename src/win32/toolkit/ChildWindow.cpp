@@ -132,7 +132,7 @@ void ChildWindow::invalidate() const
     // A control not on screen, or on a window not shown yet, shows nothing to refresh: a
     // window is painted whole when it shows, a control when it shows. Each sibling asked is a
     // trip to the system, so a window set up hidden skips the walk.
-    if (!IsWindowVisible(m_handle))
+    if (!isOnScreen(m_handle))
         return;
     InvalidateRect(m_handle, nullptr, FALSE);
     RECT own;
@@ -140,7 +140,7 @@ void ChildWindow::invalidate() const
     for (HWND above = GetWindow(m_handle, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
         RECT bounds;
         RECT overlap;
-        if ((GetWindowLongPtrW(above, GWL_STYLE) & WS_VISIBLE) && GetWindowRect(above, &bounds) && IntersectRect(&overlap, &bounds, &own))
+        if (hasVisibleStyle(above) && GetWindowRect(above, &bounds) && IntersectRect(&overlap, &bounds, &own))
             InvalidateRect(above, nullptr, FALSE);
     }
 }

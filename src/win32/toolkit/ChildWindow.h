@@ -9,6 +9,13 @@
 
 namespace autorun::win32 {
 
+// Whether the window's own visibility flag is set, whatever its parent's. Read from the
+// window's own data, without the trip to the system that IsWindowVisible makes for the
+// parents.
+inline bool hasVisibleStyle(HWND window) { return (GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE) != 0; }
+// A control of the menu window is on screen while both are shown.
+inline bool isOnScreen(HWND control) { return hasVisibleStyle(control) && hasVisibleStyle(GetParent(control)); }
+
 // Sent by the menu window to its children just before it shows: a control whose window is
 // made on first need and that is to be seen makes it now, so that the first paint has it.
 constexpr UINT menuWindowShowing = WM_APP + 2;
@@ -83,7 +90,9 @@ public:
     void setGeometry(const Rect& bounds) override
     {
         invalidate();
-        MoveWindow(place(), bounds.x, bounds.y, bounds.width, bounds.height, TRUE);
+        // A window not shown yet has nothing on screen to redraw.
+        const UINT redraw = hasVisibleStyle(GetParent(place())) ? 0 : SWP_NOREDRAW;
+        SetWindowPos(place(), nullptr, bounds.x, bounds.y, bounds.width, bounds.height, SWP_NOZORDER | SWP_NOACTIVATE | redraw);
         invalidate();
     }
     void setVisible(bool visible) override
@@ -99,7 +108,7 @@ public:
     {
         invalidate();
         // A window not shown yet paints nothing now; it paints whole when it shows.
-        if (HWND parent = GetParent(place()); IsWindowVisible(parent))
+        if (HWND parent = GetParent(place()); hasVisibleStyle(parent))
             RedrawWindow(parent, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     }
     void raise() override { placeAfter(HWND_TOP); }

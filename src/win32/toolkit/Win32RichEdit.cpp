@@ -185,7 +185,7 @@ void Win32RichEdit::setVisible(bool visible)
     m_shown = visible;
     if (isMade())
         Win32Control::setVisible(visible);
-    else if (visible && IsWindowVisible(GetParent(place())))
+    else if (visible && hasVisibleStyle(GetParent(place())))
         makeOnFirstNeed();
 }
 

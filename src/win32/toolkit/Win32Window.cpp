@@ -48,9 +48,6 @@ void registerWindowClass()
         throw Exception("The system refused the window class");
 }
 
-// Shown among its siblings, whether or not the window itself is on screen yet.
-bool isShown(HWND control) { return (GetWindowLongPtrW(control, GWL_STYLE) & WS_VISIBLE) != 0; }
-
 void fill(HDC dc, const RECT& area, int32_t menuColor)
 {
     HBRUSH brush = CreateSolidBrush(colorRefFromMenu(menuColor));
@@ -194,7 +191,7 @@ void Win32Window::setVisible(bool visible)
 void Win32Window::paintChanges()
 {
     constexpr auto framePeriod = std::chrono::milliseconds(16);
-    if (!IsWindowVisible(m_handle))
+    if (!hasVisibleStyle(m_handle))
         return;
     const auto now = std::chrono::steady_clock::now();
     if (m_lastPaint && now - *m_lastPaint < framePeriod)
@@ -216,7 +213,7 @@ void Win32Window::paintBackgroundOf(HWND control, HDC dc, SIZE size) const
     for (auto at = below.rbegin(); at != below.rend(); ++at) {
         RECT bounds;
         RECT overlap;
-        if (!isShown(*at) || !GetWindowRect(*at, &bounds) || !IntersectRect(&overlap, &bounds, &own))
+        if (!hasVisibleStyle(*at) || !GetWindowRect(*at, &bounds) || !IntersectRect(&overlap, &bounds, &own))
             continue;
         const int saved = SaveDC(dc);
         POINT origin;
