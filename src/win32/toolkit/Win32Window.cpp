@@ -170,10 +170,13 @@ void Win32Window::setVisible(bool visible)
         ShowWindow(m_handle, SW_HIDE);
         return;
     }
-    // The first show centres the window, whatever position the menu or its script set.
+    // The first show centres the window, whatever position the menu or its script set; a
+    // window first shown minimised or maximised is restored to that place.
+    int command = SW_SHOW;
     if (!m_shownOnce) {
         m_shownOnce = true;
         centreOnScreen();
+        command = m_firstShowCommand;
     }
     // The children first, as they are now: a control made now takes its stand-in's place.
     std::vector<HWND> children;
@@ -181,7 +184,7 @@ void Win32Window::setVisible(bool visible)
         children.push_back(child);
     for (HWND child : children)
         SendMessageW(child, menuWindowShowing, 0, 0);
-    ShowWindow(m_handle, SW_SHOW);
+    ShowWindow(m_handle, command);
 }
 
 // The changes of a script line are painted at once, so a loop that moves objects is seen
