@@ -129,6 +129,12 @@ std::string demoMenu(const std::string& startScript, bool music)
 
 std::string packMenu(const std::string& folder, const std::string& name, const std::string& menu)
 {
+    return packMenuOnto(AUTORUN_PLAYER, folder, name, menu);
+}
+
+std::string packMenuOnto(const std::string& player, const std::string& folder, const std::string& name,
+    const std::string& menu)
+{
     const std::string menuFile = folder + "/" + name + ".ini";
     std::ofstream(menuFile, std::ios::binary) << menu;
     std::error_code error;
@@ -136,7 +142,7 @@ std::string packMenu(const std::string& folder, const std::string& name, const s
         std::filesystem::copy_file(media.path(), folder + "/" + media.path().filename().string(),
             std::filesystem::copy_options::skip_existing, error);
     const std::string output = folder + "/" + name;
-    ChildProcess pack({ AUTORUN_PACK, "-o", output, "--player", AUTORUN_PLAYER, "menu1=" + menuFile }, folder);
+    ChildProcess pack({ AUTORUN_PACK, "-o", output, "--player", player, "menu1=" + menuFile }, folder);
     pack.waitForEnd(60);
     return output;
 }

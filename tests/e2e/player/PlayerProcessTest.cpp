@@ -313,6 +313,42 @@ TEST_F(PlayerProcessTest, EveryWayOfEndingRemovesThePlayersScratchFolder)
     }
 }
 
+// A menu with MIDI background music closes while the synthesizer still loads its soundfont
+// and while the music plays: the player leaves without waiting for the sound, yet what the
+// program does at its end still happens. The file the script wrote is whole, the scratch
+// folder is gone, and the exit code is the program's (a leak-checking build's report would
+// change it).
+TEST_F(PlayerProcessTest, ClosingWithTheMusicLoadingOrPlayingStillEndsProperly)
+{
+    std::filesystem::copy_file(std::filesystem::path(AUTORUN_TEST_SOURCE_DIR) / "demo" / "media" / "music.mid",
+        path("music.mid"));
+    std::string written(1 << 20, '\0');
+    std::mt19937 random(18);
+    for (char& byte : written)
+        byte = static_cast<char>(random());
+    writeFile("source.bin", written);
+    const std::string script = "run1=copy_file(\"source.bin\",\"written.bin\")\nrun2=close\n";
+    struct Case {
+        const char* label;
+        std::string menu;
+    };
+    const Case cases[] = {
+        { "from the start script, the music loading", "[main]\nmusic=music.mid\n" + script },
+        { "from a timer, the music playing",
+            "[main]\nmusic=music.mid\nobj_count=1\n[obj_1]\ntype=timer\nname=closer\ninterval=1500\n" + script },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.label);
+        std::filesystem::remove(path("written.bin"));
+        packMenus({ { "menu1", row.menu } });
+        QProcess process;
+        startPlayer(process);
+        expectEndsByItself(process);
+        EXPECT_EQ(autorun::test::readFile(path("written.bin")), written);
+        EXPECT_TRUE(tempEntries().empty());
+    }
+}
+
 // `$temp$` names the temp folder itself, not the player's own folder in it.
 TEST_F(PlayerProcessTest, TheTempPlaceholderStillNamesTheTempFolder)
 {
