@@ -5,6 +5,7 @@
 #include "win32/ProcessPaths.h"
 #include "win32/Win32Dialogs.h"
 #include "win32/program/ShowCommand.h"
+#include "win32/program/SystemWarmUp.h"
 #include "win32/program/WindowsEnvironment.h"
 #include "win32/toolkit/Win32Toolkit.h"
 #include "win32/toolkit/Win32Window.h"
@@ -37,6 +38,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand)
         // Made first, gone last: it holds OLE for the pictures, the memos and the shell's
         // handlers, and the window that carries the timers.
         Win32Toolkit toolkit;
+        // Started after OLE's set-up, whose own library loads it would hold up.
+        const SystemWarmUp warmUp;
         const auto form = std::make_unique<TForm1>(toolkit, processEnvironment(toolkit));
         // Errors of the start-up are the window's to show; it shows with what was applied.
         form->FormCreate();
