@@ -3,6 +3,7 @@
 #include "win32/WinmmSoundPlayer.h"
 
 #include "core/Exception.h"
+#include "win32/SystemWarmUp.h"
 #include "win32/WideText.h"
 
 #include "support/Files.h"
@@ -82,6 +83,41 @@ TEST_F(SoundPlayers, EverySoundThatCanBeReadPlaysWithOrWithoutADevice)
         player.play(); // again, over itself
         player.stop();
         EXPECT_EQ(player.fileName(), row.file);
+    }
+}
+
+// The program opens its music while the drivers may still be loading on the warm-up's
+// thread: the player must find the devices the system has, report a bad file at once, and
+// play; nothing may wait on the other thread for good.
+TEST_F(SoundPlayers, SoundsOpenedWhileTheSystemWarmsUpOpenAsTheyWouldAfter)
+{
+    test::writeFile(folder.file("music.mid"), midi());
+    test::writeFile(folder.file("click.wav"), wave());
+    test::writeFile(folder.file("text.mid"), "not a tune");
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        Route music = Route::Closed;
+        Route click = Route::Closed;
+        std::string fault;
+        {
+            const SystemWarmUp warmUp;
+            WinmmSoundPlayer player(SoundRole::Music);
+            player.setFileName("music.mid");
+            EXPECT_EQ(openError(player), "<opened>");
+            music = player.route();
+            player.play();
+            WinmmSoundPlayer clicks(SoundRole::Clicks);
+            clicks.setFileName("click.wav");
+            EXPECT_EQ(openError(clicks), "<opened>");
+            click = clicks.route();
+            WinmmSoundPlayer bad(SoundRole::Music);
+            bad.setFileName("text.mid");
+            fault = openError(bad);
+            player.stop();
+        }
+        EXPECT_EQ(music, midiOutGetNumDevs() > 0 ? Route::Mci : Route::Silent);
+        EXPECT_EQ(click, Route::Wave);
+        EXPECT_TRUE(fault.starts_with("Cannot open file \"text.mid\". N")) << fault;
     }
 }
 

@@ -1,4 +1,4 @@
-#include "win32/program/SystemWarmUp.h"
+#include "win32/SystemWarmUp.h"
 
 #include <mmsystem.h>
 
