@@ -5,6 +5,7 @@
 #include "core/Exception.h"
 #include "model/TImage.h"
 #include "model/TLbSpeedButton.h"
+#include "win32/SystemWarmUp.h"
 #include "win32/toolkit/Win32Image.h"
 #include "win32/toolkit/Win32PictureData.h"
 
@@ -131,6 +132,30 @@ TEST_F(PictureTest, APngsAlphaCountsOnlyWhenTransparent)
     image.setTransparent(true);
     EXPECT_EQ(pixelsOf(image).at(2, 2), 0x00FF00u);
     EXPECT_EQ(pixelsOf(image).at(7, 2), rgbOf(0x112233));
+}
+
+// The program decodes the menu's pictures while its warm-up may still be making the codecs'
+// first decoder on a thread and apartment of its own: each picture decodes to its pixels,
+// and a broken one still reports its fault.
+TEST_F(PictureTest, PicturesDecodedWhileTheSystemWarmsUpDecodeWhole)
+{
+    writePicture(folder.path() / "a.png", "png", twoColourPicture(24, 16, red, blue));
+    writePicture(folder.path() / "a.gif", "gif", twoColourPicture(24, 16, red, blue));
+    writeBytes(folder.path() / "broken.png", "not a picture at all");
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const win32::SystemWarmUp warmUp;
+        for (const char* file : { "a.png", "a.gif" }) {
+            SCOPED_TRACE(file);
+            const auto loaded = toolkit.loadPicture(folder.menuPath() + file);
+            ASSERT_NE(loaded, nullptr);
+            EXPECT_EQ(loaded->size(), (Size { 24, 16 }));
+            const auto& data = dynamic_cast<const win32::Win32PictureData&>(*loaded);
+            EXPECT_TRUE(closeTo(data.pixel(12, 4), red, 8)) << std::hex << data.pixel(12, 4);
+            EXPECT_TRUE(closeTo(data.pixel(0, 15), blue, 8)) << std::hex << data.pixel(0, 15);
+        }
+        EXPECT_EQ(errorOf([&] { toolkit.loadPicture(folder.menuPath() + "broken.png"); }), "PNG image is not valid");
+    }
 }
 
 TEST_F(PictureTest, APressedButtonReachesTheModel)
