@@ -7,6 +7,9 @@
 // - the demo without its music (its clock label, set every 250 ms, changes once a second);
 // - the demo with its MIDI music, whose cost is the synthesizer's.
 // Wake-ups are the context switches of all the program's threads.
+//
+// `bench_idle --compare PLAYER` adds the demo with music on another build's player (say, one
+// from before a change), measured side by side with this build's.
 #include "ChildProcess.h"
 
 #include <cstdio>
@@ -53,8 +56,9 @@ struct Program {
 
 }
 
-int main()
+int main(int argc, char** argv)
 {
+    const std::string comparedPlayer = argc == 3 && std::string(argv[1]) == "--compare" ? argv[2] : "";
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     const std::string folder = (std::filesystem::temp_directory_path() / "autorun-bench-idle").string();
@@ -65,6 +69,8 @@ int main()
     programs.push_back({ "menu, 250 ms timer changing nothing", bench::packMenu(folder, "quiet", quietTimerMenu) });
     programs.push_back({ "demo without music", bench::packMenu(folder, "silent", bench::demoMenu("", false)) });
     programs.push_back({ "demo with its MIDI music", bench::packMenu(folder, "music", bench::demoMenu("", true)) });
+    if (!comparedPlayer.empty())
+        programs.push_back({ "the same on the compared player", bench::packMenu(folder, "compared", bench::demoMenu("", true), comparedPlayer) });
 
     // Each player its own temporary folder: side by side, they would share the scratch file.
     for (size_t i = 0; i < programs.size(); ++i) {

@@ -127,7 +127,7 @@ std::string demoMenu(const std::string& startScript, bool music)
     return result;
 }
 
-std::string packMenu(const std::string& folder, const std::string& name, const std::string& menu)
+std::string packMenu(const std::string& folder, const std::string& name, const std::string& menu, const std::string& player)
 {
     const std::string menuFile = folder + "/" + name + ".ini";
     std::ofstream(menuFile, std::ios::binary) << menu;
@@ -136,9 +136,14 @@ std::string packMenu(const std::string& folder, const std::string& name, const s
         std::filesystem::copy_file(media.path(), folder + "/" + media.path().filename().string(),
             std::filesystem::copy_options::skip_existing, error);
     const std::string output = folder + "/" + name;
-    ChildProcess pack({ AUTORUN_PACK, "-o", output, "--player", AUTORUN_PLAYER, "menu1=" + menuFile }, folder);
+    ChildProcess pack({ AUTORUN_PACK, "-o", output, "--player", player, "menu1=" + menuFile }, folder);
     pack.waitForEnd(60);
     return output;
+}
+
+std::string packMenu(const std::string& folder, const std::string& name, const std::string& menu)
+{
+    return packMenu(folder, name, menu, AUTORUN_PLAYER);
 }
 
 }
