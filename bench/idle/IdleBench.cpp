@@ -8,8 +8,9 @@
 // - the demo with its MIDI music, whose cost is the synthesizer's.
 // Wake-ups are the context switches of all the program's threads.
 //
-// `bench_idle --compare PLAYER` adds the demo with music on another build's player (say, one
-// from before a change), measured side by side with this build's.
+// `--compare PLAYER` adds the demo with music on another build's player (say, one from
+// before a change), measured side by side with this build's; `--settle SECONDS` measures
+// after that many seconds instead of 3 (the demo's tune takes 42 s a pass).
 #include "ChildProcess.h"
 
 #include <cstdio>
@@ -24,7 +25,7 @@
 
 namespace {
 
-constexpr double settleSeconds = 3;
+constexpr double defaultSettleSeconds = 3;
 constexpr double measuredSeconds = 10;
 
 const char* const quietTimerMenu = "[main]\nobj_count=2\ncaption=Idle\n"
@@ -58,7 +59,14 @@ struct Program {
 
 int main(int argc, char** argv)
 {
-    const std::string comparedPlayer = argc == 3 && std::string(argv[1]) == "--compare" ? argv[2] : "";
+    std::string comparedPlayer;
+    double settleSeconds = defaultSettleSeconds;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::string(argv[i]) == "--compare")
+            comparedPlayer = argv[i + 1];
+        else if (std::string(argv[i]) == "--settle")
+            settleSeconds = std::stod(argv[i + 1]);
+    }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     const std::string folder = (std::filesystem::temp_directory_path() / "autorun-bench-idle").string();
@@ -93,7 +101,7 @@ int main(int argc, char** argv)
     std::filesystem::remove_all(folder);
 
     const double anchor = programs.front().cpu;
-    std::printf("idle over %.0f s, side by side             %% of a core  wake-ups/s  ratio\n", measuredSeconds);
+    std::printf("idle over %.0f s after %.0f s, side by side  %% of a core  wake-ups/s  ratio\n", measuredSeconds, settleSeconds);
     for (const Program& program : programs)
         std::printf("%-40s %9.3f %11.1f %6.2f\n", program.name, program.cpu / measuredSeconds * 100,
             static_cast<double>(program.switches) / measuredSeconds, program.cpu / anchor);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 
 namespace autorun::platform {
@@ -30,5 +31,8 @@ inline constexpr SynthesizerSettings musicSynthesizerSettings {
 // The settings of the newest synthesizer SDL_mixer made that still exists, as FluidSynth
 // itself reports them; nothing when there is none. From any thread.
 std::optional<SynthesizerSettings> newestSynthesizerSettings();
+// The length in frames of the pass of looping music the newest synthesizer replays instead
+// of synthesizing it again (LoopReplay.h); 0 while it synthesizes.
+size_t newestSynthesizerReplayedFrames();
 
 }
