@@ -8,8 +8,8 @@
 // - the demo with its MIDI music, whose cost is the synthesizer's.
 // Wake-ups are the context switches of all the program's threads.
 //
-// `--compare PLAYER` adds the demo with music on another build's player (say, one from
-// before a change), measured side by side with this build's; `--settle SECONDS` measures
+// `--compare PLAYER` (repeatable) adds the demo with music on another build's player (say,
+// one from before a change), measured side by side with this build's; `--settle SECONDS` measures
 // after that many seconds instead of 3 (the demo's tune takes 42 s a pass).
 #include "ChildProcess.h"
 
@@ -59,11 +59,11 @@ struct Program {
 
 int main(int argc, char** argv)
 {
-    std::string comparedPlayer;
+    std::vector<std::string> comparedPlayers;
     double settleSeconds = defaultSettleSeconds;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::string(argv[i]) == "--compare")
-            comparedPlayer = argv[i + 1];
+            comparedPlayers.push_back(argv[i + 1]);
         else if (std::string(argv[i]) == "--settle")
             settleSeconds = std::stod(argv[i + 1]);
     }
@@ -77,8 +77,12 @@ int main(int argc, char** argv)
     programs.push_back({ "menu, 250 ms timer changing nothing", bench::packMenu(folder, "quiet", quietTimerMenu) });
     programs.push_back({ "demo without music", bench::packMenu(folder, "silent", bench::demoMenu("", false)) });
     programs.push_back({ "demo with its MIDI music", bench::packMenu(folder, "music", bench::demoMenu("", true)) });
-    if (!comparedPlayer.empty())
-        programs.push_back({ "the same on the compared player", bench::packMenu(folder, "compared", bench::demoMenu("", true), comparedPlayer) });
+    // Named by the compared players' order: "compared 1", ...
+    static std::vector<std::string> comparedNames;
+    for (size_t i = 0; i < comparedPlayers.size(); ++i)
+        comparedNames.push_back("the same on compared player " + std::to_string(i + 1));
+    for (size_t i = 0; i < comparedPlayers.size(); ++i)
+        programs.push_back({ comparedNames[i].c_str(), bench::packMenu(folder, "compared" + std::to_string(i + 1), bench::demoMenu("", true), comparedPlayers[i]) });
 
     // Each player its own temporary folder: side by side, they would share the scratch file.
     for (size_t i = 0; i < programs.size(); ++i) {

@@ -9,6 +9,8 @@
 // FluidSynth's functions, and its music plays as FluidSynth would by itself.
 //
 // - new_fluid_synth: the player's settings (MidiSynthesizer.h) on the settings SDL_mixer made.
+// - fluid_synth_write_s16: music is synthesized in batches of several mixer buffers, kept
+//   until the mixer takes them.
 // - new_fluid_player, fluid_player_set_loop, fluid_synth_set_gain, fluid_synth_write_s16:
 //   a piece that loops for ever is synthesized for its first pass only and then replayed
 //   from memory (LoopReplay.h). The passes' starts come from the player's tick callback,
@@ -45,6 +47,13 @@ constexpr size_t maxReplayedFrames = size_t(16) << 20 >> 2;
 // FluidSynth synthesizes in blocks of 64 frames and runs the player's clock between them:
 // rendering block by block tells which block a pass starts with.
 constexpr int blockFrames = 64;
+// Frames synthesized at a time, ahead of the mixer: 186 ms, four of its buffers. The
+// synthesizer's voices, samples and effects fall out of the processor's caches between two
+// wake-ups of the audio thread; synthesizing four buffers at each fourth wake-up costs a
+// fifth less than one at each (bench_midi). The mixer still mixes every buffer, so a click
+// sounds as soon as before; only the music's end is seen up to that much sooner, in the
+// two seconds of silence FluidSynth plays after a piece's last note has rung out.
+constexpr int aheadFrames = 8192;
 // FluidSynth's own gain until SDL_mixer sets one.
 constexpr float defaultGain = 0.2F;
 
@@ -113,6 +122,8 @@ struct Piece {
     int lastTick { -1 };
     bool passStarted { false }; // in the block being rendered
     LoopReplay replay { maxReplayedFrames };
+    std::vector<std::int16_t> ahead; // synthesized, interleaved, not yet given to the mixer
+    size_t aheadAt { 0 };
 };
 
 struct Pieces {
@@ -275,23 +286,37 @@ extern "C" int fluid_synth_write_s16(fluid_synth_t* synth, int len, void* lout, 
     if (!library.writeS16)
         return FLUID_FAILED;
     player::Piece* piece = player::pieceOf(synth);
-    if (!piece || !piece->looping || !piece->player || piece->replay.isLive())
+    if (!piece || !piece->player)
         return library.writeS16(synth, len, lout, loff, lincr, rout, roff, rincr);
     auto* left = static_cast<std::int16_t*>(lout);
     auto* right = static_cast<std::int16_t*>(rout);
     int done = 0;
-    while (done < len && !piece->replay.isReplaying()) {
-        const int count = std::min(len - done, player::blockFrames);
-        piece->passStarted = false;
-        if (library.writeS16(synth, count, lout, loff + done * lincr, lincr, rout, roff + done * rincr, rincr) != FLUID_OK)
-            return FLUID_FAILED;
-        std::int16_t frames[player::blockFrames * 2];
-        for (int i = 0; i < count; ++i) {
-            frames[2 * i] = left[loff + (done + i) * lincr];
-            frames[2 * i + 1] = right[roff + (done + i) * rincr];
+    while (done < len) {
+        if (piece->aheadAt < piece->ahead.size()) {
+            for (; done < len && piece->aheadAt < piece->ahead.size(); ++done, piece->aheadAt += 2) {
+                left[loff + done * lincr] = piece->ahead[piece->aheadAt];
+                right[roff + done * rincr] = piece->ahead[piece->aheadAt + 1];
+            }
+            continue;
         }
-        piece->replay.heard(frames, static_cast<size_t>(count), piece->passStarted);
-        done += count;
+        if (piece->looping && piece->replay.isReplaying())
+            break;
+        piece->ahead.resize(player::aheadFrames * 2);
+        piece->aheadAt = 0;
+        size_t rendered = 0;
+        while (rendered < piece->ahead.size()) {
+            piece->passStarted = false;
+            std::int16_t* block = piece->ahead.data() + rendered;
+            if (library.writeS16(synth, player::blockFrames, block, 0, 2, block, 1, 2) != FLUID_OK)
+                return FLUID_FAILED;
+            rendered += player::blockFrames * 2;
+            if (piece->looping) {
+                piece->replay.heard(block, player::blockFrames, piece->passStarted);
+                if (piece->replay.isReplaying())
+                    break;
+            }
+        }
+        piece->ahead.resize(rendered);
     }
     // Replayed at the gain it was heard at, or scaled to the one set since.
     const float factor = piece->gain / piece->recordedGain;
