@@ -82,7 +82,7 @@ int main(int argc, char** argv)
     for (size_t i = 0; i < comparedPlayers.size(); ++i)
         comparedNames.push_back("the same on compared player " + std::to_string(i + 1));
     for (size_t i = 0; i < comparedPlayers.size(); ++i)
-        programs.push_back({ comparedNames[i].c_str(), bench::packMenu(folder, "compared" + std::to_string(i + 1), bench::demoMenu("", true), comparedPlayers[i]) });
+        programs.push_back({ comparedNames[i].c_str(), bench::packMenuOnto(comparedPlayers[i], folder, "compared" + std::to_string(i + 1), bench::demoMenu("", true)) });
 
     // Each player its own temporary folder: side by side, they would share the scratch file.
     for (size_t i = 0; i < programs.size(); ++i) {

@@ -127,7 +127,13 @@ std::string demoMenu(const std::string& startScript, bool music)
     return result;
 }
 
-std::string packMenu(const std::string& folder, const std::string& name, const std::string& menu, const std::string& player)
+std::string packMenu(const std::string& folder, const std::string& name, const std::string& menu)
+{
+    return packMenuOnto(AUTORUN_PLAYER, folder, name, menu);
+}
+
+std::string packMenuOnto(const std::string& player, const std::string& folder, const std::string& name,
+    const std::string& menu)
 {
     const std::string menuFile = folder + "/" + name + ".ini";
     std::ofstream(menuFile, std::ios::binary) << menu;
@@ -139,11 +145,6 @@ std::string packMenu(const std::string& folder, const std::string& name, const s
     ChildProcess pack({ AUTORUN_PACK, "-o", output, "--player", player, "menu1=" + menuFile }, folder);
     pack.waitForEnd(60);
     return output;
-}
-
-std::string packMenu(const std::string& folder, const std::string& name, const std::string& menu)
-{
-    return packMenu(folder, name, menu, AUTORUN_PLAYER);
 }
 
 }

@@ -36,10 +36,12 @@ double realtimeSeconds();
 // The modification time of a file, in realtime seconds; 0 when there is none.
 double modificationSeconds(const std::string& path);
 
-// `menu` packed onto the player (this build's unless `player` names another) as "menu1"
-// into `folder`/`name`, with the demo's media beside it; the packed player's path.
+// `menu` packed onto the player as "menu1" into `folder`/`name`, with the demo's media
+// beside it; the packed player's path.
 std::string packMenu(const std::string& folder, const std::string& name, const std::string& menu);
-std::string packMenu(const std::string& folder, const std::string& name, const std::string& menu, const std::string& player);
+// The same onto another build's player (an earlier version, to compare with).
+std::string packMenuOnto(const std::string& player, const std::string& folder, const std::string& name,
+    const std::string& menu);
 // The demo's start menu with `startScript` for the start script of [main] and, unless
 // `music`, no background music.
 std::string demoMenu(const std::string& startScript, bool music);

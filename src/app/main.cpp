@@ -6,6 +6,7 @@
 #include "model/TForm1.h"
 #include "package/ContainerLength.h"
 #include "package/OwnExecutable.h"
+#include "platform/ProgramEnd.h"
 #include "qt/QtEnvironment.h"
 #include "qt/QtToolkit.h"
 #include "qt/QtWindow.h"
@@ -72,11 +73,9 @@ bool asksForHelp(int argc, char* argv[])
     return false;
 }
 
-}
-
-int main(int argc, char* argv[])
+// The program itself: every object it makes is gone when this returns.
+int run(int& argc, char* argv[])
 {
-    allowDeepPainting();
     // Help needs no display: answered before the GUI starts.
     if (asksForHelp(argc, argv)) {
         const QCoreApplication core(argc, argv);
@@ -118,4 +117,12 @@ int main(int argc, char* argv[])
         return 2;
     }
     return application.exec();
+}
+
+}
+
+int main(int argc, char* argv[])
+{
+    allowDeepPainting();
+    return autorun::platform::endOfProcess(run(argc, argv));
 }

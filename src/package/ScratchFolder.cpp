@@ -104,7 +104,9 @@ bool fitsBuffer(const std::string& path) { return path.size() < sizeof(ArmedFold
 
 void arm(const ScratchFolder& owner)
 {
-    static const bool exitHookInstalled = std::atexit(removeAtExit) == 0;
+    // A program that leaves by quick_exit() (skipping the libraries' exit work) still
+    // removes it.
+    static const bool exitHookInstalled = std::atexit(removeAtExit) == 0 && std::at_quick_exit(removeAtExit) == 0;
     (void)exitHookInstalled;
     installSignalHandlers();
     if (!fitsBuffer(owner.filePath()) || !fitsBuffer(owner.folderPath()))

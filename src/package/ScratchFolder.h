@@ -11,7 +11,7 @@ namespace autorun {
 // two players started together read each other's menu. Here each player has its own file,
 // in a folder that only its user can enter.
 //
-// What was made is removed when the object ends, by remove(), at exit() and when the
+// What was made is removed when the object ends, by remove(), at exit(), at quick_exit() and when the
 // process is ended by SIGTERM, SIGINT or SIGHUP (Linux). Only the one folder made last in
 // the process is looked after at exit and on those signals.
 class ScratchFolder {

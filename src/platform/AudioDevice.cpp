@@ -50,6 +50,7 @@ std::shared_ptr<AudioDevice> AudioDevice::acquire()
     // Made before any device, so that it outlives a player among the static objects too.
     openingMutex();
     watchForProgramEnd();
+    noteSoundInPlay();
     static std::weak_ptr<AudioDevice> current;
     if (auto device = current.lock())
         return device;

@@ -7,6 +7,12 @@ namespace autorun::platform {
 
 void MusicDeleter::operator()(_Mix_Music* music) const
 {
+    // Freeing MIDI music takes down its synthesizer and unlocks and frees its soundfont,
+    // some milliseconds; at the program's end (the music halted) the process's end does that.
+    if (isProgramEnding()) {
+        leaveToProcessEnd(music);
+        return;
+    }
     // Music exists only where the libraries loaded.
     mixerLibrary()->FreeMusic(music);
 }
@@ -28,13 +34,18 @@ MusicLoader::~MusicLoader()
         m_shared->pending.reset();
         dropped = std::move(m_shared->result);
         m_shared->result.reset();
-        abandon = m_shared->busy && isProgramEnding();
+        abandon = isProgramEnding();
+    }
+    // At the program's end an idle worker is not even woken: the end of its thread would
+    // take down the synthesizer's thread team too (a dozen threads with their stacks) while
+    // the process ends, which does all that at once. A busy one sees `quit` when its load
+    // is done.
+    if (abandon) {
+        m_worker.detach();
+        return;
     }
     m_shared->wake.notify_one();
-    if (abandon)
-        m_worker.detach();
-    else
-        m_worker.join();
+    m_worker.join();
 }
 
 void MusicLoader::request(std::string nativePath)

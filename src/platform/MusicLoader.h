@@ -29,11 +29,12 @@ public:
     explicit MusicLoader(std::shared_ptr<AudioDevice> device);
     MusicLoader(const MusicLoader&) = delete;
     MusicLoader& operator=(const MusicLoader&) = delete;
-    // Frees what nobody took. Waits for a load in flight (it cannot be interrupted), except
-    // once the application's event loop has ended: the program is ending, and its end must
-    // not wait for the device or the soundfont. The worker is then left to finish on its
-    // own: it holds the device and whatever it shares with the loader, frees the music it
-    // loads and ends, unless the process ends first. Nothing it uses is torn down at exit:
+    // Frees what nobody took. Waits for the worker to end, and so for a load in flight (it
+    // cannot be interrupted), except once the application's event loop has ended: the
+    // program is ending, and its end must not wait for the device, the soundfont or the
+    // worker's own end. The worker is then left alone: it holds the device and whatever it
+    // shares with the loader; a busy one frees the music it loads and ends, an idle one
+    // sleeps on; the process's end takes either. Nothing it uses is torn down at exit:
     // the libraries stay mapped and run no exit handlers of their own, and the library
     // table is never destroyed.
     ~MusicLoader();

@@ -62,10 +62,7 @@ const wchar_t* mciTypeOf(SoundContent content, std::string_view header)
     return isWave(header) ? L"waveaudio" : L"mpegvideo";
 }
 
-bool hasDeviceFor(SoundContent content)
-{
-    return content == SoundContent::Midi ? midiOutGetNumDevs() > 0 : waveOutGetNumDevs() > 0;
-}
+constexpr wchar_t NotificationClass[] = L"autorun.MciNotification";
 
 std::wstring nextAlias()
 {
@@ -75,8 +72,9 @@ std::wstring nextAlias()
 
 }
 
-WinmmSoundPlayer::WinmmSoundPlayer(SoundRole role)
+WinmmSoundPlayer::WinmmSoundPlayer(SoundRole role, MciDevices& mci)
     : m_role(role)
+    , m_mci(mci)
     , m_alias(nextAlias())
 {
 }
@@ -84,15 +82,13 @@ WinmmSoundPlayer::WinmmSoundPlayer(SoundRole role)
 WinmmSoundPlayer::~WinmmSoundPlayer()
 {
     close();
+    if (m_notify)
+        DestroyWindow(m_notify);
 }
 
-unsigned long WinmmSoundPlayer::command(const std::wstring& text, std::wstring* result) const
+unsigned long WinmmSoundPlayer::command(const std::wstring& text, std::wstring* result, HWND notify) const
 {
-    wchar_t buffer[128] {};
-    const MCIERROR error = mciSendStringW(text.c_str(), buffer, static_cast<UINT>(std::size(buffer)), nullptr);
-    if (result)
-        *result = buffer;
-    return error;
+    return m_mci.send(text, result, notify);
 }
 
 void WinmmSoundPlayer::close()
@@ -103,6 +99,8 @@ void WinmmSoundPlayer::close()
         command(L"close " + m_alias);
     m_wave.clear();
     m_route = Route::Closed;
+    m_loopPlaying = false;
+    m_device = 0;
 }
 
 void WinmmSoundPlayer::open()
@@ -121,17 +119,15 @@ void WinmmSoundPlayer::open()
         m_route = Route::Wave;
         return;
     }
-    if (!hasDeviceFor(content)) {
+    if (!m_mci.hasDeviceFor(content)) {
         m_route = Route::Silent;
         return;
     }
     const std::wstring open = L"open \"" + path + L"\" type " + mciTypeOf(content, header) + L" alias " + m_alias;
-    if (const MCIERROR error = command(open)) {
-        wchar_t reason[256] {};
-        mciGetErrorStringW(error, reason, static_cast<UINT>(std::size(reason)));
-        raise(CannotOpen, { m_fileName, menuTextFromWide(reason) });
-    }
+    if (const MCIERROR error = command(open))
+        raise(CannotOpen, { m_fileName, menuTextFromWide(m_mci.errorText(error)) });
     command(L"set " + m_alias + L" time format milliseconds");
+    m_device = m_mci.deviceOf(m_alias);
     m_route = Route::Mci;
 }
 
@@ -151,14 +147,60 @@ void WinmmSoundPlayer::play()
         command(L"status " + m_alias + L" position", &position);
         command(L"status " + m_alias + L" length", &length);
         const bool atEnd = !length.empty() && position == length;
-        command(L"play " + m_alias + (atEnd && m_autoRewind ? L" from 0" : L""));
+        if (m_looping)
+            playLooping(atEnd && m_autoRewind);
+        else
+            command(L"play " + m_alias + (atEnd && m_autoRewind ? L" from 0" : L""));
         return;
     }
     }
 }
 
+void WinmmSoundPlayer::playLooping(bool fromStart)
+{
+    if (!m_notify) {
+        static const ATOM registered = [] {
+            WNDCLASSEXW windowClass {};
+            windowClass.cbSize = sizeof windowClass;
+            windowClass.lpfnWndProc = notificationProcedure;
+            windowClass.hInstance = GetModuleHandleW(nullptr);
+            windowClass.lpszClassName = NotificationClass;
+            return RegisterClassExW(&windowClass);
+        }();
+        (void)registered;
+        m_notify = CreateWindowExW(0, NotificationClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), nullptr);
+        SetWindowLongPtrW(m_notify, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
+    // Without the window the music plays once: better than not at all.
+    m_loopPlaying = command(L"play " + m_alias + (fromStart ? L" from 0" : L"") + L" notify", nullptr, m_notify) == 0;
+}
+
+LRESULT CALLBACK WinmmSoundPlayer::notificationProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* self = reinterpret_cast<WinmmSoundPlayer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message != MM_MCINOTIFY || !self)
+        return DefWindowProcW(window, message, wParam, lParam);
+    self->ended(wParam, lParam);
+    return 0;
+}
+
+void WinmmSoundPlayer::ended(WPARAM how, LPARAM device)
+{
+    // A device this player has closed since, or a play that is no longer its loop.
+    if (static_cast<unsigned>(device) != m_device || !m_loopPlaying)
+        return;
+    // Only a play that ran to its end comes round again: a stopped, closed or replaced play
+    // reports "aborted" or "superseded".
+    if (how != MCI_NOTIFY_SUCCESSFUL)
+        return;
+    m_loopPlaying = false;
+    if (m_looping)
+        playLooping(true);
+}
+
 void WinmmSoundPlayer::stop()
 {
+    m_loopPlaying = false;
     if (m_route == Route::Wave)
         PlaySoundW(nullptr, nullptr, 0);
     if (m_route == Route::Mci)

@@ -5,6 +5,10 @@
 // Linux player's run is the oracle; the Windows player under Wine must leave the same.
 // Menus are written as on Windows: "\r\n" line ends, "\" between folders.
 
+#include "support/Bytes.h"
+#include "support/HostilePictures.h"
+
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -29,6 +33,21 @@ struct MenuCase {
     std::vector<ExpectedPath> expected;
     int exitCode { 0 };
 };
+
+// A bottom-up 24-bit bitmap of the given size, every pixel the same blue.
+inline std::string bitmap24(int width, int height)
+{
+    const int rowBytes = (width * 3 + 3) / 4 * 4;
+    const auto pixelBytes = static_cast<uint32_t>(rowBytes * height);
+    ByteWriter bmp;
+    bmp.text("BM").le32(54 + pixelBytes).le32(0).le32(54).text(hostile::dibHeader(width, height, 24, 0, pixelBytes, 0));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            bmp.u8(0xFF).u8(0).u8(0);
+        bmp.zeros(static_cast<size_t>(rowBytes - width * 3));
+    }
+    return bmp.bytes;
+}
 
 inline const std::vector<MenuCase>& menuCases()
 {
@@ -96,6 +115,223 @@ inline const std::vector<MenuCase>& menuCases()
                 { "from-first", false, std::nullopt },
                 { "from-second", true, std::nullopt },
                 { "answer-42", true, std::nullopt },
+            } },
+        { "window-properties",
+            {},
+            { { "menu1",
+                "[main]\r\ncaption=window-properties\r\nw=200\r\nh=150\r\n"
+                "run1=form.w=320\r\nrun2=form.h=240\r\nrun3=form.x=40\r\nrun4=form.y=30\r\n"
+                "run5=form.caption=Zed\r\nrun6=form.hint=kept\r\nrun7=form.color=255\r\n"
+                // form.hint before form.h: the longer key is read out first.
+                "run8=create_dir(\"form-form.w-form.h-form.x-form.y-form.caption-form.hint-form.color\")\r\n"
+                "run9=close\r\n" } },
+            {
+                { "form-320-240-40-30-Zed-kept-255", true, std::nullopt },
+            } },
+        { "object-properties",
+            {},
+            { { "menu1",
+                "[main]\r\ncaption=object-properties\r\nobj_count=4\r\n"
+                "run1=btn_go.hide\r\nrun2=btn_go.enabled=0\r\nrun3=btn_go.x=15\r\n"
+                "run4=shp_box.color=255\r\nrun5=shp_box.pen.size=3\r\nrun6=tmr_slow.interval.sek=2\r\n"
+                "run7=create_dir(\"objs-btn_go.visible-btn_go.enabled-btn_go.x-shp_box.color-shp_box.pen.size-tmr_slow.interval\")\r\n"
+                "run8=btn_go.show\r\nrun9=create_dir(\"shown-btn_go.visible\")\r\n"
+                // A freed object's name is free: the assignment makes a variable of that name.
+                "run10=lbl_gone.free\r\nrun11=lbl_gone.caption=Var\r\nrun12=create_dir(\"freed-lbl_gone.caption\")\r\n"
+                "run13=close\r\n"
+                "[obj_1]\r\ntype=button\r\nname=btn_go\r\nw=80\r\nh=24\r\ncaption=Go\r\n"
+                "[obj_2]\r\ntype=shape\r\nname=shp_box\r\nw=40\r\nh=40\r\n"
+                "[obj_3]\r\ntype=timer\r\nname=tmr_slow\r\nenabled=0\r\n"
+                "[obj_4]\r\ntype=label\r\nname=lbl_gone\r\ncaption=Here\r\n" } },
+            {
+                { "objs-false-false-15-255-3-2000", true, std::nullopt },
+                { "shown-true", true, std::nullopt },
+                { "freed-Var", true, std::nullopt },
+            } },
+        { "calc-loops-and-arrays",
+            {},
+            { { "menu1",
+                "[main]\r\ncaption=calc-loops-and-arrays\r\n"
+                "run1=create_dir(\"calc-calc(\"7/2\")-calc(\"2^10\")-calc(\"round(2,5)\")-copy(\"hello\",2,3)-cut(\"hello\",2,3)\")\r\n"
+                "run2=v_a=5\r\nrun3=v_b=calc(\"v_a*3\")\r\n"
+                "run4=if (v_b>=15)\r\nrun5=create_dir(\"big-v_b\")\r\nrun6=$end_if$\r\n"
+                "run7=if (v_b<15)\r\nrun8=create_dir(\"small\")\r\nrun9=$end_if$\r\n"
+                "run10=v_n=0\r\nrun11=again:\r\nrun12=v_n=calc(\"v_n+1\")\r\nrun13=create_dir(\"loop\\step-v_n\")\r\n"
+                "run14=if (v_n<3)\r\nrun15=goto again\r\nrun16=$end_if$\r\n"
+                "run17=array v_list[1..2]\r\nrun18=v_list[2]=apple\r\n"
+                "run19=create_dir(\"arr-v_list[2]-varexists(\"v_list[3]\")-varexists(\"v_list[4]\")\")\r\n"
+                "run20=var_delete(\"v_a\")\r\nrun21=create_dir(\"deleted-varexists(\"v_a\")\")\r\n"
+                "run22=close\r\n" } },
+            {
+                { "calc-3,5-1024-2-ell-ho", true, std::nullopt },
+                { "big-15", true, std::nullopt },
+                { "small", false, std::nullopt },
+                { "loop/step-1", true, std::nullopt },
+                { "loop/step-3", true, std::nullopt },
+                { "loop/step-4", false, std::nullopt },
+                { "arr-apple-true-false", true, std::nullopt },
+                { "deleted-false", true, std::nullopt },
+            } },
+        { "timers",
+            {},
+            { { "menu1",
+                "[main]\r\ncaption=timers\r\nobj_count=2\r\nrun1=v_n=0\r\n"
+                "[obj_1]\r\ntype=timer\r\nname=tmr_tick\r\ninterval=30\r\n"
+                "run1=v_n=calc(\"v_n+1\")\r\nrun2=create_dir(\"tick-v_n\")\r\n"
+                "run3=if (v_n=3)\r\nrun4=tmr_tick.enabled=0\r\nrun5=close\r\nrun6=$end_if$\r\n"
+                "[obj_2]\r\ntype=timer\r\nname=tmr_idle\r\ninterval=10\r\nenabled=0\r\nrun1=create_dir(\"idle-ran\")\r\n" } },
+            {
+                { "tick-1", true, std::nullopt },
+                { "tick-3", true, std::nullopt },
+                { "tick-4", false, std::nullopt },
+                { "idle-ran", false, std::nullopt },
+            } },
+        { "silent-failures",
+            { { "keep.txt", "keep" }, { "target.txt", "target" } },
+            { { "menu1",
+                "[main]\r\ncaption=silent-failures\r\n"
+                "run1=copy_file(\"missing.txt\",\"copy.txt\")\r\nrun2=cut_file(\"missing.txt\",\"cut.txt\")\r\n"
+                "run3=rename_file(\"missing.txt\",\"renamed.txt\")\r\nrun4=delete_file(\"missing.txt\")\r\n"
+                // An existing file of the new name is never replaced.
+                "run5=rename_file(\"keep.txt\",\"target.txt\")\r\n"
+                "run6=create_dir(\"full\")\r\nrun7=copy_file(\"keep.txt\",\"full\\inner.txt\")\r\nrun8=delete_dir(\"full\")\r\n"
+                "run9=create_dir(\"empty\")\r\nrun10=delete_dir(\"empty\")\r\n"
+                // A folder is no file.
+                "run11=delete_file(\"full\")\r\nrun12=copy_file(\"full\",\"f.txt\")\r\n"
+                "run13=copy_file(\"keep.txt\",\"keep.txt\")\r\nrun14=load(\"missing.ini\")\r\n"
+                "run15=copy_file(\"$prog_dir$keep.txt\",\"$prog_dir$via-prog-dir.txt\")\r\n"
+                "run16=create_dir(\"done\")\r\nrun17=close\r\n" } },
+            {
+                { "copy.txt", false, std::nullopt },
+                { "cut.txt", false, std::nullopt },
+                { "renamed.txt", false, std::nullopt },
+                { "keep.txt", true, "keep" },
+                { "target.txt", true, "target" },
+                { "full/inner.txt", true, "keep" },
+                { "empty", false, std::nullopt },
+                { "f.txt", false, std::nullopt },
+                { "via-prog-dir.txt", true, "keep" },
+                { "done", true, std::nullopt },
+            } },
+        { "cyrillic-names",
+            // Names on disk are UTF-8; the menus and the file's text are Windows-1251.
+            { { "\xd0\xb4\xd0\xb0\xd0\xbd\xd0\xbd\xd1\x8b\xd0\xb5.txt", "\xc4\xe0\xed\xed\xfb\xe5" },
+                { "\xd0\xbc\xd0\xb8\xd1\x80.txt", "\xcc\xe8\xf0" } },
+            { { "menu1",
+                "[main]\r\ncaption=cyrillic-names\r\nobj_count=2\r\n"
+                "run1=create_dir(\"\xcf\xe0\xef\xea\xe0\")\r\n"
+                "run2=copy_file(\"\xe4\xe0\xed\xed\xfb\xe5.txt\",\"\xcf\xe0\xef\xea\xe0\\\xea\xee\xef\xe8\xff.txt\")\r\n"
+                "run3=create_dir(\"seen-fileexists(\"\xe4\xe0\xed\xed\xfb\xe5.txt\")-lbl_ru.caption-mem_ru.text\")\r\n"
+                "run4=rename_file(\"\xe4\xe0\xed\xed\xfb\xe5.txt\",\"\xd1\xf2\xe0\xf0\xee\xe5.txt\")\r\n"
+                "run5=close\r\n"
+                "[obj_1]\r\ntype=label\r\nname=lbl_ru\r\ncaption=\xc4\xe0\r\n"
+                "[obj_2]\r\ntype=memo\r\nname=mem_ru\r\nw=100\r\nh=40\r\nfile_name=\xec\xe8\xf0.txt\r\n" } },
+            {
+                { "\xd0\x9f\xd0\xb0\xd0\xbf\xd0\xba\xd0\xb0/\xd0\xba\xd0\xbe\xd0\xbf\xd0\xb8\xd1\x8f.txt", true, "\xc4\xe0\xed\xed\xfb\xe5" },
+                { "seen-true-\xd0\x94\xd0\xb0-\xd0\x9c\xd0\xb8\xd1\x80", true, std::nullopt },
+                { "\xd0\xb4\xd0\xb0\xd0\xbd\xd0\xbd\xd1\x8b\xd0\xb5.txt", false, std::nullopt },
+                { "\xd0\xa1\xd1\x82\xd0\xb0\xd1\x80\xd0\xbe\xd0\xb5.txt", true, "\xc4\xe0\xed\xed\xfb\xe5" },
+            } },
+        { "memo-and-picture-files",
+            { { "readme.txt", "alpha" }, { "other.txt", "beta" }, { "source.bmp", bitmap24(3, 2) } },
+            { { "menu1",
+                "[main]\r\ncaption=memo-and-picture-files\r\nobj_count=2\r\n"
+                "run1=create_dir(\"memo-txt_note.text-txt_note.length\")\r\n"
+                "run2=txt_note.filename=other.txt\r\nrun3=create_dir(\"memo-txt_note.text\")\r\n"
+                "run4=txt_note.text.save\r\nrun5=pic_logo.picture.save\r\n"
+                "run6=create_dir(\"pic-pic_logo.w-pic_logo.h\")\r\n"
+                "run7=close\r\n"
+                "[obj_1]\r\ntype=memo\r\nname=txt_note\r\nw=100\r\nh=40\r\nfile_name=readme.txt\r\n"
+                "[obj_2]\r\ntype=picture\r\nname=pic_logo\r\nauto_size=1\r\nfile_name=source.bmp\r\n" } },
+            {
+                { "memo-alpha-5", true, std::nullopt },
+                { "memo-beta", true, std::nullopt },
+                { "txt_note.rtf", true, std::nullopt },
+                { "pic_logo.bmp", true, bitmap24(3, 2) },
+                { "pic-3-2", true, std::nullopt },
+            } },
+        { "load-from-disk",
+            // A menu file on disk in UTF-8 with the byte-order mark.
+            { { "extra.ini",
+                "\xef\xbb\xbf[main]\r\ncaption=extra\r\nobj_count=1\r\nrun1=x\r\nrun2=x\r\n"
+                "run3=create_dir(\"second-lbl_say.caption\")\r\nrun4=close\r\n"
+                "[obj_1]\r\ntype=label\r\nname=lbl_say\r\ncaption=\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82\r\n" } },
+            { { "menu1",
+                "[main]\r\ncaption=load-from-disk\r\nobj_count=1\r\n"
+                "run1=load(\"extra.ini\")\r\nrun2=create_dir(\"not-here\")\r\n"
+                "[obj_1]\r\ntype=label\r\nname=lbl_say\r\ncaption=first\r\n" } },
+            {
+                { "not-here", false, std::nullopt },
+                { "second-\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82", true, std::nullopt },
+            } },
+        { "nested-scripts",
+            {},
+            { { "menu1",
+                "[main]\r\ncaption=nested-scripts\r\nobj_count=2\r\n"
+                "run1=create_dir(\"before-$self$\")\r\n"
+                "run2=script(\"btn_a\")\r\nrun3=create_dir(\"after-script\")\r\n"
+                "run4=btn_b.click\r\nrun5=create_dir(\"now-$self$\")\r\n"
+                "run6=script(\"nobody\")\r\nrun7=create_dir(\"after-nobody\")\r\nrun8=close\r\n"
+                "[obj_1]\r\ntype=button\r\nname=btn_a\r\nw=20\r\nh=20\r\n"
+                "run1=create_dir(\"in-a\")\r\nrun2=exit\r\nrun3=create_dir(\"after-exit\")\r\n"
+                "[obj_2]\r\ntype=button\r\nname=btn_b\r\nw=20\r\nh=20\r\nrun1=create_dir(\"in-b-$self$\")\r\n" } },
+            {
+                { "before-", true, std::nullopt },
+                { "in-a", true, std::nullopt },
+                { "after-exit", false, std::nullopt },
+                { "after-script", true, std::nullopt },
+                { "in-b-btn_b", true, std::nullopt },
+                { "now-btn_b", true, std::nullopt },
+                { "after-nobody", true, std::nullopt },
+            } },
+        { "menu-switch-stops-timers",
+            {},
+            { { "menu1",
+                "[main]\r\ncaption=menu-switch-stops-timers\r\nobj_count=1\r\nrun1=v_a=0\r\n"
+                "[obj_1]\r\ntype=timer\r\nname=tmr_a\r\ninterval=20\r\n"
+                "run1=v_a=calc(\"v_a+1\")\r\nrun2=create_dir(\"a-v_a\")\r\nrun3=load_menu(\"second\")\r\nrun4=create_dir(\"never\")\r\n" },
+                // The switching tick goes on with the fourth line of the same section here.
+                { "second",
+                    "[main]\r\ncaption=menu-switch-stops-timers\r\nobj_count=1\r\n"
+                    "[obj_1]\r\ntype=timer\r\nname=tmr_b\r\ninterval=20\r\n"
+                    "run1=create_dir(\"b-after-v_a\")\r\nrun2=close\r\nrun3=x\r\nrun4=create_dir(\"went-on\")\r\n" } },
+            {
+                { "a-1", true, std::nullopt },
+                { "a-2", false, std::nullopt },
+                { "never", false, std::nullopt },
+                { "went-on", true, std::nullopt },
+                { "b-after-1", true, std::nullopt },
+            } },
+        { "rtf-round-trip",
+            // Each toolkit's RTF writer read back by its reader, Cyrillic included.
+            { { "ru.txt", "\xcc\xe8\xf0 \xe8 beta" } },
+            { { "menu1",
+                "[main]\r\ncaption=rtf-round-trip\r\nobj_count=2\r\n"
+                "run1=mem_src.text.save\r\nrun2=mem_back.filename=mem_src.rtf\r\n"
+                "run3=create_dir(\"back-mem_back.text-mem_back.length\")\r\nrun4=close\r\n"
+                "[obj_1]\r\ntype=memo\r\nname=mem_src\r\nw=100\r\nh=40\r\nfile_name=ru.txt\r\n"
+                "[obj_2]\r\ntype=memo\r\nname=mem_back\r\nw=100\r\nh=40\r\n" } },
+            {
+                { "back-\xd0\x9c\xd0\xb8\xd1\x80 \xd0\xb8 beta-10", true, std::nullopt },
+            } },
+        { "memo-lines-and-fonts",
+            { { "two.txt", "one\r\ntwo\r\n" } },
+            { { "menu1",
+                "[main]\r\ncaption=memo-lines-and-fonts\r\nobj_count=2\r\n"
+                "run1=create_dir(\"len-mem_two.length\")\r\n"
+                "run2=mem_two.lines.add\r\nrun3=create_dir(\"added-mem_two.length\")\r\n"
+                "run4=mem_two.clear\r\nrun5=create_dir(\"cleared-mem_two.length\")\r\n"
+                "run6=lbl_f.font.size=14\r\nrun7=lbl_f.font.name=Arial\r\nrun8=lbl_f.font.color=255\r\n"
+                "run9=create_dir(\"font-lbl_f.font.size-lbl_f.font.name-lbl_f.font.color-mem_two.font.size\")\r\n"
+                "run10=close\r\n"
+                "[obj_1]\r\ntype=memo\r\nname=mem_two\r\nw=100\r\nh=60\r\nfile_name=two.txt\r\n"
+                "[obj_2]\r\ntype=label\r\nname=lbl_f\r\ncaption=F\r\n" } },
+            {
+                // Lines end in CR LF, the last one's too; an added line is an empty one.
+                { "len-10", true, std::nullopt },
+                { "added-12", true, std::nullopt },
+                { "cleared-0", true, std::nullopt },
+                { "font-14-Arial-255-9", true, std::nullopt },
             } },
     };
     return cases;

@@ -1,5 +1,7 @@
 #include "Win32Fixture.h"
 
+#include "win32/toolkit/TopDownDib.h"
+
 #include <algorithm>
 
 namespace autorun::test {
@@ -14,22 +16,15 @@ Pixels renderClient(HWND window)
     RECT client;
     GetClientRect(window, &client);
     Pixels pixels(client.right, client.bottom);
-    BITMAPINFO info {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = client.right;
-    info.bmiHeader.biHeight = -client.bottom;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
     HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
-    GdiFlush();
-    std::copy_n(static_cast<const uint32_t*>(bits), static_cast<size_t>(client.right * client.bottom), pixels.bits());
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
+    {
+        const win32::TopDownDib bitmap(dc, client.right, client.bottom);
+        HGDIOBJ old = SelectObject(dc, bitmap.bitmap());
+        SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+        GdiFlush();
+        std::copy_n(bitmap.pixels(), static_cast<size_t>(client.right * client.bottom), pixels.bits());
+        SelectObject(dc, old);
+    }
     DeleteDC(dc);
     return pixels;
 }

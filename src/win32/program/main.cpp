@@ -4,8 +4,10 @@
 #include "model/TForm1.h"
 #include "win32/ProcessPaths.h"
 #include "win32/Win32Dialogs.h"
+#include "win32/program/ShowCommand.h"
 #include "win32/program/WindowsEnvironment.h"
 #include "win32/toolkit/Win32Toolkit.h"
+#include "win32/toolkit/Win32Window.h"
 
 #include <windows.h>
 
@@ -29,7 +31,7 @@ int runMessageLoop()
 
 }
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand)
 {
     try {
         // Made first, gone last: it holds OLE for the pictures, the memos and the shell's
@@ -38,6 +40,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         const auto form = std::make_unique<TForm1>(toolkit, processEnvironment(toolkit));
         // Errors of the start-up are the window's to show; it shows with what was applied.
         form->FormCreate();
+        Win32Toolkit::windowOf(form->window()).setFirstShowCommand(firstShowCommand(showCommand));
         form->window().setVisible(true);
         return runMessageLoop();
     } catch (const Exception& error) {

@@ -2,6 +2,7 @@
 
 #include "core/MenuFiles.h"
 #include "core/NativePath.h"
+#include "win32/toolkit/TopDownDib.h"
 
 namespace autorun::win32 {
 
@@ -25,22 +26,14 @@ void Win32PictureData::draw(HDC dc, const RECT& destination, Look look, BYTE opa
     const bool transparent = m_transparency == Transparency::AlphaAlways
         || (look == Look::Transparent && m_transparency != Transparency::Opaque);
     const uint32_t key = pixels[static_cast<size_t>((m_height - 1) * m_width)] | 0xFF000000u;
-    BITMAPINFO info {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = m_width;
-    info.bmiHeader.biHeight = -m_height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
     HDC source = CreateCompatibleDC(dc);
-    HBITMAP bitmap = CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const TopDownDib bitmap(source, m_width, m_height);
     if (!bitmap) {
         DeleteDC(source);
         return;
     }
     // AlphaBlend takes premultiplied pixels.
-    auto* out = static_cast<uint32_t*>(bits);
+    uint32_t* out = bitmap.pixels();
     for (size_t i = 0; i < pixels.size(); ++i) {
         const uint32_t p = pixels[i];
         if (!transparent) {
@@ -55,12 +48,11 @@ void Win32PictureData::draw(HDC dc, const RECT& destination, Look look, BYTE opa
         const auto scaled = [a](uint32_t channel) { return channel * a / 255; };
         out[i] = (a << 24) | (scaled((p >> 16) & 0xFF) << 16) | (scaled((p >> 8) & 0xFF) << 8) | scaled(p & 0xFF);
     }
-    HGDIOBJ old = SelectObject(source, bitmap);
+    HGDIOBJ old = SelectObject(source, bitmap.bitmap());
     const BLENDFUNCTION blend { AC_SRC_OVER, 0, opacity, AC_SRC_ALPHA };
     AlphaBlend(dc, destination.left, destination.top, destination.right - destination.left,
         destination.bottom - destination.top, source, 0, 0, m_width, m_height, blend);
     SelectObject(source, old);
-    DeleteObject(bitmap);
     DeleteDC(source);
 }
 

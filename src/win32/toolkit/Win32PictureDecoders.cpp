@@ -1,6 +1,7 @@
 #include "win32/toolkit/Win32PictureDecoders.h"
 
 #include "win32/toolkit/ComPointer.h"
+#include "win32/toolkit/TopDownDib.h"
 
 #include <ocidl.h>
 #include <olectl.h>
@@ -32,27 +33,20 @@ IStream* streamOver(std::string_view bytes)
 // The picture rendered on a 32-bit bitmap filled with one colour.
 std::vector<uint32_t> renderOn(IPicture& picture, int width, int height, OLE_XSIZE_HIMETRIC w, OLE_YSIZE_HIMETRIC h, uint32_t background)
 {
-    BITMAPINFO info {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
     HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     std::vector<uint32_t> pixels;
-    if (bitmap) {
-        HGDIOBJ old = SelectObject(dc, bitmap);
-        const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-        std::fill_n(static_cast<uint32_t*>(bits), count, background);
-        // The picture's own coordinates run bottom up.
-        picture.Render(dc, 0, 0, width, height, 0, h, w, -h, nullptr);
-        GdiFlush();
-        pixels.assign(static_cast<const uint32_t*>(bits), static_cast<const uint32_t*>(bits) + count);
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
+    {
+        const TopDownDib bitmap(dc, width, height);
+        if (bitmap) {
+            HGDIOBJ old = SelectObject(dc, bitmap.bitmap());
+            const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+            std::fill_n(bitmap.pixels(), count, background);
+            // The picture's own coordinates run bottom up.
+            picture.Render(dc, 0, 0, width, height, 0, h, w, -h, nullptr);
+            GdiFlush();
+            pixels.assign(bitmap.pixels(), bitmap.pixels() + count);
+            SelectObject(dc, old);
+        }
     }
     DeleteDC(dc);
     return pixels;

@@ -172,12 +172,15 @@ void Win32Window::setVisible(bool visible)
         ShowWindow(m_handle, SW_HIDE);
         return;
     }
-    // The first show centres the window, whatever position the menu or its script set.
+    // The first show centres the window, whatever position the menu or its script set; a
+    // window first shown minimised or maximised is restored to that place.
+    int command = SW_SHOW;
     if (!m_shownOnce) {
         m_shownOnce = true;
         centreOnScreen();
+        command = m_firstShowCommand;
     }
-    ShowWindow(m_handle, SW_SHOW);
+    ShowWindow(m_handle, command);
 }
 
 void Win32Window::paintBackgroundOf(HWND control, HDC dc, SIZE size) const

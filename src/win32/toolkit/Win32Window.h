@@ -36,6 +36,8 @@ public:
     void paintChanges() override { RedrawWindow(m_handle, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN); }
 
     HWND handle() const { return m_handle; }
+    // The ShowWindow command of the window's first show (SW_SHOW unless set).
+    void setFirstShowCommand(int command) { m_firstShowCommand = command; }
     // The font the controls take what their menu font leaves open from.
     const MenuFont& font() const { return m_font; }
     int32_t color() const { return m_color; }
@@ -57,6 +59,7 @@ private:
     std::optional<int32_t> m_colorKey;
     int16_t m_cursorNumber { 0 };
     bool m_shownOnce { false };
+    int m_firstShowCommand { SW_SHOW };
 };
 
 }

@@ -65,7 +65,7 @@ std::string mappedFile(pid_t pid, std::string_view ending)
 
 std::string environmentValue(pid_t pid, const std::string& name)
 {
-    const std::string all = test::readFile("/proc/" + std::to_string(pid) + "/environ");
+    const std::string all = test::readProcessFile("/proc/" + std::to_string(pid) + "/environ");
     size_t start = 0;
     while (start < all.size()) {
         const size_t end = all.find('\0', start);

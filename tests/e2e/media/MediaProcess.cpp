@@ -7,6 +7,15 @@
 
 namespace autorun::test {
 
+std::string readProcessFile(const std::filesystem::path& path)
+{
+    try {
+        return readFile(path);
+    } catch (const std::ios_base::failure&) {
+        return {};
+    }
+}
+
 std::vector<std::string> mappedFiles(pid_t pid)
 {
     std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
@@ -28,7 +37,7 @@ std::vector<pid_t> childrenOf(pid_t pid)
         if (name.find_first_not_of("0123456789") != std::string::npos)
             continue;
         // The command name in parentheses may hold spaces: the fields after it are fixed.
-        const std::string stat = readFile(entry.path() / "stat");
+        const std::string stat = readProcessFile(entry.path() / "stat");
         const size_t close = stat.rfind(')');
         if (close == std::string::npos)
             continue;
@@ -44,7 +53,7 @@ std::vector<pid_t> childrenOf(pid_t pid)
 
 bool isAlive(pid_t pid)
 {
-    const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat = readProcessFile("/proc/" + std::to_string(pid) + "/stat");
     const size_t close = stat.rfind(')');
     return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
 }

@@ -5,12 +5,17 @@
 #include "support/ChildProcess.h"
 #include "support/Files.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <sys/types.h>
 
 namespace autorun::test {
+
+// A /proc file of a process that may end while it is read: the read then fails with "No such
+// process", which is the same as a process that is not there: empty.
+std::string readProcessFile(const std::filesystem::path& path);
 
 // The files a process has mapped (from /proc/PID/maps), without duplicates.
 std::vector<std::string> mappedFiles(pid_t pid);

@@ -54,15 +54,24 @@ protected:
     // Packs the menus onto a copy of the player named `output`.
     void packMenus(const std::vector<std::pair<std::string, std::string>>& menus, const std::string& output = "autorun")
     {
-        QStringList arguments { "-o", QString::fromStdString(path(output)), "--player", QString::fromStdString(player) };
-        for (const auto& [name, text] : menus) {
-            writeFile(name + ".ini", text);
-            arguments << QString::fromStdString(name + "=" + path(name + ".ini"));
-        }
         QProcess packer;
-        packer.start(QString::fromStdString(pack), arguments);
+        startPacking(packer, menus, output, ".");
         ASSERT_TRUE(packer.waitForFinished(30000));
         ASSERT_EQ(packer.exitCode(), 0) << packer.readAllStandardError().toStdString();
+    }
+
+    // Starts packing as packMenus does, with the menus' files written in `menuFolder`, so
+    // that packers can run side by side.
+    void startPacking(QProcess& packer, const std::vector<std::pair<std::string, std::string>>& menus,
+        const std::string& output, const std::string& menuFolder)
+    {
+        QStringList arguments { "-o", QString::fromStdString(path(output)), "--player", QString::fromStdString(player) };
+        for (const auto& [name, text] : menus) {
+            const std::string file = menuFolder + "/" + name + ".ini";
+            writeFile(file, text);
+            arguments << QString::fromStdString(name + "=" + path(file));
+        }
+        packer.start(QString::fromStdString(pack), arguments);
     }
 
     // Starts the packed player `executable` with the folder `workingDirectory` (relative to the
@@ -132,12 +141,14 @@ protected:
 
 TEST_F(PlayerProcessTest, APackedMenuComesUpAndStaysUntilEnded)
 {
-    packMenus({ { "menu1", "[main]\ncaption=Packed\nobj_count=2\n[obj_1]\ntype=label\nname=hello\ncaption=Привет\n"
+    packMenus({ { "menu1", "[main]\ncaption=Packed\nrun1=create_dir(\"up\")\nobj_count=2\n[obj_1]\ntype=label\nname=hello\ncaption=Привет\n"
                            "[obj_2]\ntype=button\nname=go\nw=80\nh=24\ncaption=Go\nrun1=close\n" },
         { "about", "[main]\ncaption=About\n" } });
     QProcess process;
     startPlayer(process);
-    // Still running after start-up: the window is up and the event loop waits for the user.
+    // The start script has run however loaded the machine is; after it the player is still
+    // running: the window is up and the event loop waits for the user.
+    ASSERT_TRUE(waitForFolder(process, "up"));
     EXPECT_FALSE(process.waitForFinished(1500));
     EXPECT_EQ(process.state(), QProcess::Running);
     // The start-up left the menu's text in the scratch file of its own folder in the temp
@@ -178,19 +189,34 @@ void expectEndsByItself(QProcess& process)
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
 }
 
-// The menu cases both players share: each in a folder of its own, the player ends by
-// itself with the case's exit code and leaves the case's files, and its scratch folder goes.
+// The menu cases both players share, all started at once: each in a folder of its own, the
+// player ends by itself with the case's exit code and leaves the case's files, and its
+// scratch folder goes.
 TEST_F(PlayerProcessTest, TheSharedMenuCasesLeaveTheirFiles)
 {
-    for (const autorun::test::MenuCase& row : autorun::test::menuCases()) {
-        SCOPED_TRACE(row.name);
+    const std::vector<autorun::test::MenuCase>& cases = autorun::test::menuCases();
+    std::vector<std::unique_ptr<QProcess>> packers;
+    for (const autorun::test::MenuCase& row : cases) {
         const std::string caseFolder = "case-" + row.name;
         std::filesystem::create_directory(path(caseFolder));
         for (const auto& [name, bytes] : row.files)
             writeFile(caseFolder + "/" + name, bytes);
-        packMenus(row.menus, caseFolder + "/autorun");
-        QProcess process;
-        startPlayer(process, caseFolder + "/autorun", caseFolder);
+        packers.push_back(std::make_unique<QProcess>());
+        startPacking(*packers.back(), row.menus, caseFolder + "/autorun", caseFolder);
+    }
+    std::vector<std::unique_ptr<QProcess>> players;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        ASSERT_TRUE(packers[i]->waitForFinished(30000));
+        ASSERT_EQ(packers[i]->exitCode(), 0) << packers[i]->readAllStandardError().toStdString();
+        players.push_back(std::make_unique<QProcess>());
+        startPlayer(*players.back(), "case-" + cases[i].name + "/autorun", "case-" + cases[i].name);
+    }
+    ASSERT_EQ(players.size(), cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const autorun::test::MenuCase& row = cases[i];
+        SCOPED_TRACE(row.name);
+        QProcess& process = *players[i];
         const bool finished = process.waitForFinished(20000);
         if (!finished) {
             process.kill();
@@ -199,6 +225,7 @@ TEST_F(PlayerProcessTest, TheSharedMenuCasesLeaveTheirFiles)
         ASSERT_TRUE(finished) << "the player did not end by itself";
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), row.exitCode) << process.readAllStandardError().toStdString();
+        const std::string caseFolder = "case-" + row.name;
         for (const autorun::test::ExpectedPath& expected : row.expected) {
             const std::string file = path(caseFolder + "/" + expected.path);
             EXPECT_EQ(std::filesystem::exists(file), expected.exists) << expected.path;
@@ -206,9 +233,9 @@ TEST_F(PlayerProcessTest, TheSharedMenuCasesLeaveTheirFiles)
                 EXPECT_EQ(autorun::test::readFile(file), *expected.content) << expected.path;
             }
         }
-        // "close" is not the window's close, yet the player's scratch folder goes with it too.
-        EXPECT_TRUE(tempEntries().empty());
     }
+    // "close" is not the window's close, yet each player's scratch folder goes with it too.
+    EXPECT_TRUE(tempEntries().empty());
 }
 
 // fileexists and direxists of the running player hold the one rule of the file commands: a
@@ -282,6 +309,42 @@ TEST_F(PlayerProcessTest, EveryWayOfEndingRemovesThePlayersScratchFolder)
             expectEndsByItself(process);
             EXPECT_TRUE(std::filesystem::is_directory(path("up")));
         }
+        EXPECT_TRUE(tempEntries().empty());
+    }
+}
+
+// A menu with MIDI background music closes while the synthesizer still loads its soundfont
+// and while the music plays: the player leaves without waiting for the sound, yet what the
+// program does at its end still happens. The file the script wrote is whole, the scratch
+// folder is gone, and the exit code is the program's (a leak-checking build's report would
+// change it).
+TEST_F(PlayerProcessTest, ClosingWithTheMusicLoadingOrPlayingStillEndsProperly)
+{
+    std::filesystem::copy_file(std::filesystem::path(AUTORUN_TEST_SOURCE_DIR) / "demo" / "media" / "music.mid",
+        path("music.mid"));
+    std::string written(1 << 20, '\0');
+    std::mt19937 random(18);
+    for (char& byte : written)
+        byte = static_cast<char>(random());
+    writeFile("source.bin", written);
+    const std::string script = "run1=copy_file(\"source.bin\",\"written.bin\")\nrun2=close\n";
+    struct Case {
+        const char* label;
+        std::string menu;
+    };
+    const Case cases[] = {
+        { "from the start script, the music loading", "[main]\nmusic=music.mid\n" + script },
+        { "from a timer, the music playing",
+            "[main]\nmusic=music.mid\nobj_count=1\n[obj_1]\ntype=timer\nname=closer\ninterval=1500\n" + script },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.label);
+        std::filesystem::remove(path("written.bin"));
+        packMenus({ { "menu1", row.menu } });
+        QProcess process;
+        startPlayer(process);
+        expectEndsByItself(process);
+        EXPECT_EQ(autorun::test::readFile(path("written.bin")), written);
         EXPECT_TRUE(tempEntries().empty());
     }
 }

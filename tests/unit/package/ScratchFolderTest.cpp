@@ -119,11 +119,12 @@ TEST(ScratchFolder, ATempDirectoryThatRefusesItNamesTheUsualPathAndTheReason)
     EXPECT_TRUE(namesIn(temp.path()).empty());
 }
 
-// A child process makes its folder and file, then ends by a signal or by exit(): the folder
-// goes with it; an ignored signal stays ignored.
+// A child process makes its folder and file, then ends by a signal, by exit() or by
+// quick_exit() (the player's way out once sound was in play): the folder goes with it; an
+// ignored signal stays ignored.
 TEST(ScratchFolder, IsRemovedWhenTheProcessEndsBySignalOrExit)
 {
-    enum class Ending { Signal, IgnoredThenExit, Exit };
+    enum class Ending { Signal, IgnoredThenExit, Exit, QuickExit };
     struct Case {
         const char* label;
         int signalNumber;
@@ -135,6 +136,7 @@ TEST(ScratchFolder, IsRemovedWhenTheProcessEndsBySignalOrExit)
         { "SIGHUP", SIGHUP, Ending::Signal },
         { "SIGHUP ignored, then exit", SIGHUP, Ending::IgnoredThenExit },
         { "exit", 0, Ending::Exit },
+        { "quick_exit", 0, Ending::QuickExit },
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.label);
@@ -150,8 +152,10 @@ TEST(ScratchFolder, IsRemovedWhenTheProcessEndsBySignalOrExit)
             if (!scratch->isMade())
                 ::_exit(90);
             writePrivateFile(scratch->filePath(), "menu");
-            if (row.ending != Ending::Exit)
+            if (row.signalNumber)
                 ::raise(row.signalNumber);
+            if (row.ending == Ending::QuickExit)
+                std::quick_exit(7);
             std::exit(7);
         }
         int status = 0;

@@ -469,6 +469,16 @@ bool waitUntilNoWindowShown(const VirtualDisplay& display, const std::string& ti
     return waitForWindowState(display, title, Shown::No, timeout);
 }
 
+bool clickInWindow(const VirtualDisplay& display, const std::string& title, int x, int y)
+{
+    // --sync is not given: a window that is not shown fails at once instead of waiting.
+    const std::vector<std::string> argv { "xdotool", "search", "--onlyvisible", "--name", "^" + title + "$", "mousemove",
+        "--window", "%1", std::to_string(x), std::to_string(y), "click", "1" };
+    return waitFor(spawn(argv, { .folder = {}, .environment = withVariables(processEnvironment(), { "DISPLAY=" + display.name() }) }),
+               std::chrono::seconds(30))
+        == 0;
+}
+
 bool saveScreenshot(const VirtualDisplay& display, const std::filesystem::path& png)
 {
     return waitFor(spawn({ "import", "-display", display.name(), "-window", "root", png.string() }, {}), std::chrono::seconds(30)) == 0;

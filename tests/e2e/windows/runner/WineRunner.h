@@ -84,6 +84,12 @@ bool closeWindow(const VirtualDisplay& display, const std::string& title);
 std::optional<int> closeAndWaitForExit(const VirtualDisplay& display, WineProgram& program,
     const std::string& title, std::chrono::milliseconds timeout);
 
+// Moves the pointer to (x, y) inside the shown window titled `title` (from its outer
+// top-left corner) and clicks the left button there, through the X server's test extension
+// (xdotool), so the program gets the press and release as from a real mouse. False when no
+// such window is shown or xdotool fails.
+bool clickInWindow(const VirtualDisplay& display, const std::string& title, int x, int y);
+
 // The whole screen as a PNG (ImageMagick's import); false when it failed.
 bool saveScreenshot(const VirtualDisplay& display, const std::filesystem::path& png);
 
