@@ -14,6 +14,22 @@ std::wstring widePath(std::string_view menuPath)
     return wideFromNative(toNativePath(menuPath));
 }
 
+// The shell's library brings a dozen others along and most starts open nothing before the
+// user clicks, so it is loaded when first used and stays for the program.
+BOOL shellExecute(SHELLEXECUTEINFOW& info)
+{
+    using Function = BOOL(WINAPI*)(SHELLEXECUTEINFOW*);
+    static const Function function = [] {
+        HMODULE shell = LoadLibraryW(L"shell32.dll");
+        return shell ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(shell, "ShellExecuteExW"))) : nullptr;
+    }();
+    if (!function) {
+        SetLastError(ERROR_DLL_NOT_FOUND);
+        return FALSE;
+    }
+    return function(&info);
+}
+
 }
 
 ShellRequest openRequestOf(std::string_view target)
@@ -37,7 +53,7 @@ HANDLE execute(HWND owner, const ShellRequest& request, KeepProcess keepProcess)
     info.lpFile = request.file.c_str();
     info.lpParameters = request.parameters.empty() ? nullptr : request.parameters.c_str();
     info.nShow = request.show;
-    if (!ShellExecuteExW(&info))
+    if (!shellExecute(info))
         return nullptr;
     return keepProcess == KeepProcess::Yes ? info.hProcess : nullptr;
 }

@@ -9,6 +9,10 @@
 
 #include <richedit.h>
 
+#include <string_view>
+#include <tuple>
+#include <vector>
+
 namespace autorun::test {
 
 namespace {
@@ -177,6 +181,117 @@ TEST_F(MemoTest, MemosLieAboveTheGraphicControls)
     // The first child is the top of the stacking order.
     EXPECT_EQ(GetWindow(window.handle(), GW_CHILD), handleOf(object<TRichEdit>("m")));
     EXPECT_EQ(GetWindow(handleOf(object<TRichEdit>("m")), GW_HWNDNEXT), handleOf(object<TShape>("s")));
+}
+
+// The children of the menu window, top of the stacking order first.
+std::vector<HWND> childrenOf(HWND window)
+{
+    std::vector<HWND> children;
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        children.push_back(child);
+    return children;
+}
+
+bool isRichEdit(HWND window)
+{
+    wchar_t className[64] {};
+    GetClassNameW(window, className, 64);
+    return std::wstring_view(className).starts_with(L"RICHEDIT") || std::wstring_view(className).starts_with(L"RichEdit");
+}
+
+// A hidden memo's editor is made when it is first needed, later than the controls made after
+// the memo; it still takes the place the memo was given meanwhile.
+TEST_F(MemoTest, AnEditorMadeLateTakesThePlaceItsMemoWasGiven)
+{
+    load("[obj_1]\ntype=shape\nname=a\nw=50\nh=50\n[obj_2]\ntype=shape\nname=b\nw=50\nh=50\n"
+         "[obj_3]\ntype=memo\nname=m\nw=50\nh=50\nvisible=0\n[obj_4]\ntype=shape\nname=c\nw=50\nh=50\n"
+         "[obj_5]\ntype=memo\nname=t\nw=50\nh=50\nvisible=0\n[obj_6]\ntype=memo\nname=u\nw=50\nh=50\nvisible=0\n");
+    for (int32_t k : { 1, 2 })
+        shape_create(context(), k);
+    richedit_create(context(), 3);
+    // A shape made afterwards goes below the memo, a memo made afterwards above it.
+    shape_create(context(), 4);
+    richedit_create(context(), 5);
+    auto& memo = object<TRichEdit>("m");
+    memo.setText("made now");
+    EXPECT_TRUE(isRichEdit(handleOf(memo)));
+    EXPECT_EQ(memo.text(), "made now");
+    const auto& [a, b, c] = std::tie(object<TShape>("a"), object<TShape>("b"), object<TShape>("c"));
+    std::vector<HWND> expected { handleOf(object<TRichEdit>("t")), handleOf(memo), handleOf(c), handleOf(b), handleOf(a) };
+    EXPECT_EQ(childrenOf(window.handle()), expected);
+
+    // Sent back among the memos before it is made: just under the lowest memo.
+    richedit_create(context(), 6);
+    auto& back = object<TRichEdit>("u");
+    back.sendToBack();
+    EXPECT_EQ(back.text(), "");
+    expected.insert(expected.begin() + 2, handleOf(back));
+    EXPECT_EQ(childrenOf(window.handle()), expected);
+}
+
+TEST_F(MemoTest, SettingsMadeBeforeTheEditorExistsReachIt)
+{
+    auto& memo = build("x=10\ny=20\nw=120\nh=60\nvisible=0\nenabled=0\nread_only=1\ncolor=255\nscroll_bars=2\n");
+    MenuFont font = windowFont;
+    font.name = "Courier New";
+    font.size = 14;
+    font.bold = true;
+    memo.setMenuFont(font);
+    memo.setWordWrap(false);
+    memo.setText(std::string(200, 'x'));
+    HWND editor = handleOf(memo);
+    EXPECT_TRUE(isRichEdit(editor));
+    EXPECT_EQ(placeOf(memo), (Rect { 10, 20, 120, 60 }));
+    EXPECT_FALSE(IsWindowVisible(editor));
+    EXPECT_FALSE(IsWindowEnabled(editor));
+    EXPECT_TRUE(GetWindowLongPtrW(editor, GWL_STYLE) & ES_READONLY);
+    EXPECT_FALSE(scrollBarShown(memo, WS_VSCROLL));
+    EXPECT_FALSE(scrollBarShown(memo, WS_HSCROLL));
+    // No wrapping: the long line stays one.
+    EXPECT_EQ(editorOf(memo).displayedLineCount(), 1);
+    CHARFORMAT2W format {};
+    format.cbSize = sizeof(format);
+    SendMessageW(editor, EM_SETSEL, 0, 1);
+    SendMessageW(editor, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+    EXPECT_EQ(std::wstring(format.szFaceName), L"Courier New");
+    EXPECT_EQ(format.yHeight, 14 * 20);
+    EXPECT_TRUE(format.dwEffects & CFE_BOLD);
+    // The background the menu gave, red: setting it answers the one it had.
+    EXPECT_EQ(SendMessageW(editor, EM_SETBKGNDCOLOR, 0, RGB(255, 0, 0)), RGB(255, 0, 0));
+}
+
+TEST_F(MemoTest, TextReadBeforeTheMemoShowsIsWhatItShowsLater)
+{
+    auto& memo = build("w=200\nh=80\nvisible=0\n");
+    EXPECT_EQ(memo.text(), "");
+    memo.setText("before\rshown");
+    EXPECT_EQ(memo.text(), "before\r\nshown");
+    memo.show();
+    EXPECT_TRUE(GetWindowLongPtrW(handleOf(memo), GWL_STYLE) & WS_VISIBLE);
+    EXPECT_EQ(memo.text(), "before\r\nshown");
+    EXPECT_EQ(editorOf(memo).displayedLineCount(), 2);
+}
+
+// A memo to be seen is there when the window first shows, and one shown later on the shown
+// window at once; neither was asked for its text.
+TEST_F(MemoTest, MemosToBeSeenAreMadeWhenTheWindowShowsOrTheyShowOnIt)
+{
+    load("[obj_1]\ntype=memo\nname=seen\nw=50\nh=50\n[obj_2]\ntype=memo\nname=later\nx=60\nw=50\nh=50\nvisible=0\n");
+    richedit_create(context(), 1);
+    richedit_create(context(), 2);
+    windowPeer->setVisible(true);
+    std::vector<HWND> children = childrenOf(window.handle());
+    ASSERT_EQ(children.size(), 2u);
+    EXPECT_TRUE(isRichEdit(children[1]));
+    EXPECT_TRUE(IsWindowVisible(children[1]));
+    EXPECT_FALSE(isRichEdit(children[0]));
+
+    object<TRichEdit>("later").show();
+    children = childrenOf(window.handle());
+    ASSERT_EQ(children.size(), 2u);
+    EXPECT_TRUE(isRichEdit(children[0]));
+    EXPECT_TRUE(IsWindowVisible(children[0]));
+    windowPeer->setVisible(false);
 }
 
 }

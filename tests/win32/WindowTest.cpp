@@ -2,6 +2,7 @@
 #include "Win32Fixture.h"
 
 #include "model/Colors.h"
+#include "model/TShape.h"
 
 namespace autorun::test {
 
@@ -104,6 +105,28 @@ TEST_F(WindowTest, TheFirstShowCentresTheWindow)
     windowPeer->moveTo(10, 20);
     windowPeer->setVisible(true);
     EXPECT_EQ(windowPeer->outerGeometry().position(), (Point { 10, 20 }));
+}
+
+// A window set up hidden is painted whole when it shows, its controls too; on the shown
+// window a script line's changes are painted by the line's paint.
+TEST_F(WindowTest, ChangesMadeHiddenShowWithTheWindowAndChangesMadeShownPaintAtOnce)
+{
+    load("[obj_1]\ntype=shape\nname=s\nx=10\ny=10\nw=50\nh=50\n");
+    shape_create(context(), 1);
+    auto& shape = object<TShape>("s");
+    shape.setBrushColor(0x0000FF);
+    shape.move(20, 30);
+    windowPeer->setVisible(true);
+    EXPECT_TRUE(GetUpdateRect(handleOf(shape), nullptr, FALSE));
+    toolkit.processPendingEvents();
+    EXPECT_FALSE(GetUpdateRect(handleOf(shape), nullptr, FALSE));
+    EXPECT_EQ(placeOf(shape), (Rect { 20, 30, 50, 50 }));
+
+    shape.setBrushColor(0xFF0000);
+    EXPECT_TRUE(GetUpdateRect(handleOf(shape), nullptr, FALSE));
+    windowPeer->paintChanges();
+    EXPECT_FALSE(GetUpdateRect(handleOf(shape), nullptr, FALSE));
+    windowPeer->setVisible(false);
 }
 
 TEST_F(WindowTest, InputReachesTheModel)

@@ -28,25 +28,68 @@ const wchar_t* registeredControlClass()
     return controlClass;
 }
 
-HWND createChild(HWND parent, const wchar_t* className, DWORD style, DWORD extendedStyle)
+HWND createWindow(HWND parent, const wchar_t* className, DWORD style, DWORD extendedStyle)
 {
-    HWND handle = CreateWindowExW(extendedStyle, className, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, 0, 0,
-        0, 0, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+    HWND handle = CreateWindowExW(extendedStyle, className, L"", WS_CHILD | WS_CLIPSIBLINGS | style, 0, 0, 0, 0, parent,
+        nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!handle)
         throw Exception("The system refused a control window");
+    return handle;
+}
+
+HWND createChild(HWND parent, const wchar_t* className, DWORD style, DWORD extendedStyle)
+{
+    HWND handle = createWindow(parent, className, style, extendedStyle);
     // The system appends a new child below its siblings; a new control starts on top.
     SetWindowPos(handle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     return handle;
 }
 
+constexpr UINT placeOnly = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+
 }
 
-ChildWindow::ChildWindow(HWND parent) : m_handle(createChild(parent, registeredControlClass(), 0, 0)) { attach(); }
+ChildWindow::ChildWindow(HWND parent) : m_handle(createChild(parent, registeredControlClass(), WS_VISIBLE, 0)) { attach(); }
 
 ChildWindow::ChildWindow(HWND parent, const wchar_t* systemClass, DWORD style, DWORD extendedStyle)
-    : m_handle(createChild(parent, systemClass, style, extendedStyle)), m_ownClass(false)
+    : m_handle(createChild(parent, systemClass, WS_VISIBLE | style, extendedStyle)), m_ownClass(false)
 {
     attach();
+}
+
+ChildWindow::ChildWindow(HWND parent, MadeOnFirstNeed)
+    : m_handle(createChild(parent, registeredControlClass(), 0, 0)), m_standIn(true)
+{
+    attach();
+}
+
+HWND ChildWindow::handle() const
+{
+    // Making the window changes nothing the control's users can tell apart.
+    if (m_standIn)
+        const_cast<ChildWindow*>(this)->makeOnFirstNeed();
+    return m_handle;
+}
+
+void ChildWindow::makeInPlace(const wchar_t* systemClass, DWORD style, DWORD extendedStyle)
+{
+    HWND standIn = m_handle;
+    HWND parent = GetParent(standIn);
+    HWND made = createWindow(parent, systemClass, style, extendedStyle);
+    RECT bounds;
+    GetWindowRect(standIn, &bounds);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&bounds), 2);
+    const bool enabled = IsWindowEnabled(standIn) != FALSE;
+    // Just below the stand-in is the stand-in's place once it is gone.
+    SetWindowPos(made, standIn, 0, 0, 0, 0, placeOnly);
+    detach();
+    DestroyWindow(standIn);
+    m_handle = made;
+    m_ownClass = false;
+    m_standIn = false;
+    attach();
+    MoveWindow(made, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, FALSE);
+    EnableWindow(made, enabled);
 }
 
 void ChildWindow::attach()
@@ -54,14 +97,18 @@ void ChildWindow::attach()
     SetPropW(m_handle, objectProperty, this);
     const auto previous = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(m_handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ChildWindow::procedure)));
-    if (!m_ownClass)
-        m_default = previous;
+    m_default = m_ownClass ? DefWindowProcW : previous;
+}
+
+void ChildWindow::detach()
+{
+    SetWindowLongPtrW(m_handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_default));
+    RemovePropW(m_handle, objectProperty);
 }
 
 ChildWindow::~ChildWindow()
 {
-    SetWindowLongPtrW(m_handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_default));
-    RemovePropW(m_handle, objectProperty);
+    detach();
     DestroyWindow(m_handle);
 }
 
@@ -82,13 +129,18 @@ void ChildWindow::paint(HDC, SIZE) { }
 
 void ChildWindow::invalidate() const
 {
+    // A control not on screen, or on a window not shown yet, shows nothing to refresh: a
+    // window is painted whole when it shows, a control when it shows. Each sibling asked is a
+    // trip to the system, so a window set up hidden skips the walk.
+    if (!isOnScreen(m_handle))
+        return;
     InvalidateRect(m_handle, nullptr, FALSE);
     RECT own;
     GetWindowRect(m_handle, &own);
     for (HWND above = GetWindow(m_handle, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
         RECT bounds;
         RECT overlap;
-        if ((GetWindowLongPtrW(above, GWL_STYLE) & WS_VISIBLE) && GetWindowRect(above, &bounds) && IntersectRect(&overlap, &bounds, &own))
+        if (hasVisibleStyle(above) && GetWindowRect(above, &bounds) && IntersectRect(&overlap, &bounds, &own))
             InvalidateRect(above, nullptr, FALSE);
     }
 }

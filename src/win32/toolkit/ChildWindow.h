@@ -9,6 +9,17 @@
 
 namespace autorun::win32 {
 
+// Whether the window's own visibility flag is set, whatever its parent's. Read from the
+// window's own data, without the trip to the system that IsWindowVisible makes for the
+// parents.
+inline bool hasVisibleStyle(HWND window) { return (GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE) != 0; }
+// A control of the menu window is on screen while both are shown.
+inline bool isOnScreen(HWND control) { return hasVisibleStyle(control) && hasVisibleStyle(GetParent(control)); }
+
+// Sent by the menu window to its children just before it shows: a control whose window is
+// made on first need and that is to be seen makes it now, so that the first paint has it.
+constexpr UINT menuWindowShowing = WM_APP + 2;
+
 // A child window of the menu window whose messages reach this object: a window of the
 // toolkit's own control class, or a system control (the RichEdit) subclassed so that its
 // messages pass here first. Destroyed with the object.
@@ -18,7 +29,11 @@ public:
     ChildWindow& operator=(const ChildWindow&) = delete;
     virtual ~ChildWindow();
 
-    HWND handle() const { return m_handle; }
+    // The control's window; a control made on first need makes it now.
+    HWND handle() const;
+    // The window that holds the control's place among its siblings, its bounds and its
+    // enabled state: the control's own or, until that is made, its hidden stand-in.
+    HWND place() const { return m_handle; }
     // What WM_PRINTCLIENT and WM_PAINT draw: the control on the device context given, in
     // client coordinates.
     virtual void paint(HDC dc, SIZE size);
@@ -31,6 +46,17 @@ protected:
     explicit ChildWindow(HWND parent);
     // A system control of the named class.
     ChildWindow(HWND parent, const wchar_t* systemClass, DWORD style, DWORD extendedStyle);
+    // A system control made on first need (see makeInPlace): until then a hidden window of
+    // the toolkit's class stands in for it, made on top as a new control is.
+    struct MadeOnFirstNeed { };
+    ChildWindow(HWND parent, MadeOnFirstNeed);
+
+    bool isMade() const { return !m_standIn; }
+    // Called by handle() while the control is not made yet: makes it with makeInPlace.
+    virtual void makeOnFirstNeed() { }
+    // Makes the system control, hidden, where its stand-in is in the stacking order, with the
+    // stand-in's bounds and enabled state, and lets the stand-in go.
+    void makeInPlace(const wchar_t* systemClass, DWORD style, DWORD extendedStyle);
 
     // A message this control handles itself; nothing lets the default procedure have it.
     virtual std::optional<LRESULT> handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -42,12 +68,14 @@ protected:
 private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void attach();
+    void detach();
     LRESULT dispatch(UINT message, WPARAM wParam, LPARAM lParam);
     void paintBuffered();
 
     HWND m_handle { nullptr };
     WNDPROC m_default { DefWindowProcW };
     bool m_ownClass { true };
+    bool m_standIn { false };
 };
 
 // What every control does with the model's bounds, visibility, enabled state, cursor and
@@ -62,7 +90,9 @@ public:
     void setGeometry(const Rect& bounds) override
     {
         invalidate();
-        MoveWindow(handle(), bounds.x, bounds.y, bounds.width, bounds.height, TRUE);
+        // A window not shown yet has nothing on screen to redraw.
+        const UINT redraw = hasVisibleStyle(GetParent(place())) ? 0 : SWP_NOREDRAW;
+        SetWindowPos(place(), nullptr, bounds.x, bounds.y, bounds.width, bounds.height, SWP_NOZORDER | SWP_NOACTIVATE | redraw);
         invalidate();
     }
     void setVisible(bool visible) override
@@ -71,20 +101,22 @@ public:
         ShowWindow(handle(), visible ? SW_SHOWNA : SW_HIDE);
         invalidate();
     }
-    void setEnabled(bool enabled) override { EnableWindow(handle(), enabled); }
+    void setEnabled(bool enabled) override { EnableWindow(place(), enabled); }
     void setCursor(int16_t number) override { m_cursorNumber = number; }
     void update() override { invalidate(); }
     void repaint() override
     {
         invalidate();
-        RedrawWindow(GetParent(handle()), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        // A window not shown yet paints nothing now; it paints whole when it shows.
+        if (HWND parent = GetParent(place()); hasVisibleStyle(parent))
+            RedrawWindow(parent, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     }
     void raise() override { placeAfter(HWND_TOP); }
     void lower() override { placeAfter(HWND_BOTTOM); }
-    void stackUnder(ControlPeer& above) override { placeAfter(dynamic_cast<ChildWindow&>(above).handle()); }
+    void stackUnder(ControlPeer& above) override { placeAfter(dynamic_cast<ChildWindow&>(above).place()); }
 
 private:
-    void placeAfter(HWND before) { SetWindowPos(handle(), before, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE); }
+    void placeAfter(HWND before) { SetWindowPos(place(), before, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE); }
 };
 
 }

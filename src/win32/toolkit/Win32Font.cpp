@@ -13,9 +13,13 @@ LONG fontHeight(int32_t size)
 {
     if (size < 0)
         return size;
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
+    // The screen's resolution stays what it was at the start for the program's life.
+    static const int dpi = [] {
+        HDC screen = GetDC(nullptr);
+        const int perInch = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+        return perInch;
+    }();
     return -MulDiv(size, dpi, 72);
 }
 

@@ -86,6 +86,46 @@ std::wstring fileTextOf(std::string_view bytes)
 // Twips of a menu font size (points; negative: pixels at the screen's 96 per inch).
 LONG twipsOf(int32_t size) { return size < 0 ? -size * 15 : size * 20; }
 
+constexpr DWORD editorStyle = ES_MULTILINE | ES_AUTOVSCROLL | ES_SAVESEL | WS_BORDER | WS_VSCROLL | WS_HSCROLL;
+
+void sendWordWrap(HWND editor, bool on)
+{
+    // A target width of 0 wraps at the window's edge; 1 pixel turns wrapping off.
+    SendMessageW(editor, EM_SETTARGETDEVICE, 0, on ? 0 : 1);
+}
+
+void sendReadOnly(HWND editor, bool on) { SendMessageW(editor, EM_SETREADONLY, on, 0); }
+
+void sendScrollBars(HWND editor, MemoPeer::ScrollBars bars)
+{
+    using ScrollBars = MemoPeer::ScrollBars;
+    const bool horizontal = bars == ScrollBars::Horizontal || bars == ScrollBars::Both;
+    const bool vertical = bars == ScrollBars::Vertical || bars == ScrollBars::Both;
+    // A permitted bar still shows only while the text does not fit.
+    auto style = static_cast<DWORD>(GetWindowLongPtrW(editor, GWL_STYLE));
+    style = horizontal ? (style | WS_HSCROLL | ES_AUTOHSCROLL) : (style & ~static_cast<DWORD>(WS_HSCROLL));
+    style = vertical ? (style | WS_VSCROLL) : (style & ~static_cast<DWORD>(WS_VSCROLL));
+    SetWindowLongPtrW(editor, GWL_STYLE, style);
+    SendMessageW(editor, EM_SHOWSCROLLBAR, SB_HORZ, horizontal);
+    SendMessageW(editor, EM_SHOWSCROLLBAR, SB_VERT, vertical);
+    SetWindowPos(editor, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+void sendBackground(HWND editor, COLORREF colour) { SendMessageW(editor, EM_SETBKGNDCOLOR, 0, colour); }
+
+void sendFormat(HWND editor, CHARFORMAT2W format, bool hideInactiveSelection)
+{
+    SendMessageW(editor, EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format));
+    // The colour goes to all text, also text with fonts of its own.
+    CHARFORMAT2W colour {};
+    colour.cbSize = sizeof(colour);
+    colour.dwMask = CFM_COLOR;
+    colour.crTextColor = format.crTextColor;
+    SendMessageW(editor, EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&colour));
+    SendMessageW(editor, EM_SETOPTIONS, hideInactiveSelection ? ECOOP_AND : ECOOP_OR,
+        hideInactiveSelection ? ~static_cast<LPARAM>(ECO_NOHIDESEL) : ECO_NOHIDESEL);
+}
+
 }
 
 std::string withCodePageCharset(std::string_view rtf)
@@ -119,13 +159,34 @@ std::string withCodePageCharset(std::string_view rtf)
     return result;
 }
 
-Win32RichEdit::Win32RichEdit(Win32Window& window)
-    : Win32Control(window.handle(), richEditClass(), ES_MULTILINE | ES_AUTOVSCROLL | ES_SAVESEL | WS_BORDER | WS_VSCROLL | WS_HSCROLL, 0),
-      m_window(window)
+Win32RichEdit::Win32RichEdit(Win32Window& window) : Win32Control(window.handle(), MadeOnFirstNeed {}), m_window(window) { }
+
+void Win32RichEdit::makeOnFirstNeed()
 {
+    makeInPlace(richEditClass(), editorStyle, 0);
+    HWND editor = handle();
     // The document keeps any length a file brings.
-    SendMessageW(handle(), EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
-    setScrollBars(ScrollBars::Vertical);
+    SendMessageW(editor, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
+    if (m_settings.wordWrap)
+        sendWordWrap(editor, *m_settings.wordWrap);
+    if (m_settings.readOnly)
+        sendReadOnly(editor, *m_settings.readOnly);
+    sendScrollBars(editor, m_settings.scrollBars);
+    if (m_settings.background)
+        sendBackground(editor, *m_settings.background);
+    if (m_settings.format)
+        sendFormat(editor, *m_settings.format, m_settings.hideInactiveSelection);
+    if (m_shown)
+        Win32Control::setVisible(true);
+}
+
+void Win32RichEdit::setVisible(bool visible)
+{
+    m_shown = visible;
+    if (isMade())
+        Win32Control::setVisible(visible);
+    else if (visible && hasVisibleStyle(GetParent(place())))
+        makeOnFirstNeed();
 }
 
 void Win32RichEdit::streamIn(std::string_view bytes, UINT format)
@@ -215,28 +276,33 @@ int Win32RichEdit::caretPosition() const
 
 void Win32RichEdit::setWordWrap(bool on)
 {
-    // A target width of 0 wraps at the window's edge; 1 pixel turns wrapping off.
-    SendMessageW(handle(), EM_SETTARGETDEVICE, 0, on ? 0 : 1);
+    m_settings.wordWrap = on;
+    if (isMade())
+        sendWordWrap(handle(), on);
 }
 
-void Win32RichEdit::setReadOnly(bool on) { SendMessageW(handle(), EM_SETREADONLY, on, 0); }
+void Win32RichEdit::setReadOnly(bool on)
+{
+    m_settings.readOnly = on;
+    if (isMade())
+        sendReadOnly(handle(), on);
+}
 
 void Win32RichEdit::setScrollBars(ScrollBars bars)
 {
-    const bool horizontal = bars == ScrollBars::Horizontal || bars == ScrollBars::Both;
-    const bool vertical = bars == ScrollBars::Vertical || bars == ScrollBars::Both;
-    // A permitted bar still shows only while the text does not fit.
-    auto style = static_cast<DWORD>(GetWindowLongPtrW(handle(), GWL_STYLE));
-    style = horizontal ? (style | WS_HSCROLL | ES_AUTOHSCROLL) : (style & ~static_cast<DWORD>(WS_HSCROLL));
-    style = vertical ? (style | WS_VSCROLL) : (style & ~static_cast<DWORD>(WS_VSCROLL));
-    SetWindowLongPtrW(handle(), GWL_STYLE, style);
-    SendMessageW(handle(), EM_SHOWSCROLLBAR, SB_HORZ, horizontal);
-    SendMessageW(handle(), EM_SHOWSCROLLBAR, SB_VERT, vertical);
-    SetWindowPos(handle(), nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    m_settings.scrollBars = bars;
+    if (isMade())
+        sendScrollBars(handle(), bars);
 }
 
-void Win32RichEdit::setColor(int32_t menuColor) { SendMessageW(handle(), EM_SETBKGNDCOLOR, 0, colorRefFromMenu(menuColor)); }
+void Win32RichEdit::setColor(int32_t menuColor)
+{
+    m_settings.background = colorRefFromMenu(menuColor);
+    if (isMade())
+        sendBackground(handle(), *m_settings.background);
+}
 
+// The window's font fills in what the menu font leaves open, as it is now.
 void Win32RichEdit::setTextFont(const MenuFont& font, bool hideInactiveSelection)
 {
     const MenuFont& base = m_window.font();
@@ -250,18 +316,18 @@ void Win32RichEdit::setTextFont(const MenuFont& font, bool hideInactiveSelection
     format.bCharSet = RUSSIAN_CHARSET;
     const std::wstring name = wideFromMenuText(font.name.empty() ? base.name : font.name);
     wcsncpy(format.szFaceName, name.c_str(), LF_FACESIZE - 1);
-    SendMessageW(handle(), EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format));
-    // The colour goes to all text, also text with fonts of its own.
-    CHARFORMAT2W colour {};
-    colour.cbSize = sizeof(colour);
-    colour.dwMask = CFM_COLOR;
-    colour.crTextColor = format.crTextColor;
-    SendMessageW(handle(), EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&colour));
-    SendMessageW(handle(), EM_SETOPTIONS, hideInactiveSelection ? ECOOP_AND : ECOOP_OR,
-        hideInactiveSelection ? ~static_cast<LPARAM>(ECO_NOHIDESEL) : ECO_NOHIDESEL);
+    m_settings.format = format;
+    m_settings.hideInactiveSelection = hideInactiveSelection;
+    if (isMade())
+        sendFormat(handle(), format, hideInactiveSelection);
 }
 
-void Win32RichEdit::clear() { setWideText(L""); }
+void Win32RichEdit::clear()
+{
+    // An editor not made yet has no text to lose.
+    if (isMade())
+        setWideText(L"");
+}
 
 void Win32RichEdit::appendEmptyLine()
 {
@@ -287,6 +353,11 @@ void Win32RichEdit::paste() { SendMessageW(handle(), WM_PASTE, 0, 0); }
 // editor's commands (copy, paste, select all).
 std::optional<LRESULT> Win32RichEdit::handleMessage(UINT message, WPARAM wParam, LPARAM)
 {
+    if (message == menuWindowShowing) {
+        if (!isMade() && m_shown)
+            makeOnFirstNeed();
+        return 0;
+    }
     if (message != WM_CHAR || !m_filter)
         return std::nullopt;
     const wchar_t typed = static_cast<wchar_t>(wParam);

@@ -3,6 +3,9 @@
 #include "toolkit/MemoPeer.h"
 #include "win32/toolkit/ChildWindow.h"
 
+#include <richedit.h>
+
+#include <optional>
 #include <string>
 
 namespace autorun::win32 {
@@ -11,10 +14,15 @@ class Win32Window;
 
 // A memo object's editor: the system's RichEdit control, its text in and out as RTF through
 // its streams, plain text as UTF-16 from Windows-1251 (or UTF-8 files). Typed characters pass
-// the model's key-press filter first.
+// the model's key-press filter first. Most menus never show their memos (the window's four
+// hidden editors among them), so the control is made on first need: when it is to be seen on
+// the shown window, or its text, selection or clipboard is used. Until then its settings wait
+// here and a stand-in keeps its place.
 class Win32RichEdit final : public Win32Control<MemoPeer> {
 public:
     explicit Win32RichEdit(Win32Window& window);
+
+    void setVisible(bool visible) override;
 
     void loadFromFile(std::string_view menuPath, MissingFile missing) override;
     void saveToFile(std::string_view menuPath) const override;
@@ -42,12 +50,26 @@ public:
     std::string rtf() const;
 
 private:
+    // What the control is given once made; unset: the control's own default.
+    struct Settings {
+        std::optional<bool> wordWrap;
+        std::optional<bool> readOnly;
+        ScrollBars scrollBars { ScrollBars::Vertical };
+        std::optional<COLORREF> background;
+        std::optional<CHARFORMAT2W> format;
+        bool hideInactiveSelection { false };
+    };
+
+    void makeOnFirstNeed() override;
     std::optional<LRESULT> handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void streamIn(std::string_view bytes, UINT format);
     void setWideText(std::wstring_view text);
 
     const Win32Window& m_window;
     KeyPressFilter m_filter { nullptr };
+    Settings m_settings;
+    // Whether the control is to be seen once made; a new control is.
+    bool m_shown { true };
 };
 
 // An RTF document whose code page is Windows-1251 but whose fonts name no character set

@@ -88,7 +88,8 @@ Size Win32Toolkit::measureCaption(WindowPeer& window, const MenuFont& font, std:
     std::optional<int> wrapWidth)
 {
     Win32Window& menuWindow = windowOf(window);
-    HDC dc = GetDC(menuWindow.handle());
+    // A memory DC measures as the screen's does, without a trip to the window's drawable.
+    HDC dc = CreateCompatibleDC(nullptr);
     const SIZE oneLine = captionExtent(dc, caption, font, menuWindow.font(), DT_SINGLELINE | DT_LEFT | DT_TOP, 0);
     Size result { oneLine.cx, oneLine.cy };
     if (wrapWidth) {
@@ -97,7 +98,7 @@ Size Win32Toolkit::measureCaption(WindowPeer& window, const MenuFont& font, std:
         if (block.cy > oneLine.cy)
             result = { block.cx, block.cy };
     }
-    ReleaseDC(menuWindow.handle(), dc);
+    DeleteDC(dc);
     return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Exception.h"
 #include "model/Colors.h"
+#include "win32/toolkit/ChildWindow.h"
 #include "win32/toolkit/Win32Colors.h"
 #include "win32/toolkit/Win32Cursors.h"
 #include "win32/WideText.h"
@@ -46,9 +47,6 @@ void registerWindowClass()
     if (!registered)
         throw Exception("The system refused the window class");
 }
-
-// Shown among its siblings, whether or not the window itself is on screen yet.
-bool isShown(HWND control) { return (GetWindowLongPtrW(control, GWL_STYLE) & WS_VISIBLE) != 0; }
 
 void fill(HDC dc, const RECT& area, int32_t menuColor)
 {
@@ -180,7 +178,29 @@ void Win32Window::setVisible(bool visible)
         centreOnScreen();
         command = m_firstShowCommand;
     }
+    // The children first, as they are now: a control made now takes its stand-in's place.
+    std::vector<HWND> children;
+    for (HWND child = GetWindow(m_handle, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        children.push_back(child);
+    for (HWND child : children)
+        SendMessageW(child, menuWindowShowing, 0, 0);
     ShowWindow(m_handle, command);
+}
+
+// The changes of a script line are painted at once, so a loop that moves objects is seen
+// moving; but at most once per display frame, the marks in between left to the next line's
+// paint or the message loop's. A window not shown yet paints nothing: it paints whole when it
+// shows.
+void Win32Window::paintChanges()
+{
+    constexpr auto framePeriod = std::chrono::milliseconds(16);
+    if (!hasVisibleStyle(m_handle))
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    if (m_lastPaint && now - *m_lastPaint < framePeriod)
+        return;
+    RedrawWindow(m_handle, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    m_lastPaint = now;
 }
 
 void Win32Window::paintBackgroundOf(HWND control, HDC dc, SIZE size) const
@@ -196,7 +216,7 @@ void Win32Window::paintBackgroundOf(HWND control, HDC dc, SIZE size) const
     for (auto at = below.rbegin(); at != below.rend(); ++at) {
         RECT bounds;
         RECT overlap;
-        if (!isShown(*at) || !GetWindowRect(*at, &bounds) || !IntersectRect(&overlap, &bounds, &own))
+        if (!hasVisibleStyle(*at) || !GetWindowRect(*at, &bounds) || !IntersectRect(&overlap, &bounds, &own))
             continue;
         const int saved = SaveDC(dc);
         POINT origin;

@@ -4,6 +4,9 @@
 
 #include <windows.h>
 
+#include <chrono>
+#include <optional>
+
 namespace autorun::win32 {
 
 // The menu window on Win32: the frame the menu chooses, its colour, a layered window for
@@ -33,7 +36,7 @@ public:
     bool isVisible() const override { return IsWindowVisible(m_handle) != FALSE; }
     void setEnabled(bool enabled) override { EnableWindow(m_handle, enabled); }
     void showMinimized() override { ShowWindow(m_handle, SW_MINIMIZE); }
-    void paintChanges() override { RedrawWindow(m_handle, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN); }
+    void paintChanges() override;
 
     HWND handle() const { return m_handle; }
     // The ShowWindow command of the window's first show (SW_SHOW unless set).
@@ -60,6 +63,7 @@ private:
     int16_t m_cursorNumber { 0 };
     bool m_shownOnce { false };
     int m_firstShowCommand { SW_SHOW };
+    std::optional<std::chrono::steady_clock::time_point> m_lastPaint;
 };
 
 }

@@ -466,7 +466,7 @@ public:
         std::random_device seed;
         for (int attempt = 0; attempt < 5 && m_display.isEmpty(); ++attempt) {
             const QString wanted = ":" + QString::number(1000 + seed() % 30000);
-            m_server.start("Xvfb", { wanted, "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "800x600x24" });
+            m_server.start("Xvfb", { wanted, "-displayfd", "1", "-nolisten", "tcp", "-noreset", "-screen", "0", "800x600x24" });
             if (!m_server.waitForStarted(10000))
                 continue;
             while (!m_server.canReadLine() && m_server.waitForReadyRead(10000)) { }

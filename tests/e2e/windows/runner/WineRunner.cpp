@@ -257,6 +257,8 @@ private:
 namespace {
 
 // Starts an Xvfb on display `number`; -displayfd: it writes the number when it is ready.
+// -noreset: a server whose last client leaves (the check that it takes clients) would
+// otherwise reset, and a client connecting meanwhile is refused.
 // The server's pid and ":N", or a pid of -1 when it named no display in time (the display
 // is taken, or the server failed).
 std::pair<pid_t, std::string> startXvfb(unsigned number)
@@ -268,7 +270,7 @@ std::pair<pid_t, std::string> startXvfb(unsigned number)
     const int inherited = dup(pipeFds[1]);
     pid_t pid = -1;
     try {
-        pid = spawn({ "Xvfb", ":" + std::to_string(number), "-displayfd", std::to_string(inherited), "-nolisten", "tcp",
+        pid = spawn({ "Xvfb", ":" + std::to_string(number), "-displayfd", std::to_string(inherited), "-nolisten", "tcp", "-noreset",
                         "-screen", "0", "1024x768x24" },
             {});
     } catch (...) {
