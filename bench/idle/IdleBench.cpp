@@ -7,6 +7,10 @@
 // - the demo without its music (its clock label, set every 250 ms, changes once a second);
 // - the demo with its MIDI music, whose cost is the synthesizer's.
 // Wake-ups are the context switches of all the program's threads.
+//
+// `--compare PLAYER` (repeatable) adds the demo with music on another build's player (say,
+// one from before a change), measured side by side with this build's; `--settle SECONDS` measures
+// after that many seconds instead of 3 (the demo's tune takes 42 s a pass).
 #include "ChildProcess.h"
 
 #include <cstdio>
@@ -21,7 +25,7 @@
 
 namespace {
 
-constexpr double settleSeconds = 3;
+constexpr double defaultSettleSeconds = 3;
 constexpr double measuredSeconds = 10;
 
 const char* const quietTimerMenu = "[main]\nobj_count=2\ncaption=Idle\n"
@@ -53,8 +57,16 @@ struct Program {
 
 }
 
-int main()
+int main(int argc, char** argv)
 {
+    std::vector<std::string> comparedPlayers;
+    double settleSeconds = defaultSettleSeconds;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::string(argv[i]) == "--compare")
+            comparedPlayers.push_back(argv[i + 1]);
+        else if (std::string(argv[i]) == "--settle")
+            settleSeconds = std::stod(argv[i + 1]);
+    }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     const std::string folder = (std::filesystem::temp_directory_path() / "autorun-bench-idle").string();
@@ -65,6 +77,12 @@ int main()
     programs.push_back({ "menu, 250 ms timer changing nothing", bench::packMenu(folder, "quiet", quietTimerMenu) });
     programs.push_back({ "demo without music", bench::packMenu(folder, "silent", bench::demoMenu("", false)) });
     programs.push_back({ "demo with its MIDI music", bench::packMenu(folder, "music", bench::demoMenu("", true)) });
+    // Named by the compared players' order: "compared 1", ...
+    static std::vector<std::string> comparedNames;
+    for (size_t i = 0; i < comparedPlayers.size(); ++i)
+        comparedNames.push_back("the same on compared player " + std::to_string(i + 1));
+    for (size_t i = 0; i < comparedPlayers.size(); ++i)
+        programs.push_back({ comparedNames[i].c_str(), bench::packMenuOnto(comparedPlayers[i], folder, "compared" + std::to_string(i + 1), bench::demoMenu("", true)) });
 
     // Each player its own temporary folder: side by side, they would share the scratch file.
     for (size_t i = 0; i < programs.size(); ++i) {
@@ -87,7 +105,7 @@ int main()
     std::filesystem::remove_all(folder);
 
     const double anchor = programs.front().cpu;
-    std::printf("idle over %.0f s, side by side             %% of a core  wake-ups/s  ratio\n", measuredSeconds);
+    std::printf("idle over %.0f s after %.0f s, side by side  %% of a core  wake-ups/s  ratio\n", measuredSeconds, settleSeconds);
     for (const Program& program : programs)
         std::printf("%-40s %9.3f %11.1f %6.2f\n", program.name, program.cpu / measuredSeconds * 100,
             static_cast<double>(program.switches) / measuredSeconds, program.cpu / anchor);

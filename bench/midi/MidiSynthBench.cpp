@@ -7,15 +7,25 @@
 // the two short-time spectra in dB over the band a listener hears (50 Hz to 16 kHz, in
 // third-octave bands, frames of 46 ms, bands within 60 dB of the frame's loudest). About
 // 1 dB is what a listener just notices.
+//
+// Then the player's own ways, as it runs them: the synthesizer rendering in the audio
+// thread's rhythm, one batch per wake-up with the batch's time of music waited between
+// (the caches grow cold meanwhile, as they do in the running player), with the mixer's
+// buffer at a time as SDL_mixer does and four at a time as the player does; and a looping
+// piece's second pass, synthesized, against its first, which the player replays instead.
 #include <fluidsynth.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <utility>
 #include <cmath>
 #include <complex>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <time.h>
 #include <vector>
 
@@ -171,6 +181,84 @@ double spectralDifference(const std::vector<std::vector<double>>& reference, con
     return count ? sum / static_cast<double>(count) : 0;
 }
 
+// CPU time per second of music, rendering `frames` at a time and waiting their duration
+// between, as SDL_mixer is driven by the audio thread; gain and format as in the player.
+double pacedCpuPerSecond(int polyphony, int frames, double musicSeconds, const std::string& font, const std::string& midi)
+{
+    fluid_settings_t* settings = new_fluid_settings();
+    fluid_settings_setnum(settings, "synth.sample-rate", referenceRate);
+    fluid_settings_setint(settings, "synth.polyphony", polyphony);
+    fluid_synth_t* synth = new_fluid_synth(settings);
+    fluid_synth_sfload(synth, font.c_str(), 1);
+    fluid_synth_set_gain(synth, 1.2F);
+    fluid_player_t* player = new_fluid_player(synth);
+    fluid_player_add(player, midi.c_str());
+    fluid_player_play(player);
+    std::vector<std::int16_t> buffer(static_cast<size_t>(frames) * 2);
+    const auto total = static_cast<long>(musicSeconds * referenceRate);
+    const double start = threadSeconds();
+    for (long done = 0; done < total; done += frames) {
+        fluid_synth_write_s16(synth, frames, buffer.data(), 0, 2, buffer.data(), 1, 2);
+        std::this_thread::sleep_for(std::chrono::duration<double>(static_cast<double>(frames) / referenceRate));
+    }
+    const double cpu = (threadSeconds() - start) / musicSeconds;
+    delete_fluid_player(player);
+    delete_fluid_synth(synth);
+    delete_fluid_settings(settings);
+    return cpu;
+}
+
+// Where a looping player's passes start, seen by its tick going back.
+struct PassStarts {
+    int lastTick { -1 };
+    bool started { false };
+};
+
+int onTick(void* data, int tick)
+{
+    auto& passes = *static_cast<PassStarts*>(data);
+    passes.started = passes.started || tick < passes.lastTick || passes.lastTick < 0;
+    passes.lastTick = tick;
+    return FLUID_OK;
+}
+
+// The demo's music looping with the player's polyphony, block by block; the first three
+// passes' left channels, none when it does not loop.
+std::vector<std::vector<float>> firstPasses(const std::string& font, const std::string& midi)
+{
+    fluid_settings_t* settings = new_fluid_settings();
+    fluid_settings_setnum(settings, "synth.sample-rate", referenceRate);
+    fluid_settings_setint(settings, "synth.polyphony", 32);
+    fluid_synth_t* synth = new_fluid_synth(settings);
+    fluid_synth_sfload(synth, font.c_str(), 1);
+    fluid_player_t* player = new_fluid_player(synth);
+    PassStarts passes;
+    fluid_player_set_tick_callback(player, onTick, &passes);
+    fluid_player_add(player, midi.c_str());
+    fluid_player_set_loop(player, -1);
+    fluid_player_play(player);
+    std::vector<std::vector<float>> heard;
+    float left[64];
+    float right[64];
+    while (heard.size() < 4) {
+        passes.started = false;
+        fluid_synth_write_float(synth, 64, left, 0, 1, right, 0, 1);
+        if (passes.started)
+            heard.emplace_back();
+        if (!heard.empty())
+            heard.back().insert(heard.back().end(), left, left + 64);
+        if (heard.size() == 1 && heard.front().size() > static_cast<size_t>(600 * referenceRate))
+            break; // no second pass within ten minutes
+    }
+    delete_fluid_player(player);
+    delete_fluid_synth(synth);
+    delete_fluid_settings(settings);
+    if (heard.size() < 4)
+        return {};
+    heard.pop_back();
+    return heard;
+}
+
 }
 
 int main()
@@ -226,5 +314,43 @@ int main()
             best[i].cpuPerSecond / best.front().cpuPerSecond, spectralDifference(reference, spectra));
     }
     std::printf("a rendering of the defaults differs from itself by 0 dB; goal: half the defaults' CPU, sounding the same\n");
+
+    struct Paced {
+        const char* name;
+        int polyphony;
+        int frames;
+        std::vector<double> cpu {};
+    };
+    std::vector<Paced> paced {
+        { "defaults, 2048 frames a wake-up (before)", 256, 2048 },
+        { "polyphony 32, 2048 frames a wake-up", 32, 2048 },
+        { "polyphony 32, 8192 frames (the player)", 32, 8192 },
+    };
+    constexpr double pacedSeconds = 6;
+    constexpr int pacedRounds = 3;
+    for (int round = 0; round < pacedRounds; ++round)
+        for (Paced& run : paced)
+            run.cpu.push_back(pacedCpuPerSecond(run.polyphony, run.frames, pacedSeconds, font, midi));
+    std::printf("\nin the audio thread's rhythm, %.0f s of music, median of %d     CPU/s audio   ratio\n", pacedSeconds, pacedRounds);
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    for (const Paced& run : paced)
+        std::printf("%-52s %9.2f%% %7.2f\n", run.name, median(run.cpu) * 100, median(run.cpu) / median(paced.front().cpu));
+
+    const auto passes = firstPasses(font, midi);
+    if (passes.empty()) {
+        std::printf("\nthe demo's music does not loop\n");
+        return 0;
+    }
+    const auto first = bandSpectra(passes[0]);
+    const auto second = bandSpectra(passes[1]);
+    const auto third = bandSpectra(passes[2]);
+    std::printf("\nlooping, a pass of %.2f s: the first pass replayed (the player) differs from the second and third\n"
+                "synthesized by %.2f and %.2f dB, and costs a copy instead of a synthesis; the third synthesized\n"
+                "differs from the second by %.2f dB\n",
+        static_cast<double>(passes[0].size()) / referenceRate, spectralDifference(second, first),
+        spectralDifference(third, first), spectralDifference(third, second));
     return 0;
 }

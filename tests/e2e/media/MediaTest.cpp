@@ -299,6 +299,17 @@ TEST_F(Media, AMenuWithMusicOpensTheBundledSoundLibraries)
     EXPECT_EQ(launcher.waitForExit(20), 128 + SIGTERM);
 }
 
+TEST_F(Media, TheBundledPlayerKeepsTheSynthesizerFunctionsSdlMixerCalls)
+{
+    // SDL_mixer reaches the player's own FluidSynth functions, and so the player's
+    // synthesizer settings, only through the player's dynamic symbol table.
+    const test::Finished symbols = test::runToEnd({ "/usr/bin/nm", "-D", "--defined-only", (laidOut() / ".autorun-lib" / "autorun-player").string() });
+    ASSERT_EQ(symbols.exitCode, 0) << symbols.err;
+    for (const char* function : { "new_fluid_synth", "delete_fluid_synth", "new_fluid_player", "fluid_player_set_loop",
+             "fluid_synth_set_gain", "fluid_synth_write_s16" })
+        EXPECT_NE(symbols.out.find(std::string(" T ") + function + "\n"), std::string::npos) << function << " is not exported";
+}
+
 enum class NoexecMedium {
     MountedNoexec, // a tmpfs mounted noexec
     NoexecWithoutProgramBits, // FAT mounted noexec and showexec: no execute bits either
