@@ -4,7 +4,6 @@
 #include "platform/ProgramEnd.h"
 
 #include <QCoreApplication>
-#include <QThread>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -144,8 +143,11 @@ AudioDevice::~AudioDevice()
     if (isOnGuiThread()) {
         if (m_held)
             m_mixer->UnlockAudioDevice(m_deviceId);
-        m_quietWatch->stop();
-        m_quietWatch->deleteLater();
+        // Gone already when the device outlives the application.
+        if (m_quietWatch) {
+            m_quietWatch->stop();
+            m_quietWatch->deleteLater();
+        }
     } else if (m_held) {
         // The last holder was a music loader abandoned at the program's end: the device is
         // quiet and stays held, and the halting below would wait for a lock held by
@@ -174,7 +176,7 @@ AudioDevice::~AudioDevice()
 
 bool AudioDevice::isOnGuiThread() const
 {
-    return m_quietWatch && m_quietWatch->thread() == QThread::currentThread();
+    return std::this_thread::get_id() == m_guiThread;
 }
 
 void AudioDevice::wake()
@@ -198,8 +200,8 @@ bool AudioDevice::isQuiet() const
 {
     if (m_backgroundWork.load(std::memory_order_acquire) != 0)
         return false;
-    // Paused music is not playing; looping music always is.
-    if (m_mixer->PlayingMusic())
+    // Paused music is not heard (SDL_mixer counts it as playing); looping music always is.
+    if (m_mixer->PlayingMusic() && !m_mixer->PausedMusic())
         return false;
     for (size_t channel = 0; channel < m_channelsInUse.size(); ++channel) {
         const int which = static_cast<int>(channel);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include <QPointer>
@@ -97,7 +98,8 @@ private:
     // The SDL id of the device SDL_mixer opened; 0 when it could not be told, and the device
     // is then never held.
     std::uint32_t m_deviceId { 0 };
-    // From here on, the GUI thread's.
+    // The thread that made the device, the GUI thread; from here on, its own.
+    std::thread::id m_guiThread { std::this_thread::get_id() };
     bool m_held { false };
     // A child of the application, looking for a quiet moment while the device runs; none
     // without an application object, and the device then always runs.

@@ -54,6 +54,7 @@ Loaded load()
     mixer.bind(c.Playing, "Mix_Playing");
     mixer.bind(c.Paused, "Mix_Paused");
     mixer.bind(c.PlayingMusic, "Mix_PlayingMusic");
+    mixer.bind(c.PausedMusic, "Mix_PausedMusic");
     mixer.bind(c.GetChunk, "Mix_GetChunk");
     loaded.complete = sdl.isComplete() && mixer.isComplete();
     loaded.error = !sdl.isComplete() ? sdl.error() : mixer.error();

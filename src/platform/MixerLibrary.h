@@ -44,6 +44,7 @@ struct MixerLibrary {
     decltype(&Mix_Playing) Playing;
     decltype(&Mix_Paused) Paused;
     decltype(&Mix_PlayingMusic) PlayingMusic;
+    decltype(&Mix_PausedMusic) PausedMusic;
     decltype(&Mix_GetChunk) GetChunk;
 };
 
