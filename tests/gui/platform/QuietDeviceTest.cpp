@@ -5,7 +5,6 @@
 #include "platform/Factories.h"
 #include "platform/MixerSoundPlayer.h"
 #include "platform/ProgramEnd.h"
-#include "support/Bytes.h"
 #include "support/Files.h"
 #include "support/Wave.h"
 
@@ -14,7 +13,6 @@
 #include <QTest>
 #include <QTimer>
 #include <atomic>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -32,12 +30,7 @@ constexpr int severalBuffersMilliseconds = 200;
 
 void writeTone(const fs::path& path, double seconds)
 {
-    constexpr uint32_t rate = 22050;
-    const uint32_t frames = static_cast<uint32_t>(seconds * rate);
-    test::ByteWriter samples;
-    for (uint32_t i = 0; i < frames; ++i)
-        samples.le16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(2 * M_PI * 440 * i / rate))));
-    test::writeFile(path, test::pcmWave(rate, 16, samples.bytes));
+    test::writeFile(path, test::toneWave(seconds));
 }
 
 fs::path demoMusic()
