@@ -6,7 +6,8 @@
 //   a caption to the text it has);
 // - the demo without its music (its clock label, set every 250 ms, changes once a second);
 // - the demo with its MIDI music, whose cost is the synthesizer's (after its 42 s tune has
-//   ended, with `--settle 45`, what is left is the cost of a device that has played);
+//   ended, with `--settle 60` (the pass, its load and the notes dying away), what is left is
+//   the cost of a device that has played);
 // - the demo without music whose start script played one click sound: the audio device
 //   has opened, played and gone quiet.
 // Wake-ups are the context switches of all the program's threads.
