@@ -5,11 +5,16 @@
 // - a menu whose 250 ms timer runs a script that changes nothing (it sets a variable and
 //   a caption to the text it has);
 // - the demo without its music (its clock label, set every 250 ms, changes once a second);
-// - the demo with its MIDI music, whose cost is the synthesizer's.
+// - the demo with its MIDI music, whose cost is the synthesizer's (after its 42 s tune has
+//   ended, with `--settle 60` (the pass, its load and the notes dying away), what is left is
+//   the cost of a device that has played);
+// - the demo without music whose start script played one click sound: the audio device
+//   has opened, played and gone quiet.
 // Wake-ups are the context switches of all the program's threads.
 //
-// `--compare PLAYER` (repeatable) adds the demo with music on another build's player (say,
-// one from before a change), measured side by side with this build's; `--settle SECONDS` measures
+// `--compare PLAYER` (repeatable) adds the demo with music and the one with a click sound
+// on another build's player (say, one from before a change), measured side by side with
+// this build's; `--settle SECONDS` measures
 // after that many seconds instead of 3 (the demo's tune takes 42 s a pass).
 #include "ChildProcess.h"
 
@@ -77,12 +82,19 @@ int main(int argc, char** argv)
     programs.push_back({ "menu, 250 ms timer changing nothing", bench::packMenu(folder, "quiet", quietTimerMenu) });
     programs.push_back({ "demo without music", bench::packMenu(folder, "silent", bench::demoMenu("", false)) });
     programs.push_back({ "demo with its MIDI music", bench::packMenu(folder, "music", bench::demoMenu("", true)) });
+    const std::string oneClick = bench::demoMenu("run1=beep(\"click.wav\")\n", false);
+    programs.push_back({ "demo without music, one click sound", bench::packMenu(folder, "click", oneClick) });
     // Named by the compared players' order: "compared 1", ...
     static std::vector<std::string> comparedNames;
-    for (size_t i = 0; i < comparedPlayers.size(); ++i)
-        comparedNames.push_back("the same on compared player " + std::to_string(i + 1));
-    for (size_t i = 0; i < comparedPlayers.size(); ++i)
-        programs.push_back({ comparedNames[i].c_str(), bench::packMenuOnto(comparedPlayers[i], folder, "compared" + std::to_string(i + 1), bench::demoMenu("", true)) });
+    for (size_t i = 0; i < comparedPlayers.size(); ++i) {
+        comparedNames.push_back("music, on compared player " + std::to_string(i + 1));
+        comparedNames.push_back("one click, on compared player " + std::to_string(i + 1));
+    }
+    for (size_t i = 0; i < comparedPlayers.size(); ++i) {
+        const std::string name = "compared" + std::to_string(i + 1);
+        programs.push_back({ comparedNames[2 * i].c_str(), bench::packMenuOnto(comparedPlayers[i], folder, name, bench::demoMenu("", true)) });
+        programs.push_back({ comparedNames[2 * i + 1].c_str(), bench::packMenuOnto(comparedPlayers[i], folder, name + "-click", oneClick) });
+    }
 
     // Each player its own temporary folder: side by side, they would share the scratch file.
     for (size_t i = 0; i < programs.size(); ++i) {
@@ -109,6 +121,7 @@ int main(int argc, char** argv)
     for (const Program& program : programs)
         std::printf("%-40s %9.3f %11.1f %6.2f\n", program.name, program.cpu / measuredSeconds * 100,
             static_cast<double>(program.switches) / measuredSeconds, program.cpu / anchor);
-    std::printf("goals: the quiet timer menu at most 1.2x the anchor, the demo without music 1.5x\n");
+    std::printf("goals: the quiet timer menu at most 1.2x the anchor, the demo without music 1.5x,\n"
+                "an idle menu whose sound has ended 1.5x\n");
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "platform/MixerLibrary.h"
 #include "platform/ProgramEnd.h"
 
+#include <QCoreApplication>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -36,6 +37,27 @@ void chooseSoundFont(const MixerLibrary& mixer)
     }
 }
 
+// How long the device runs on after the last sound was heard: the audio thread has mixed
+// what SDL_mixer still held by then, and a menu clicked again at once finds it running.
+constexpr int quietWatchMilliseconds = 500;
+
+// SDL_mixer does not give out the id of the device it opened. This program opens no other,
+// so it is the process's one device that is not stopped; 0 unless exactly one is. SDL2 has
+// at most 16 open devices and says "stopped" of an id that names none.
+std::uint32_t onlyOpenDevice(const MixerLibrary& mixer)
+{
+    constexpr std::uint32_t idsToLookAt = 32;
+    std::uint32_t found = 0;
+    for (std::uint32_t id = 1; id <= idsToLookAt; ++id) {
+        if (mixer.GetAudioDeviceStatus(id) == SDL_AUDIO_STOPPED)
+            continue;
+        if (found)
+            return 0;
+        found = id;
+    }
+    return found;
+}
+
 // One for the process: a device closing must not overlap the next one opening either.
 std::mutex& openingMutex()
 {
@@ -56,6 +78,15 @@ std::shared_ptr<AudioDevice> AudioDevice::acquire()
         return device;
     std::shared_ptr<AudioDevice> device(new AudioDevice);
     current = device;
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        device->m_quietWatch = new QTimer(application);
+        device->m_quietWatch->setInterval(quietWatchMilliseconds);
+        QObject::connect(device->m_quietWatch, &QTimer::timeout, device->m_quietWatch,
+            [watched = std::weak_ptr(device)] {
+                if (const auto device = watched.lock())
+                    device->holdIfQuiet();
+            });
+    }
     return device;
 }
 
@@ -97,6 +128,7 @@ void AudioDevice::openNow()
     if (mixer.OpenAudio(sampleRate, MIX_DEFAULT_FORMAT, 2, 2048) != 0)
         return;
     m_open = true;
+    m_deviceId = onlyOpenDevice(mixer);
     mixer.AllocateChannels(channelsAtStart);
     m_channelsInUse.assign(channelsAtStart, false);
     // Every channel belongs to one player; none is left for Mix_PlayChannel(-1, ...).
@@ -108,6 +140,20 @@ AudioDevice::~AudioDevice()
     // Nobody else holds the device now; the lock keeps the teardown apart from another
     // device's opening all the same.
     const std::lock_guard lock(openingMutex());
+    if (isOnGuiThread()) {
+        if (m_held)
+            m_mixer->UnlockAudioDevice(m_deviceId);
+        // Gone already when the device outlives the application.
+        if (m_quietWatch) {
+            m_quietWatch->stop();
+            m_quietWatch->deleteLater();
+        }
+    } else if (m_held) {
+        // The last holder was a music loader abandoned at the program's end: the device is
+        // quiet and stays held, and the halting below would wait for a lock held by
+        // another thread. The process's end takes it.
+        return;
+    }
     // Closing the device waits for SDL's audio thread, a good part of a buffer's time, and
     // at the program's end the window is gone by then: the sound stops at once, and the
     // process's end closes the device. Nothing of this program is left for the audio
@@ -128,10 +174,58 @@ AudioDevice::~AudioDevice()
         m_mixer->QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+bool AudioDevice::isOnGuiThread() const
+{
+    return std::this_thread::get_id() == m_guiThread;
+}
+
+void AudioDevice::wake()
+{
+    if (!isOpen() || !m_deviceId || !m_quietWatch)
+        return;
+    if (m_held) {
+        m_mixer->UnlockAudioDevice(m_deviceId);
+        m_held = false;
+    }
+    m_quietWatch->start();
+}
+
+void AudioDevice::beginBackgroundWork()
+{
+    m_backgroundWork.fetch_add(1, std::memory_order_acq_rel);
+    wake();
+}
+
+bool AudioDevice::isQuiet() const
+{
+    if (m_backgroundWork.load(std::memory_order_acquire) != 0)
+        return false;
+    // Paused music is not heard (SDL_mixer counts it as playing); looping music always is.
+    if (m_mixer->PlayingMusic() && !m_mixer->PausedMusic())
+        return false;
+    for (size_t channel = 0; channel < m_channelsInUse.size(); ++channel) {
+        const int which = static_cast<int>(channel);
+        if (m_mixer->Playing(which) && !m_mixer->Paused(which))
+            return false;
+    }
+    return true;
+}
+
+void AudioDevice::holdIfQuiet()
+{
+    if (m_held || !isQuiet())
+        return;
+    // The audio thread finishes the buffer it is mixing, if any, and then waits here.
+    m_mixer->LockAudioDevice(m_deviceId);
+    m_held = true;
+    m_quietWatch->stop();
+}
+
 int AudioDevice::reserveChannel()
 {
     if (!open())
         return -1;
+    wake();
     for (size_t channel = 0; channel < m_channelsInUse.size(); ++channel) {
         if (!m_channelsInUse[channel]) {
             m_channelsInUse[channel] = true;

@@ -1,9 +1,14 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
+
+#include <QPointer>
+#include <QTimer>
 
 namespace autorun::platform {
 
@@ -22,6 +27,15 @@ struct MixerLibrary;
 // When no device can be opened (no sound card, no server, an unknown SDL_AUDIODRIVER) the
 // device stays closed and players are silent. So it does when SDL2 or SDL2_mixer is not
 // installed: they are loaded here, on first opening, and not before.
+//
+// An open device's audio thread mixes a buffer every 46 ms for as long as the device is
+// open, silence included: SDL2 pauses a device by mixing silence in place of the sound, so
+// pausing saves nothing. Once nothing has been heard for a moment (no channel playing, no
+// music playing, paused music included, and no music loading) the GUI thread holds the
+// device's own lock, and the audio thread waits on it instead of mixing: it costs nothing
+// until the next sound lets it go. Every sound starts from the GUI thread, which lets it go
+// first; the mixer's calls on that thread take the lock again as they always do (it is
+// recursive), so they neither wait nor need the audio thread.
 class AudioDevice {
 public:
     // From the GUI thread only.
@@ -55,9 +69,25 @@ public:
     const void* musicOwner() const { return m_musicOwner; }
     void setMusicOwner(const void* owner) { m_musicOwner = owner; }
 
+    // Lets the audio thread go on mixing, and watches for the next quiet moment to hold it
+    // again; before any sound starts. From the GUI thread only; does nothing until the
+    // device is open.
+    void wake();
+    // Whether the audio thread is held still now; from the GUI thread.
+    bool isHeld() const { return m_held; }
+    // Work on another thread that may call into the mixer (a music load, and the freeing
+    // of what it loaded, which takes the device's lock): while any is in flight the device
+    // is not held, or that thread would wait for the next sound. Begin from the GUI thread
+    // (it wakes the device); end from any thread.
+    void beginBackgroundWork();
+    void endBackgroundWork() { m_backgroundWork.fetch_sub(1, std::memory_order_acq_rel); }
+
 private:
     AudioDevice() = default;
     void openNow();
+    bool isQuiet() const;
+    void holdIfQuiet();
+    bool isOnGuiThread() const;
 
     // Written once under the opening lock, before m_settled; read only after it.
     const MixerLibrary* m_mixer { nullptr };
@@ -65,6 +95,16 @@ private:
     bool m_decoders { false };
     bool m_open { false };
     std::atomic<bool> m_settled { false };
+    // The SDL id of the device SDL_mixer opened; 0 when it could not be told, and the device
+    // is then never held.
+    std::uint32_t m_deviceId { 0 };
+    // The thread that made the device, the GUI thread; from here on, its own.
+    std::thread::id m_guiThread { std::this_thread::get_id() };
+    bool m_held { false };
+    // A child of the application, looking for a quiet moment while the device runs; none
+    // without an application object, and the device then always runs.
+    QPointer<QTimer> m_quietWatch;
+    std::atomic<int> m_backgroundWork { 0 };
     std::vector<bool> m_channelsInUse;
     const void* m_musicOwner { nullptr };
 };

@@ -28,6 +28,9 @@ Loaded load()
     sdl.bind(c.RWFromFile, "SDL_RWFromFile");
     sdl.bind(c.GetError, "SDL_GetError");
     sdl.bind(c.TLSCleanup, "SDL_TLSCleanup");
+    sdl.bind(c.GetAudioDeviceStatus, "SDL_GetAudioDeviceStatus");
+    sdl.bind(c.LockAudioDevice, "SDL_LockAudioDevice");
+    sdl.bind(c.UnlockAudioDevice, "SDL_UnlockAudioDevice");
     mixer.bind(c.Init, "Mix_Init");
     mixer.bind(c.Quit, "Mix_Quit");
     mixer.bind(c.SetSoundFonts, "Mix_SetSoundFonts");
@@ -49,7 +52,9 @@ Loaded load()
     mixer.bind(c.Resume, "Mix_Resume");
     mixer.bind(c.ResumeMusic, "Mix_ResumeMusic");
     mixer.bind(c.Playing, "Mix_Playing");
+    mixer.bind(c.Paused, "Mix_Paused");
     mixer.bind(c.PlayingMusic, "Mix_PlayingMusic");
+    mixer.bind(c.PausedMusic, "Mix_PausedMusic");
     mixer.bind(c.GetChunk, "Mix_GetChunk");
     loaded.complete = sdl.isComplete() && mixer.isComplete();
     loaded.error = !sdl.isComplete() ? sdl.error() : mixer.error();

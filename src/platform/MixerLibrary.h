@@ -17,6 +17,9 @@ struct MixerLibrary {
     decltype(&SDL_RWFromFile) RWFromFile;
     decltype(&SDL_GetError) GetError;
     decltype(&SDL_TLSCleanup) TLSCleanup;
+    decltype(&SDL_GetAudioDeviceStatus) GetAudioDeviceStatus;
+    decltype(&SDL_LockAudioDevice) LockAudioDevice;
+    decltype(&SDL_UnlockAudioDevice) UnlockAudioDevice;
 
     decltype(&Mix_Init) Init;
     decltype(&Mix_Quit) Quit;
@@ -39,7 +42,9 @@ struct MixerLibrary {
     decltype(&Mix_Resume) Resume;
     decltype(&Mix_ResumeMusic) ResumeMusic;
     decltype(&Mix_Playing) Playing;
+    decltype(&Mix_Paused) Paused;
     decltype(&Mix_PlayingMusic) PlayingMusic;
+    decltype(&Mix_PausedMusic) PausedMusic;
     decltype(&Mix_GetChunk) GetChunk;
 };
 

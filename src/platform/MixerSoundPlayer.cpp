@@ -123,6 +123,8 @@ void MixerSoundPlayer::open()
     if (!m_music && !m_chunk)
         raiseCannotOpen(m_fileName, fromNativePath(sdl.GetError()));
     m_position = Position::AtStart;
+    // Opened here, the device is watched for quiet from now on.
+    m_device->wake();
 }
 
 void MixerSoundPlayer::loadInBackground(const std::string& nativePath)
@@ -144,6 +146,8 @@ void MixerSoundPlayer::finishLoading()
     if (!loaded)
         return;
     m_loadPoll->stop();
+    // The loader may have opened the device: it is watched for quiet from now on.
+    m_device->wake();
     m_music = std::move(*loaded);
     const bool wanted = std::exchange(m_playWanted, false);
     // Nobody is left to tell that the synthesizer refused the file: it stays silent.
@@ -174,6 +178,7 @@ bool MixerSoundPlayer::isPlaying() const
 
 void MixerSoundPlayer::start()
 {
+    m_device->wake();
     if (m_music) {
         m_device->setMusicOwner(this);
         m_device->mixer().PlayMusic(m_music.get(), m_looping ? -1 : 0);
@@ -194,6 +199,7 @@ void MixerSoundPlayer::play()
         start();
         return;
     case Position::Paused:
+        m_device->wake();
         if (m_music && isStreamOurs())
             m_device->mixer().ResumeMusic();
         else if (m_chunk)

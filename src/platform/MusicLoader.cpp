@@ -31,7 +31,7 @@ MusicLoader::~MusicLoader()
     {
         const std::lock_guard lock(m_shared->mutex);
         m_shared->quit = true;
-        m_shared->pending.reset();
+        dropPending();
         dropped = std::move(m_shared->result);
         m_shared->result.reset();
         abandon = isProgramEnding();
@@ -54,6 +54,9 @@ void MusicLoader::request(std::string nativePath)
     {
         const std::lock_guard lock(m_shared->mutex);
         m_shared->current = ++m_shared->lastRequest;
+        // A request replacing one not yet begun is the same work still.
+        if (!m_shared->pending)
+            m_shared->device->beginBackgroundWork();
         m_shared->pending = std::move(nativePath);
         dropped = std::move(m_shared->result);
         m_shared->result.reset();
@@ -66,9 +69,16 @@ void MusicLoader::cancel()
     std::optional<Result> dropped;
     const std::lock_guard lock(m_shared->mutex);
     m_shared->current = 0;
-    m_shared->pending.reset();
+    dropPending();
     dropped = std::move(m_shared->result);
     m_shared->result.reset();
+}
+
+void MusicLoader::dropPending()
+{
+    if (m_shared->pending)
+        m_shared->device->endBackgroundWork();
+    m_shared->pending.reset();
 }
 
 std::optional<MusicPointer> MusicLoader::take()
@@ -130,6 +140,7 @@ bool MusicLoader::loadUntilQuit(Shared& shared)
             music.reset();
             lock.lock();
         }
+        shared.device->endBackgroundWork();
     }
 }
 

@@ -67,6 +67,8 @@ private:
         bool busy { false }; // opening the device or decoding, where nothing can interrupt it
     };
 
+    // Under the lock.
+    void dropPending();
     static void run(const std::shared_ptr<Shared>& shared);
     // Whether it called into SDL.
     static bool loadUntilQuit(Shared& shared);

@@ -2,6 +2,8 @@
 
 #include "Bytes.h"
 
+#include <cmath>
+
 namespace autorun::test {
 
 std::string pcmWave(uint32_t rate, uint16_t bitsPerSample, std::string_view samples)
@@ -13,6 +15,16 @@ std::string pcmWave(uint32_t rate, uint16_t bitsPerSample, std::string_view samp
     wave.text("fmt ").le32(16).le16(1).le16(1).le32(rate).le32(rate * frameBytes).le16(frameBytes).le16(bitsPerSample);
     wave.text("data").le32(dataBytes).text(samples);
     return wave.bytes;
+}
+
+std::string toneWave(double seconds, double frequency)
+{
+    constexpr uint32_t rate = 22050;
+    const uint32_t frames = static_cast<uint32_t>(seconds * rate);
+    ByteWriter samples;
+    for (uint32_t i = 0; i < frames; ++i)
+        samples.le16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(2 * M_PI * frequency * i / rate))));
+    return pcmWave(rate, 16, samples.bytes);
 }
 
 }

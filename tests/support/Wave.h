@@ -10,4 +10,7 @@ namespace autorun::test {
 // are stored: unsigned bytes for 8 bits, signed little-endian words for 16.
 std::string pcmWave(uint32_t rate, uint16_t bitsPerSample, std::string_view samples);
 
+// A sine tone as a 16-bit mono WAVE file at 22,050 samples a second.
+std::string toneWave(double seconds, double frequency = 440);
+
 }

@@ -34,12 +34,7 @@ namespace {
 // A sine tone as a 16-bit mono WAV file.
 void writeTone(const fs::path& path, double seconds, double frequency = 440)
 {
-    constexpr uint32_t rate = 22050;
-    const uint32_t frames = static_cast<uint32_t>(seconds * rate);
-    test::ByteWriter samples;
-    for (uint32_t i = 0; i < frames; ++i)
-        samples.le16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(2 * M_PI * frequency * i / rate))));
-    test::writeFile(path, test::pcmWave(rate, 16, samples.bytes));
+    test::writeFile(path, test::toneWave(seconds, frequency));
 }
 
 fs::path demoMedia(const char* name)
