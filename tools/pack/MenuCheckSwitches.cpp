@@ -5,6 +5,7 @@
 #include "core/Cp1251.h"
 #include "model/ComponentKind.h"
 
+#include <algorithm>
 #include <set>
 
 namespace autorun::pack {
@@ -57,6 +58,37 @@ std::string describeContinuation(const CheckedPack& pack, const MenuModel* targe
         ++number;
     }
     return text;
+}
+
+// Whether `other` makes an object called `name`: a switch to it takes over the object that
+// stayed and sets it up from its own keys.
+bool makesObjectNamed(const MenuModel& other, std::string_view name)
+{
+    for (int32_t number = 1; number <= other.objectCount(); ++number) {
+        const MenuLine* line = other.find("obj_" + std::to_string(number), "name");
+        if (line && equalsIgnoreCaseAnsi(line->value, name))
+            return true;
+    }
+    return false;
+}
+
+// Whether every other menu a switch can lead to makes an object of the name the section's
+// object has, so that staying over the switch is what the author means (a footer shared by
+// all menus).
+bool everyOtherMenuTakesItOver(const CheckedPack& pack, const MenuModel& menu, std::string_view section)
+{
+    const MenuLine* name = menu.find(section, "name");
+    if (!name)
+        return false;
+    std::vector<const MenuModel*> others;
+    for (const auto* menus : { &pack.menus, &pack.loadedFiles }) {
+        for (const MenuModel& other : *menus) {
+            if (&other != &menu)
+                others.push_back(&other);
+        }
+    }
+    return !others.empty()
+        && std::ranges::all_of(others, [&](const MenuModel* other) { return makesObjectNamed(*other, name->value); });
 }
 
 }
@@ -118,7 +150,8 @@ void checkObjectsOverSwitches(const CheckedPack& pack, const MenuModel& menu, Ch
     }
     const std::string section = "obj_" + std::to_string(auxiliaryTag);
     const MenuLine* type = menu.find(section, "type");
-    if (!anySwitch || !type || type->value == "timer" || menu.objectCount() < auxiliaryTag)
+    if (!anySwitch || !type || type->value == "timer" || menu.objectCount() < auxiliaryTag
+        || everyOtherMenuTakesItOver(pack, menu, section))
         return;
     report.warn(menu, menu.find(section)->line, "[" + section + "] stays on the window after a menu switch: the "
             "player hides the objects of every other section number but not 13, the number of its own hidden "

@@ -372,6 +372,15 @@ TEST_F(Check, AnObjectOfSectionThirteenStaysOverASwitch)
     write("second.ini", "[main]\n");
     const auto run = pack({ "--check", "menu1.ini", "second.ini" });
     expectWarnings(run.err, { { "menu1.ini:4", { "[obj_13] stays on the window", "another section number" } } });
+
+    // Every other menu makes an object of that name (a footer shared by all menus): the
+    // switch takes the object over, so its staying is meant. One menu that does not is enough
+    // for the warning.
+    write("second.ini", "[main]\nobj_count=1\n[obj_1]\ntype=label\nname=STAYS\n");
+    EXPECT_EQ(warningsAt(pack({ "--check", "menu1.ini", "second.ini" }).err, "menu1.ini:4"), "");
+    write("third.ini", "[main]\n");
+    expectWarnings(pack({ "--check", "menu1.ini", "second.ini", "third.ini" }).err,
+        { { "menu1.ini:4", { "[obj_13] stays on the window" } } });
 }
 
 TEST_F(Check, NamesMissingMediaRelativeToTheMediumsFolder)
