@@ -116,8 +116,10 @@ TEST(HostilePictures, HostileFilesFailWithTheirErrorsAndThePlayerStaysSmallAndAl
     for (auto& run : runs)
         all.push_back(run.get());
     // The metafile children stop at their limit of a few seconds; then every player is
-    // either in its box or gone.
-    const auto deadline = std::chrono::steady_clock::now() + 8s;
+    // either in its box or gone. The wait ends when all have settled: a loaded machine (the
+    // sanitizer build beside the whole suite) may take several times that, and a player still
+    // on its way to its box is busy, not a player that spins.
+    const auto deadline = std::chrono::steady_clock::now() + 45s;
     for (bool settled = false; !settled && std::chrono::steady_clock::now() < deadline;) {
         settled = true;
         for (size_t i = 0; i < runs.size(); ++i) {

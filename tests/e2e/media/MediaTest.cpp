@@ -167,6 +167,10 @@ protected:
         return temp() / "no scratch folder";
     }
 
+    // Whether the player has read its package: the platform plugin is mapped before that, so a
+    // loaded machine may show the window's library before the menu's text is out.
+    bool scratchHoldsTheMenu() const { return test::readFile(scratchFile()).find("caption=Media") != std::string::npos; }
+
     // The laid-out folder copied to where the medium is mounted, away from the build.
     void copyMedium()
     {
@@ -271,7 +275,7 @@ TEST_F(Media, AnExecutableMediumStartsThePlayerWithTheBundledLibraries)
     EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(launcher.pid()) + "/cwd"), mediumRoot());
     expectLibrariesFrom(launcher.pid(), mediumRoot() / ".autorun-lib");
     // The menu was read from the package of the bundled player.
-    EXPECT_NE(test::readFile(scratchFile()).find("caption=Media"), std::string::npos);
+    EXPECT_TRUE(eventually(20, [&] { return scratchHoldsTheMenu(); })) << test::readFile(log());
 
     ::kill(launcher.pid(), SIGTERM);
     EXPECT_EQ(launcher.waitForExit(20), 128 + SIGTERM);
@@ -376,7 +380,7 @@ TEST_F(Media, AMediumThatCannotRunProgramsRunsACopyThatIsRemovedAfterwards)
         EXPECT_EQ(fs::status(copy).permissions() & fs::perms::all, fs::perms::owner_all);
         EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(player) + "/cwd"), mediumRoot());
         expectLibrariesFrom(player, copy);
-        EXPECT_NE(test::readFile(scratchFile()).find("caption=Media"), std::string::npos);
+        EXPECT_TRUE(eventually(20, [&] { return scratchHoldsTheMenu(); })) << test::readFile(log());
 
         ::kill(row.ending == Ending::PlayerKilled ? player : launcher.pid(), SIGTERM);
         EXPECT_EQ(launcher.waitForExit(20), 128 + SIGTERM) << test::readFile(log());
