@@ -3,6 +3,7 @@
 #include "Bytes.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace autorun::test {
 
@@ -23,7 +24,7 @@ std::string toneWave(double seconds, double frequency)
     const uint32_t frames = static_cast<uint32_t>(seconds * rate);
     ByteWriter samples;
     for (uint32_t i = 0; i < frames; ++i)
-        samples.le16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(2 * M_PI * frequency * i / rate))));
+        samples.le16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(2 * std::numbers::pi * frequency * i / rate))));
     return pcmWave(rate, 16, samples.bytes);
 }
 
