@@ -175,9 +175,9 @@ TEST_F(PlayerProcessTest, APlayerWithoutAPackageShowsTheEmptyDefaultMenu)
     EXPECT_TRUE(process.waitForFinished(10000));
 }
 
-// Runs the packed player until it ends by itself; a player that is still running after
-// 20 seconds is killed and fails the test.
-void expectEndsByItself(QProcess& process)
+// Runs the packed player until it ends by itself with `exitCode`; a player that is still
+// running after 20 seconds is killed and fails the test.
+void expectEndsByItself(QProcess& process, int exitCode = 0)
 {
     const bool finished = process.waitForFinished(20000);
     if (!finished) {
@@ -186,7 +186,7 @@ void expectEndsByItself(QProcess& process)
     }
     ASSERT_TRUE(finished) << "the player did not end by itself";
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_EQ(process.exitCode(), exitCode) << process.readAllStandardError().toStdString();
 }
 
 // The menu cases both players share, all started at once: each in a folder of its own, the
@@ -216,15 +216,9 @@ TEST_F(PlayerProcessTest, TheSharedMenuCasesLeaveTheirFiles)
     for (size_t i = 0; i < cases.size(); ++i) {
         const autorun::test::MenuCase& row = cases[i];
         SCOPED_TRACE(row.name);
-        QProcess& process = *players[i];
-        const bool finished = process.waitForFinished(20000);
-        if (!finished) {
-            process.kill();
-            process.waitForFinished(5000);
-        }
-        ASSERT_TRUE(finished) << "the player did not end by itself";
-        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(process.exitCode(), row.exitCode) << process.readAllStandardError().toStdString();
+        expectEndsByItself(*players[i], row.exitCode);
+        if (HasFatalFailure())
+            return;
         const std::string caseFolder = "case-" + row.name;
         for (const autorun::test::ExpectedPath& expected : row.expected) {
             const std::string file = path(caseFolder + "/" + expected.path);
