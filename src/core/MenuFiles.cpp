@@ -78,6 +78,13 @@ std::string temporaryFileName()
     return name;
 }
 
+void replaceWholeFile(const std::string& nativePath, std::string_view bytes, std::string_view shownPath)
+{
+    FileReplacement replacement(nativePath, shownPath);
+    replacement.write(bytes);
+    replacement.commit();
+}
+
 BoundedFile readWholeFile(const std::string& nativePath, size_t limit, std::string_view shownPath)
 {
     FileReader reader(nativePath, shownPath);

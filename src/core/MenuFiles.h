@@ -116,6 +116,11 @@ private:
     bool m_committed { false };
 };
 
+// Writes the bytes through a FileReplacement: the file is replaced only by a complete new
+// one, so a full medium or a failed write leaves the old file whole. Raises "Cannot create
+// file" with the reason.
+void replaceWholeFile(const std::string& nativePath, std::string_view bytes, std::string_view shownPath);
+
 // The script's plain file operations; each reports only whether it succeeded.
 // Removes the file, or a link itself (never what it points to).
 bool removeFile(const std::string& nativePath);

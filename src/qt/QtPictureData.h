@@ -12,7 +12,7 @@ public:
     explicit QtPictureData(Picture picture) : m_picture(std::move(picture)) { }
 
     Size size() const override { return { m_picture.image.width(), m_picture.image.height() }; }
-    void save(std::string_view menuPath) const override { savePicture(m_picture, menuPath); }
+    std::string fileBytes() const override { return pictureFileBytes(m_picture); }
 
     const Picture& picture() const { return m_picture; }
     // The Qt picture of a PictureData this toolkit made.

@@ -1,7 +1,5 @@
 #include "win32/toolkit/Win32PictureData.h"
 
-#include "core/MenuFiles.h"
-#include "core/NativePath.h"
 #include "win32/toolkit/TopDownDib.h"
 
 namespace autorun::win32 {
@@ -11,11 +9,6 @@ Win32PictureData::Win32PictureData(int width, int height, std::vector<uint32_t> 
     : m_width(width), m_height(height), m_pixels(std::move(pixels)), m_transparency(transparency),
       m_fileBytes(std::move(fileBytes))
 {
-}
-
-void Win32PictureData::save(std::string_view menuPath) const
-{
-    writeWholeFile(toNativePath(menuPath), m_fileBytes, menuPath);
 }
 
 void Win32PictureData::draw(HDC dc, const RECT& destination, Look look, BYTE opacity, int frame) const

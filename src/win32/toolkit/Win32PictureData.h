@@ -37,7 +37,7 @@ public:
     int frameDelay(int frame) const { return m_frames.empty() ? 0 : m_frames[static_cast<size_t>(frame)].delay; }
 
     Size size() const override { return { m_width, m_height }; }
-    void save(std::string_view menuPath) const override;
+    std::string fileBytes() const override { return m_fileBytes; }
 
     Transparency transparency() const { return m_transparency; }
     uint32_t pixel(int x, int y) const { return m_pixels[static_cast<size_t>(y * m_width + x)]; }
