@@ -5,6 +5,7 @@
 // it was.
 #include "HostilePlayer.h"
 #include "support/Bytes.h"
+#include "support/MenuCases.h"
 #include "support/Wave.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +141,130 @@ TEST_F(FaultTest, ACopyCutShortByAFullDiskLeavesSourceAndDestinationAsTheyWere)
             EXPECT_FALSE(folder.exists(cases[i].destination));
         EXPECT_FALSE(folder.exists("after"));
         for (const std::string& name : folder.names())
+            EXPECT_EQ(name.find(".~copy"), std::string::npos) << "temporary file left: " << name;
+    }
+}
+
+// A small tmpfs mounted over a folder for the life of the object: a medium that really fills
+// up. Mounting needs the right to; without it isMounted() is false.
+class SmallMedium {
+public:
+    SmallMedium(const std::string& folder, const char* size) : m_folder(folder)
+    {
+        const std::string options = std::string("size=") + size + ",mode=0700";
+        m_mounted = ::mount("tmpfs", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
+    }
+    ~SmallMedium()
+    {
+        if (m_mounted)
+            ::umount2(m_folder.c_str(), MNT_DETACH);
+    }
+    SmallMedium(const SmallMedium&) = delete;
+    SmallMedium& operator=(const SmallMedium&) = delete;
+    bool isMounted() const { return m_mounted; }
+
+    // Fills the medium up to `leftBytes` of free space with one file of that name.
+    void fillLeaving(const std::string& filler, uint64_t leftBytes) const
+    {
+        const fs::space_info space = fs::space(m_folder);
+        const uint64_t fill = space.available > leftBytes ? space.available - leftBytes : 0;
+        std::string chunk(1 << 16, 'f');
+        FILE* file = std::fopen(filler.c_str(), "wb");
+        for (uint64_t written = 0; file && written < fill; written += chunk.size())
+            std::fwrite(chunk.data(), 1, static_cast<size_t>(std::min<uint64_t>(chunk.size(), fill - written)), file);
+        if (file)
+            std::fclose(file);
+    }
+
+private:
+    std::string m_folder;
+    bool m_mounted { false };
+};
+
+// picture.save and text.save on a medium that is full, or onto a FIFO: the user's old file
+// stays whole (the save goes to a new file beside it that replaces it only when complete),
+// the box says why, the line's run ends there, and the player serves its events on.
+TEST_F(FaultTest, ASaveThatCannotCompleteKeepsTheOldFileAndThePlayerGoesOn)
+{
+    enum class Medium { FileSizeLimit, FullTmpfs, Fifo };
+    struct Case {
+        const char* label;
+        Medium medium;
+        const char* object; // the [obj_1] section
+        const char* line;
+        const char* saved; // the file the save writes
+        const char* boxText;
+    };
+    const char* memo = "type=memo\nname=m\nw=100\nh=100\nfile_name=big.txt\n";
+    const char* picture = "type=picture\nname=p\nfile_name=big.bmp\n";
+    const Case cases[] = {
+        { "memo past the file size limit", Medium::FileSizeLimit, memo, "m.text.save", "m.rtf", "m.rtf\". File too large" },
+        { "picture past the file size limit", Medium::FileSizeLimit, picture, "p.picture.save", "p.bmp", "p.bmp\". File too large" },
+        { "memo on a full medium", Medium::FullTmpfs, memo, "m.text.save", "m.rtf", "m.rtf\". No space left on device" },
+        { "picture on a full medium", Medium::FullTmpfs, picture, "p.picture.save", "p.bmp", "p.bmp\". No space left on device" },
+        { "memo onto a FIFO", Medium::Fifo, memo, "m.text.save", "m.rtf", "m.rtf\". The path is not a regular file" },
+        { "picture onto a FIFO", Medium::Fifo, picture, "p.picture.save", "p.bmp", "p.bmp\". The path is not a regular file" },
+    };
+    std::string bigText;
+    for (int line = 0; bigText.size() < 600 * 1024; ++line)
+        bigText += "line " + std::to_string(line) + " of a long text\r\n";
+    const std::string bigBitmap = test::bitmap24(500, 400);
+    const std::string old = "the user's own file";
+
+    std::vector<std::unique_ptr<PlayerFolder>> packed;
+    std::vector<std::unique_ptr<PlayerFolder>> disks;
+    std::vector<std::unique_ptr<SmallMedium>> media;
+    std::vector<std::unique_ptr<PlayerRun>> runs;
+    std::vector<const Case*> ran;
+    std::vector<const PlayerFolder*> ranDisks;
+    for (const Case& row : cases) {
+        auto& player = *packed.emplace_back(std::make_unique<PlayerFolder>());
+        auto& disk = *disks.emplace_back(std::make_unique<PlayerFolder>());
+        std::string error;
+        ASSERT_TRUE(player.pack({ { "menu1", std::string("[main]\nobj_count=2\nrun1=") + row.line
+                                                 + "\nrun2=create_dir(\"after\")\nrun3=close\n[obj_1]\n" + row.object
+                                                 + aliveTimerSection(2) } },
+            error))
+            << error;
+        if (row.medium == Medium::FullTmpfs) {
+            auto& medium = *media.emplace_back(std::make_unique<SmallMedium>(disk.root(), "2m"));
+            if (!medium.isMounted()) {
+                std::printf("%s: mounting a tmpfs is not allowed here (%s); row not run\n", row.label, std::strerror(errno));
+                continue;
+            }
+        }
+        disk.write("big.txt", bigText);
+        disk.write("big.bmp", bigBitmap);
+        if (row.medium == Medium::Fifo)
+            ASSERT_EQ(::mkfifo(disk.path(row.saved).c_str(), 0600), 0);
+        else
+            disk.write(row.saved, old);
+        if (row.medium == Medium::FullTmpfs)
+            media.back()->fillLeaving(disk.path("filler"), 64 * 1024);
+        // The menu's folder is the medium; the player and its temp folder lie elsewhere.
+        StartOptions options;
+        options.executable = player.path("autorun");
+        options.directory = disk.root();
+        options.environment["TMPDIR"] = player.root();
+        if (row.medium == Medium::FileSizeLimit)
+            options.fileSizeLimit = 256 * 1024;
+        runs.push_back(std::make_unique<PlayerRun>(disk, options));
+        ran.push_back(&row);
+        ranDisks.push_back(&disk);
+    }
+    const std::vector<IdleReport> reports = watchAll(runs);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const Case& row = *ran[i];
+        SCOPED_TRACE(row.label);
+        const PlayerFolder& disk = *ranDisks[i];
+        expectOutcome(*runs[i], Outcome::ErrorBox, reports[i], row.boxText);
+        if (row.medium == Medium::Fifo)
+            EXPECT_TRUE(fs::is_fifo(disk.path(row.saved)));
+        else
+            EXPECT_TRUE(disk.read(row.saved) == old) << row.saved << " now holds " << disk.read(row.saved).size() << " bytes";
+        EXPECT_FALSE(disk.exists("after"));
+        EXPECT_TRUE(disk.exists("alive")) << "no timer ran after the failed save";
+        for (const std::string& name : disk.names())
             EXPECT_EQ(name.find(".~copy"), std::string::npos) << "temporary file left: " << name;
     }
 }

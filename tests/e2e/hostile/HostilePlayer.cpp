@@ -85,7 +85,7 @@ PlayerRun::PlayerRun(const PlayerFolder& folder, const StartOptions& options)
     m_stderrPath = folder.root() + ".stderr";
     const int errorFd = ::open(m_stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     const int nullFd = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-    const std::string directory = folder.root();
+    const std::string directory = options.directory.empty() ? folder.root() : options.directory;
     const bool limit = options.fileSizeLimit.has_value();
     const rlimit fileSize { limit ? *options.fileSizeLimit : RLIM_INFINITY, limit ? *options.fileSizeLimit : RLIM_INFINITY };
 
