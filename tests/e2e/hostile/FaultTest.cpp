@@ -5,6 +5,7 @@
 // it was.
 #include "HostilePlayer.h"
 #include "support/Bytes.h"
+#include "support/HostilePictures.h"
 #include "support/MenuCases.h"
 #include "support/Wave.h"
 
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -267,6 +269,30 @@ TEST_F(FaultTest, ASaveThatCannotCompleteKeepsTheOldFileAndThePlayerGoesOn)
         for (const std::string& name : disk.names())
             EXPECT_EQ(name.find(".~copy"), std::string::npos) << "temporary file left: " << name;
     }
+}
+
+// Started with SIGCHLD ignored, as some launchers start programs: the metafiles, drawn in a
+// child process of their own, still come out of it.
+TEST_F(FaultTest, MetafilesDrawWhenThePlayerStartsWithChildSignalsIgnored)
+{
+    PlayerFolder folder;
+    std::string pixels;
+    for (int row = 0; row < 2; ++row)
+        pixels += std::string("\x10\x20\x30\x40\x50\x60\0\0", 8);
+    folder.write("small.wmf", test::hostile::wmfStretchingBitmap(2, 2, pixels));
+    folder.write("small.emf", test::hostile::emfBitmapClaiming(4, 4, test::hostile::Rle8::Off));
+    std::string error;
+    ASSERT_TRUE(folder.pack({ { "menu1",
+                                "[main]\nobj_count=2\nrun1=create_dir(\"after\")\nrun2=close\n"
+                                "[obj_1]\ntype=picture\nname=w\nfile_name=small.wmf\n"
+                                "[obj_2]\ntype=button\nname=e\npic=small.emf\n" } },
+        error))
+        << error;
+    StartOptions options;
+    options.ignoredSignals = { SIGCHLD };
+    PlayerRun run(folder, options);
+    expectOutcome(run, Outcome::Closes);
+    EXPECT_TRUE(folder.exists("after")) << run.stderrText();
 }
 
 // Sources that exist but cannot be read, destinations that cannot be made.

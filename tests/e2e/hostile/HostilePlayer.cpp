@@ -99,6 +99,8 @@ PlayerRun::PlayerRun(const PlayerFolder& folder, const StartOptions& options)
             ::signal(SIGXFSZ, SIG_IGN);
             ::setrlimit(RLIMIT_FSIZE, &fileSize);
         }
+        for (const int signal : options.ignoredSignals)
+            ::signal(signal, SIG_IGN);
         if (::chdir(directory.c_str()) != 0)
             ::_exit(126);
         ::execve(program.c_str(), argv.data(), envp.data());

@@ -50,6 +50,8 @@ struct StartOptions {
     // with EFBIG instead of killing the process.
     std::optional<rlim_t> fileSizeLimit;
     std::string executable = "autorun";
+    // Signals the player starts with ignored, as a launcher may leave them.
+    std::vector<int> ignoredSignals;
     // The current directory the player starts in; empty: the folder's root.
     std::string directory;
 };
