@@ -100,7 +100,7 @@ void PlayerSession::unpackPreviewMenu(std::string_view menuName)
         m_trace->warning("no menu \"" + std::string(menuName)
             + "\" among the previewed menus: the window shows an empty menu, as a packed player does");
     }
-    writePrivateFile(m_environment.scratchFile, menu ? std::string_view(menu->text) : std::string_view());
+    writeScratchFile(m_environment, menu ? std::string_view(menu->text) : std::string_view());
 }
 
 void PlayerSession::createWindow()

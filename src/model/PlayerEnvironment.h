@@ -40,6 +40,14 @@ struct PlayerEnvironment {
     std::function<void()> quitApplication;
 };
 
+// The scratch file of the environment: through its folder's descriptor when it has a folder,
+// by its path otherwise. The write raises "Cannot create file \"%s\". %s", the read
+// "Cannot open file \"%s\". %s"; the removal takes the folder too and reports nothing.
+void writeScratchFile(const PlayerEnvironment& environment, std::string_view bytes);
+bool holdsScratchFile(const PlayerEnvironment& environment);
+std::string readScratchFile(const PlayerEnvironment& environment);
+void removeScratch(const PlayerEnvironment& environment);
+
 // Unpacks the menus of environment.executablePath through the scratch file of `folder`, which
 // the environment then holds; a folder that could not be made is reported by the first unpack.
 void unpackThrough(PlayerEnvironment& environment, std::shared_ptr<ScratchFolder> folder);

@@ -213,10 +213,9 @@ void TForm1::FormCreate()
 
 void TForm1::loadScratchFile(bool mustExist)
 {
-    const std::string& path = m_environment.scratchFile;
-    if (!mustExist && !isExistingFile(path))
+    if (!mustExist && !holdsScratchFile(m_environment))
         return;
-    m_menuIni->LoadFromText(readWholeFile(path, NoLimit, fromNativePath(path)).bytes);
+    m_menuIni->LoadFromText(readScratchFile(m_environment));
 }
 
 void TForm1::menu_load(std::string_view menuName)
@@ -285,9 +284,7 @@ void TForm1::HideMenuObjects()
 
 void TForm1::FormClose()
 {
-    removeFile(m_environment.scratchFile);
-    if (m_environment.scratchFolder)
-        m_environment.scratchFolder->remove();
+    removeScratch(m_environment);
     if (m_environment.quitApplication)
         m_environment.quitApplication();
 }
