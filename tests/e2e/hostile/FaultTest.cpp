@@ -295,6 +295,102 @@ TEST_F(FaultTest, MetafilesDrawWhenThePlayerStartsWithChildSignalsIgnored)
     EXPECT_TRUE(folder.exists("after")) << run.stderrText();
 }
 
+// The player's scratch folders in the temp folder.
+std::vector<std::string> scratchFoldersIn(const PlayerFolder& folder)
+{
+    std::vector<std::string> found;
+    for (const std::string& name : folder.names()) {
+        if (name.starts_with("autorun-player."))
+            found.push_back(name);
+    }
+    return found;
+}
+
+bool waitForPath(const PlayerFolder& folder, const std::string& name, std::chrono::milliseconds timeout)
+{
+    for (const auto deadline = std::chrono::steady_clock::now() + timeout; std::chrono::steady_clock::now() < deadline;) {
+        if (folder.exists(name))
+            return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return folder.exists(name);
+}
+
+// Whatever signal ends the player, its scratch folder goes with it; what SIGKILL leaves (no
+// handler runs), the next player started by the user sweeps.
+TEST_F(FaultTest, EverySignalThatEndsThePlayerTakesItsScratchFolderAndTheNextSweepsAKilledOnes)
+{
+    const std::string menu = "[main]\nobj_count=1\n" + aliveTimerSection(1, 50);
+    struct Case {
+        const char* label;
+        int signalNumber;
+    };
+    const Case cases[] = {
+        { "SIGTERM", SIGTERM }, { "SIGQUIT", SIGQUIT }, { "SIGUSR1", SIGUSR1 }, { "SIGUSR2", SIGUSR2 },
+        { "SIGALRM", SIGALRM }, { "SIGXCPU", SIGXCPU }, { "SIGVTALRM", SIGVTALRM }, { "SIGSEGV", SIGSEGV },
+        { "SIGABRT", SIGABRT }, { "SIGRTMIN+5", SIGRTMIN + 5 },
+    };
+    std::vector<std::unique_ptr<PlayerFolder>> folders;
+    std::vector<std::unique_ptr<PlayerRun>> runs;
+    for (const Case& row : cases) {
+        auto& folder = *folders.emplace_back(std::make_unique<PlayerFolder>());
+        std::string error;
+        ASSERT_TRUE(folder.pack({ { "menu1", menu } }, error)) << error;
+        StartOptions options;
+        options.noCoreDump = true;
+        options.defaultSignals = { row.signalNumber };
+        runs.push_back(std::make_unique<PlayerRun>(folder, options));
+    }
+    for (size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(cases[i].label);
+        ASSERT_TRUE(waitForPath(*folders[i], "alive", 20s)) << runs[i]->stderrText();
+        EXPECT_EQ(scratchFoldersIn(*folders[i]).size(), 1u);
+        ::kill(runs[i]->pid(), cases[i].signalNumber);
+        ASSERT_TRUE(runs[i]->waitForExit(10s));
+        EXPECT_EQ(runs[i]->signal(), cases[i].signalNumber);
+        EXPECT_TRUE(scratchFoldersIn(*folders[i]).empty()) << ::testing::PrintToString(scratchFoldersIn(*folders[i]));
+    }
+
+    // A trace written into a pipe that nobody reads ends the player by SIGPIPE.
+    PlayerFolder traced;
+    std::string error;
+    ASSERT_TRUE(traced.pack({ { "menu1", "[main]\nrun1=create_dir(\"before\")\nrun2=create_dir(\"after\")\n" } }, error)) << error;
+    StartOptions intoClosedPipe;
+    intoClosedPipe.arguments = { "--trace" };
+    intoClosedPipe.errorIntoClosedPipe = true;
+    intoClosedPipe.defaultSignals = { SIGPIPE };
+    PlayerRun tracedRun(traced, intoClosedPipe);
+    ASSERT_TRUE(tracedRun.waitForExit(20s));
+    EXPECT_EQ(tracedRun.signal(), SIGPIPE);
+    EXPECT_TRUE(scratchFoldersIn(traced).empty()) << ::testing::PrintToString(scratchFoldersIn(traced));
+
+    // SIGKILL leaves the folder; the next player of the user takes it away, and leaves
+    // alone the folder of a player that still runs.
+    PlayerFolder shared;
+    ASSERT_TRUE(shared.pack({ { "menu1", menu } }, error)) << error;
+    PlayerRun killed(shared);
+    PlayerRun living(shared);
+    ASSERT_TRUE(waitForPath(shared, "alive", 20s)) << killed.stderrText();
+    for (const auto deadline = std::chrono::steady_clock::now() + 20s;
+         scratchFoldersIn(shared).size() < 2 && std::chrono::steady_clock::now() < deadline;)
+        std::this_thread::sleep_for(20ms);
+    ASSERT_EQ(scratchFoldersIn(shared).size(), 2u);
+    ::kill(killed.pid(), SIGKILL);
+    ASSERT_TRUE(killed.waitForExit(10s));
+    EXPECT_EQ(scratchFoldersIn(shared).size(), 2u) << "SIGKILL runs no handler: its folder stays until the next start";
+    fs::remove(shared.path("alive"));
+    PlayerRun next(shared);
+    ASSERT_TRUE(waitForPath(shared, "alive", 20s)) << next.stderrText();
+    for (const auto deadline = std::chrono::steady_clock::now() + 20s;
+         scratchFoldersIn(shared).size() != 2 && std::chrono::steady_clock::now() < deadline;)
+        std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(scratchFoldersIn(shared).size(), 2u) << "the killed player's folder is swept, the living one's kept";
+    EXPECT_TRUE(living.running());
+    living.stop();
+    next.stop();
+    EXPECT_TRUE(scratchFoldersIn(shared).empty()) << ::testing::PrintToString(scratchFoldersIn(shared));
+}
+
 // Sources that exist but cannot be read, destinations that cannot be made.
 TEST_F(FaultTest, UnreadableSourcesAndImpossibleDestinationsLeaveFilesIntact)
 {
