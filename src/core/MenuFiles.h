@@ -48,8 +48,18 @@ inline bool isExistingFile(const std::string& nativePath) { return pathKind(nati
 inline bool isExistingFolder(const std::string& nativePath) { return pathKind(nativePath) == PathKind::Folder; }
 
 // Whether both paths name one existing file or folder, however they are spelled (links,
-// "..", a second hard link).
+// "..", a second hard link, or two spellings of one name on a file system that ignores
+// letter case: a FAT or exFAT stick, whose user-space drivers number the two apart).
 bool isSameFile(const std::string& a, const std::string& b);
+
+// Whether the two paths are one file under two names that differ in letter case only
+// ("notes.txt" and "Notes.txt" on a stick that ignores case).
+bool isLetterCaseOnly(const std::string& a, const std::string& b);
+
+// Gives the file the letter case of `to` through a temporary name beside it: a file system
+// that ignores case takes the new name for the file itself, and some of its drivers fail a
+// direct rename. False when a step fails; the file then keeps (or gets back) its old name.
+bool renameLetterCase(const std::string& from, const std::string& to);
 
 // What reading a file gave: its bytes, or (with no bytes) word that it holds more than the
 // reader's limit.
@@ -129,7 +139,8 @@ bool removeEmptyFolder(const std::string& nativePath);
 bool moveWithoutReplacing(const std::string& from, const std::string& to);
 
 // A name for a new file of our own beside others: a name of its own rather than another's
-// with a suffix, as that one may be as long as the file system allows.
-std::string temporaryFileName();
+// with a suffix, as that one may be as long as the file system allows. `prefix` tells what
+// the file is for: ".~copy" for a copy being written, which a killed player may leave.
+std::string temporaryFileName(std::string_view prefix = ".~copy");
 
 }

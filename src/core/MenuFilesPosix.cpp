@@ -2,10 +2,13 @@
 
 #include "core/MenuFiles.h"
 
+#include "core/Cp1251.h"
 #include "core/MenuFileChecks.h"
+#include "core/NativePath.h"
 
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -73,12 +76,47 @@ PathKind pathKind(const std::string& nativePath)
     return kindOf(status);
 }
 
+namespace {
+
+// Two names, one differing from the other in letter case only, found in one folder of a file
+// system that ignores case: the folder lists one of them, never both. The user-space drivers
+// of FAT and exFAT sticks give each spelling a number of its own, so the numbers cannot tell.
+bool spellOneEntry(const std::string& a, const std::string& b)
+{
+    const fs::path first = filesystemPath(a);
+    const fs::path second = filesystemPath(b);
+    const std::string firstName = nativePathOf(first.filename());
+    const std::string secondName = nativePathOf(second.filename());
+    if (firstName == secondName || upperAnsi(fromNativePath(firstName)) != upperAnsi(fromNativePath(secondName)))
+        return false;
+    const std::string firstFolder = first.has_parent_path() ? nativePathOf(first.parent_path()) : ".";
+    const std::string secondFolder = second.has_parent_path() ? nativePathOf(second.parent_path()) : ".";
+    struct stat folderOfFirst {};
+    struct stat folderOfSecond {};
+    if (::stat(firstFolder.c_str(), &folderOfFirst) != 0 || ::stat(secondFolder.c_str(), &folderOfSecond) != 0
+        || folderOfFirst.st_dev != folderOfSecond.st_dev || folderOfFirst.st_ino != folderOfSecond.st_ino)
+        return false;
+    DIR* listing = ::opendir(firstFolder.c_str());
+    if (!listing)
+        return false;
+    int listed = 0;
+    while (const dirent* entry = ::readdir(listing)) {
+        if (firstName == entry->d_name || secondName == entry->d_name)
+            ++listed;
+    }
+    ::closedir(listing);
+    return listed == 1;
+}
+
+}
+
 bool isSameFile(const std::string& a, const std::string& b)
 {
     struct stat first {};
     struct stat second {};
-    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev
-        && first.st_ino == second.st_ino;
+    if (::stat(a.c_str(), &first) != 0 || ::stat(b.c_str(), &second) != 0 || first.st_dev != second.st_dev)
+        return false;
+    return first.st_ino == second.st_ino || spellOneEntry(a, b);
 }
 
 FileReader::FileReader(const std::string& nativePath, std::string_view shownPath)

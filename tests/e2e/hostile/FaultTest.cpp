@@ -5,6 +5,7 @@
 // it was.
 #include "HostilePlayer.h"
 #include "support/Bytes.h"
+#include "support/ChildProcess.h"
 #include "support/HostilePictures.h"
 #include "support/MenuCases.h"
 #include "support/Wave.h"
@@ -389,6 +390,132 @@ TEST_F(FaultTest, EverySignalThatEndsThePlayerTakesItsScratchFolderAndTheNextSwe
     living.stop();
     next.stop();
     EXPECT_TRUE(scratchFoldersIn(shared).empty()) << ::testing::PrintToString(scratchFoldersIn(shared));
+}
+
+// A FAT or exFAT stick: an image of a few MiB on a loop device, mounted over a folder by the
+// user-space driver, as a desktop mounts a stick; unmounted with the object. Mounting needs
+// the right to; without it failure() says why.
+class UserSpaceStick {
+public:
+    enum class Kind { Fat, ExFat };
+
+    // The system's program of that name; the name alone when none is found (its start fails).
+    static std::string tool(const std::string& name)
+    {
+        for (const char* folder : { "/usr/sbin/", "/usr/bin/", "/sbin/", "/bin/" }) {
+            if (::access((folder + name).c_str(), X_OK) == 0)
+                return folder + name;
+        }
+        return name;
+    }
+
+    UserSpaceStick(Kind kind, const std::string& mountPoint, const std::string& image) : m_mountPoint(mountPoint)
+    {
+        const bool fat = kind == Kind::Fat;
+        test::writeFile(image, "");
+        fs::resize_file(image, 16u << 20);
+        const std::string maker = tool(fat ? "mkfs.vfat" : "mkfs.exfat");
+        if (::access(maker.c_str(), X_OK) != 0) {
+            m_failure = maker + " is not installed";
+            return;
+        }
+        const test::Finished made = test::runToEnd({ maker, image });
+        if (made.exitCode != 0) {
+            m_failure = "cannot make the file system: " + made.out;
+            return;
+        }
+        const test::Finished loop = test::runToEnd({ tool("losetup"), "-f", "--show", image });
+        if (loop.exitCode != 0) {
+            m_failure = "no loop device: " + loop.out;
+            return;
+        }
+        m_device = loop.out.substr(0, loop.out.find('\n'));
+        const test::Finished mounted = fat ? test::runToEnd({ tool("fusefat"), "-o", "rw+", m_device, mountPoint })
+                                           : test::runToEnd({ tool("mount.exfat-fuse"), m_device, mountPoint });
+        if (mounted.exitCode != 0) {
+            m_failure = "cannot mount: " + mounted.out;
+            return;
+        }
+        // The driver serves the folder once it answers for its root.
+        for (int i = 0; i < 200 && !isMounted(); ++i)
+            std::this_thread::sleep_for(10ms);
+        if (!isMounted())
+            m_failure = "the driver did not mount it";
+    }
+    ~UserSpaceStick()
+    {
+        if (isMounted())
+            test::runToEnd({ tool("umount"), m_mountPoint });
+        if (!m_device.empty())
+            test::runToEnd({ tool("losetup"), "-d", m_device });
+    }
+    UserSpaceStick(const UserSpaceStick&) = delete;
+    UserSpaceStick& operator=(const UserSpaceStick&) = delete;
+
+    const std::string& failure() const { return m_failure; }
+    bool isMounted() const
+    {
+        struct stat point {};
+        struct stat above {};
+        return ::stat(m_mountPoint.c_str(), &point) == 0 && ::stat((m_mountPoint + "/..").c_str(), &above) == 0
+            && point.st_dev != above.st_dev;
+    }
+
+private:
+    std::string m_mountPoint;
+    std::string m_device;
+    std::string m_failure;
+};
+
+// On a stick that ignores letter case, "notes.txt" and "Notes.txt" are one file: moving it
+// from one spelling to the other only changes the spelling, copying it onto itself leaves it
+// whole, and the file is never lost.
+TEST_F(FaultTest, AFileMovedToAnotherLetterCaseOnAStickIsNeverLost)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a stick image needs root";
+    const std::string menu = "[main]\n"
+                             "run1=cut_file(\"notes.txt\",\"Notes.txt\")\n"
+                             "run2=copy_file(\"data.txt\",\"DATA.TXT\")\n"
+                             "run3=rename_file(\"old.txt\",\"Old.txt\")\n"
+                             "run4=cut_file(\"moved.txt\",\"Away.txt\")\n"
+                             "run5=copy_file(\"copied.txt\",\"Copy.txt\")\n"
+                             "run6=create_dir(\"after\")\n"
+                             "run7=close\n";
+    struct Case {
+        const char* label;
+        UserSpaceStick::Kind kind;
+    };
+    const Case cases[] = { { "FAT", UserSpaceStick::Kind::Fat }, { "exFAT", UserSpaceStick::Kind::ExFat } };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.label);
+        PlayerFolder player;
+        std::string error;
+        ASSERT_TRUE(player.pack({ { "menu1", menu } }, error)) << error;
+        PlayerFolder disk;
+        UserSpaceStick stick(row.kind, disk.root(), player.path("stick.img"));
+        if (!stick.failure().empty()) {
+            std::printf("%s: %s; row not run\n", row.label, stick.failure().c_str());
+            continue;
+        }
+        disk.write("notes.txt", "the notes");
+        disk.write("data.txt", "the data");
+        disk.write("old.txt", "the old one");
+        disk.write("moved.txt", "moved away");
+        disk.write("copied.txt", "copied");
+        StartOptions options;
+        options.executable = player.path("autorun");
+        options.directory = disk.root();
+        options.environment["TMPDIR"] = player.root();
+        PlayerRun run(disk, options);
+        expectOutcome(run, Outcome::Closes);
+        EXPECT_EQ(disk.names(), (std::vector<std::string> { "Away.txt", "Copy.txt", "Notes.txt", "Old.txt", "after", "copied.txt", "data.txt" }));
+        EXPECT_EQ(disk.read("Notes.txt"), "the notes");
+        EXPECT_EQ(disk.read("data.txt"), "the data");
+        EXPECT_EQ(disk.read("Old.txt"), "the old one");
+        EXPECT_EQ(disk.read("Away.txt"), "moved away");
+        EXPECT_EQ(disk.read("Copy.txt"), "copied");
+    }
 }
 
 // Sources that exist but cannot be read, destinations that cannot be made.
