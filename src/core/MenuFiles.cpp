@@ -69,6 +69,18 @@ std::string nativePathOf(const std::filesystem::path& path)
     return std::string(text.begin(), text.end());
 }
 
+bool isCopyName(std::string_view name)
+{
+    constexpr std::string_view prefix = ".~copy";
+    if (name.size() != prefix.size() + 8 || !name.starts_with(prefix))
+        return false;
+    for (const char c : name.substr(prefix.size())) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z')))
+            return false;
+    }
+    return true;
+}
+
 std::string temporaryFileName(std::string_view prefix)
 {
     static std::mt19937 generator { std::random_device {}() };

@@ -102,7 +102,9 @@ private:
 };
 
 // A new file beside the destination that replaces it only when complete, so a failed
-// write leaves the old destination as it was. A destination that is a link is followed:
+// write leaves the old destination as it was. The new file is held (locked) while it is
+// written; making one first sweeps the folder of the partial copies that killed players left
+// there (sweepStaleCopies). A destination that is a link is followed:
 // the file it points to is replaced. The new file takes an existing destination's
 // permissions. Every failure raises "Cannot create file", also for a destination that is
 // a folder or no regular file (a FIFO or a device is never replaced by a file).
@@ -130,6 +132,12 @@ private:
 // one, so a full medium or a failed write leaves the old file whole. Raises "Cannot create
 // file" with the reason.
 void replaceWholeFile(const std::string& nativePath, std::string_view bytes, std::string_view shownPath);
+
+// Deletes from the folder (native) the partial copies (".~copy" and eight letters or digits)
+// whose writer is provably gone: a regular file of this user with one link, held by no
+// writer, unchanged for a minute (so that one just made, or being renamed into place, is
+// left alone). Never follows a link; reports nothing.
+void sweepStaleCopies(const std::string& nativeFolder);
 
 // The script's plain file operations; each reports only whether it succeeded.
 // Removes the file, or a link itself (never what it points to).
