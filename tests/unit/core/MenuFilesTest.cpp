@@ -216,7 +216,9 @@ TEST_F(MenuFiles, ACopyIntoAFolderSweepsThePartialCopiesLeftThere)
     }
     ASSERT_FALSE(held.empty());
     EXPECT_FALSE(fs::exists(folder / ".~copy0123abcd"));
-    age(held);
+    // Windows refuses even that while the writer holds the file.
+    std::error_code refused;
+    fs::last_write_time(folder / held, fs::file_time_type::clock::now() - std::chrono::minutes(5), refused);
 
     FileReplacement second(path("second.txt"), "second.txt");
     second.write("two");
