@@ -8,6 +8,7 @@
 #include "support/ChildProcess.h"
 #include "support/HostilePictures.h"
 #include "support/MenuCases.h"
+#include "support/SmallMedium.h"
 #include "support/Wave.h"
 
 #include <gtest/gtest.h>
@@ -148,42 +149,6 @@ TEST_F(FaultTest, ACopyCutShortByAFullDiskLeavesSourceAndDestinationAsTheyWere)
     }
 }
 
-// A small tmpfs mounted over a folder for the life of the object: a medium that really fills
-// up. Mounting needs the right to; without it isMounted() is false.
-class SmallMedium {
-public:
-    SmallMedium(const std::string& folder, const char* size) : m_folder(folder)
-    {
-        const std::string options = std::string("size=") + size + ",mode=0700";
-        m_mounted = ::mount("tmpfs", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
-    }
-    ~SmallMedium()
-    {
-        if (m_mounted)
-            ::umount2(m_folder.c_str(), MNT_DETACH);
-    }
-    SmallMedium(const SmallMedium&) = delete;
-    SmallMedium& operator=(const SmallMedium&) = delete;
-    bool isMounted() const { return m_mounted; }
-
-    // Fills the medium up to `leftBytes` of free space with one file of that name.
-    void fillLeaving(const std::string& filler, uint64_t leftBytes) const
-    {
-        const fs::space_info space = fs::space(m_folder);
-        const uint64_t fill = space.available > leftBytes ? space.available - leftBytes : 0;
-        std::string chunk(1 << 16, 'f');
-        FILE* file = std::fopen(filler.c_str(), "wb");
-        for (uint64_t written = 0; file && written < fill; written += chunk.size())
-            std::fwrite(chunk.data(), 1, static_cast<size_t>(std::min<uint64_t>(chunk.size(), fill - written)), file);
-        if (file)
-            std::fclose(file);
-    }
-
-private:
-    std::string m_folder;
-    bool m_mounted { false };
-};
-
 // picture.save and text.save on a medium that is full, or onto a FIFO: the user's old file
 // stays whole (the save goes to a new file beside it that replaces it only when complete),
 // the box says why, the line's run ends there, and the player serves its events on.
@@ -216,7 +181,7 @@ TEST_F(FaultTest, ASaveThatCannotCompleteKeepsTheOldFileAndThePlayerGoesOn)
 
     std::vector<std::unique_ptr<PlayerFolder>> packed;
     std::vector<std::unique_ptr<PlayerFolder>> disks;
-    std::vector<std::unique_ptr<SmallMedium>> media;
+    std::vector<std::unique_ptr<test::SmallMedium>> media;
     std::vector<std::unique_ptr<PlayerRun>> runs;
     std::vector<const Case*> ran;
     std::vector<const PlayerFolder*> ranDisks;
@@ -230,7 +195,7 @@ TEST_F(FaultTest, ASaveThatCannotCompleteKeepsTheOldFileAndThePlayerGoesOn)
             error))
             << error;
         if (row.medium == Medium::FullTmpfs) {
-            auto& medium = *media.emplace_back(std::make_unique<SmallMedium>(disk.root(), "2m"));
+            auto& medium = *media.emplace_back(std::make_unique<test::SmallMedium>(disk.root(), "2m"));
             if (!medium.isMounted()) {
                 std::printf("%s: mounting a tmpfs is not allowed here (%s); row not run\n", row.label, std::strerror(errno));
                 continue;
