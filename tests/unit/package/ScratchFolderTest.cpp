@@ -40,6 +40,29 @@ TEST(ScratchFolder, IsMadeInTheTempFolderAndRemovedWithItsFile)
     EXPECT_TRUE(std::filesystem::is_empty(temp.path()));
 }
 
+// On every platform: a second player's sweep takes the folder a killed player left (its lock
+// file held by no one) and never the folder of a player that runs.
+TEST(ScratchFolder, ASweepTakesALeftFolderAndNeverALivingOne)
+{
+    test::TemporaryFolder temp;
+    const std::filesystem::path left = temp.path() / "autorun-player.leftbehind";
+    std::filesystem::create_directory(left);
+    test::writeFile(left / "tovik_menu.$$$", "[main]\r\n");
+    test::writeFile(left / "player.lock", "1\r\n");
+    ScratchFolder first(temp.withSeparator());
+    ASSERT_TRUE(first.isMade()) << first.failure();
+    first.writeFile("first");
+    EXPECT_FALSE(std::filesystem::exists(left));
+    ScratchFolder second(temp.withSeparator());
+    ASSERT_TRUE(second.isMade()) << second.failure();
+    sweepStaleScratchFolders(temp.withSeparator());
+    EXPECT_EQ(first.readFile(), "first");
+    EXPECT_TRUE(first.holdsFile());
+    first.remove();
+    second.remove();
+    EXPECT_TRUE(std::filesystem::is_empty(temp.path()));
+}
+
 #ifndef _WIN32
 
 std::vector<std::string> namesIn(const std::filesystem::path& folder)
