@@ -130,10 +130,18 @@ void QtWindow::updateColorKey()
     QImage image(size(), QImage::Format_RGB32);
     // A window's own background is not part of what render() draws for it.
     image.fill(colorFromMenu(m_color));
-    render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    // The whole window, whatever shape it has now: render() would otherwise draw only what
+    // the present mask leaves, and put that region's corner, not the window's, at the
+    // image's origin.
+    render(&image, QPoint(), QRegion(rect()), QWidget::DrawChildren | QWidget::IgnoreMask);
     const QRgb key = colorFromMenu(*m_colorKey).rgb();
-    const QBitmap holes = QBitmap::fromImage(image.createMaskFromColor(key, Qt::MaskInColor));
-    setMask(holes);
+    QRegion shape(QBitmap::fromImage(image.createMaskFromColor(key, Qt::MaskInColor)));
+    // An empty mask means no mask at all: a window of nothing but the key colour keeps a
+    // pixel outside itself instead, which leaves all of it see-through.
+    if (shape.isEmpty())
+        shape = QRegion(-1, -1, 1, 1);
+    if (shape != mask())
+        setMask(shape);
 }
 
 bool QtWindow::event(QEvent* event)
