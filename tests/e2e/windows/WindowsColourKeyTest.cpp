@@ -18,17 +18,6 @@ namespace {
 constexpr auto Timeout = std::chrono::seconds(60);
 constexpr const char* Title = "colour-key";
 
-bool waitForPath(const std::filesystem::path& path, std::chrono::milliseconds timeout)
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!std::filesystem::exists(path)) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
-
 enum class Keyed {
     Yes,
     No,
@@ -97,7 +86,7 @@ TEST_P(WindowsColourKey, IsSeeThroughOnlyInItsKeyColourAndItsControlsTakeClicks)
     for (const test::ColourKeyClick& click : test::colourKeyClicks()) {
         SCOPED_TRACE(click.leaves);
         ASSERT_TRUE(test::clickInWindow(display, Title, click.x, click.y));
-        EXPECT_TRUE(waitForPath(folder.path() / click.leaves, Timeout)) << "the click did not reach it";
+        EXPECT_TRUE(test::waitForPath(folder.path() / click.leaves, Timeout)) << "the click did not reach it";
     }
 }
 
