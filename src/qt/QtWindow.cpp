@@ -140,20 +140,32 @@ void QtWindow::updateColorKey()
     // pixel outside itself instead, which leaves all of it see-through.
     if (shape.isEmpty())
         shape = QRegion(-1, -1, 1, 1);
-    if (shape != mask())
-        setMask(shape);
+    const QRegion before = mask();
+    if (shape == before)
+        return;
+    setMask(shape);
+    // Painting was clipped to the shape the window had: what the new one takes in is
+    // painted now.
+    if (!before.isEmpty())
+        update(shape - before);
 }
 
 bool QtWindow::event(QEvent* event)
 {
     const bool handled = QWidget::event(event);
+    switch (event->type()) {
     // An empty caption, or none after a failed start-up, is an empty title bar; the native
     // window is made again when the frame style changes.
-    switch (event->type()) {
     case QEvent::WindowTitleChange:
     case QEvent::WinIdChange:
     case QEvent::Show:
         platform::showEmptyTitleAsEmpty(*this);
+        break;
+    // What was just painted may have moved, shown or hidden the key colour: the shape
+    // follows it, as the system's colour key follows every pixel.
+    case QEvent::UpdateRequest:
+        if (m_colorKey)
+            updateColorKey();
         break;
     default:
         break;

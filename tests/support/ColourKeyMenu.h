@@ -3,7 +3,8 @@
 // A colour-keyed menu window that both players show on a real X server, and what a
 // screenshot of it must show: its red background is the key, so it is a hole through
 // which the screen's black shows, while a green shape, a button and a white label stay.
-// Clicking the button or the label runs its script, which leaves a folder. The objects sit
+// Clicking the button or the label runs its script, which leaves a folder; the button's
+// also shows a blue shape, which must then show and not stay a hole. The objects sit
 // away from the window's corner, so a see-through region that starts at the corner of what
 // the objects cover instead of the window's shows at once.
 
@@ -27,12 +28,13 @@ inline std::string colourKeyMenu(const std::string& windowKeys)
 {
     return "[main]\r\ncaption=colour-key\r\nwindow=2\r\nw=240\r\nh=200\r\ncolor=255\r\ntransparent_color=255\r\n"
         + windowKeys
-        + "obj_count=3\r\n"
+        + "obj_count=4\r\n"
           "[obj_1]\r\ntype=shape\r\nname=green_box\r\nx=40\r\ny=40\r\nw=50\r\nh=50\r\ncolor=65280\r\n"
           "[obj_2]\r\ntype=button\r\nname=go\r\nx=130\r\ny=100\r\nw=90\r\nh=30\r\ncaption=Go\r\n"
-          "run1=create_dir(\"by-button\")\r\n"
+          "run1=create_dir(\"by-button\")\r\nrun2=blue_box.visible=1\r\n"
           "[obj_3]\r\ntype=label\r\nname=note\r\nx=130\r\ny=150\r\nw=90\r\nh=20\r\nauto_size=0\r\n"
-          "color=16777215\r\ncaption=Note\r\nrun1=create_dir(\"by-label\")\r\n";
+          "color=16777215\r\ncaption=Note\r\nrun1=create_dir(\"by-label\")\r\n"
+          "[obj_4]\r\ntype=shape\r\nname=blue_box\r\nx=40\r\ny=120\r\nw=50\r\nh=40\r\ncolor=16711680\r\nvisible=0\r\n";
 }
 
 struct Rgb {
@@ -44,12 +46,14 @@ struct Rgb {
 
 constexpr Rgb keyRed { 255, 0, 0 };
 constexpr Rgb shapeGreen { 0, 255, 0 };
+constexpr Rgb shapeBlue { 0, 0, 255 };
 constexpr Rgb labelWhite { 255, 255, 255 };
 constexpr Rgb screenBlack { 0, 0, 0 };
 
 enum class Seen {
     Hole,   // the screen behind the window, or the key colour where the key is off
-    Green,  // the shape
+    Green,  // the green shape
+    Blue,   // the blue shape
     White,  // the label's background
     Button, // the button's face: neither the key colour nor the screen
 };
@@ -74,6 +78,17 @@ inline const std::vector<Probe>& colourKeyProbes()
         { "the button's face, left of its caption", 138, 115, Seen::Button },
         { "the label's background, right of its caption", 210, 160, Seen::White },
         { "the window's far corner", 235, 195, Seen::Hole },
+        { "the hidden blue shape's place", 65, 140, Seen::Hole },
+    };
+    return probes;
+}
+
+// What shows after the clicks: the shape the button's script has shown.
+inline const std::vector<Probe>& colourKeyProbesAfterClicks()
+{
+    static const std::vector<Probe> probes {
+        { "the blue shape the button showed", 65, 140, Seen::Blue },
+        { "between the objects", 110, 110, Seen::Hole },
     };
     return probes;
 }
@@ -99,6 +114,8 @@ inline bool showsAsExpected(Seen seen, Rgb colour, bool keyed)
         return colour == (keyed ? screenBlack : keyRed);
     case Seen::Green:
         return colour == shapeGreen;
+    case Seen::Blue:
+        return colour == shapeBlue;
     case Seen::White:
         return colour == labelWhite;
     case Seen::Button:
@@ -145,11 +162,22 @@ private:
     std::vector<uint8_t> m_samples;
 };
 
-inline std::string describe(Rgb colour)
+// The probes that `shot` does not show as they must, with what they show instead, the
+// window's client area at (left, top) of the screen; empty when all do.
+inline std::vector<std::string> colourKeyMismatches(
+    const Screenshot& shot, int left, int top, const std::vector<Probe>& probes, bool keyed)
 {
-    std::ostringstream text;
-    text << "rgb(" << colour.red << "," << colour.green << "," << colour.blue << ")";
-    return text.str();
+    std::vector<std::string> mismatches;
+    for (const Probe& probe : probes) {
+        const Rgb colour = shot.at(left + probe.x, top + probe.y);
+        if (showsAsExpected(probe.seen, colour, keyed))
+            continue;
+        std::ostringstream text;
+        text << probe.what << " at (" << probe.x << "," << probe.y << ") shows rgb(" << colour.red << ","
+             << colour.green << "," << colour.blue << ")";
+        mismatches.push_back(text.str());
+    }
+    return mismatches;
 }
 
 }

@@ -17,6 +17,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <random>
@@ -707,36 +708,28 @@ TEST_F(PlayerProcessTest, AColourKeyedWindowIsSeeThroughOnlyInItsKeyColour)
         }
         const bool keyed = row.keyed == Keyed::Yes;
         const std::string shotPath = path("screen.ppm");
-        std::optional<autorun::test::Screenshot> shot;
-        long left = 0;
-        long top = 0;
-        const auto showsAll = [&] {
-            const QString info = server.run("xwininfo", { "-id", window });
-            left = numberAfter(info, "Absolute upper-left X:").value_or(-1);
-            top = numberAfter(info, "Absolute upper-left Y:").value_or(-1);
-            server.run("import", { "-window", "root", "-depth", "8", QString::fromStdString(shotPath) });
-            shot = autorun::test::Screenshot::read(shotPath);
-            if (!shot)
-                return false;
-            for (const autorun::test::Probe& probe : autorun::test::colourKeyProbes()) {
-                if (!autorun::test::showsAsExpected(probe.seen, shot->at(left + probe.x, top + probe.y), keyed))
-                    return false;
-            }
-            return true;
+        // The window has painted, and taken its shape, when every place shows what it must;
+        // the last screenshot tells which do not.
+        const auto expectShows = [&](const std::vector<autorun::test::Probe>& probes) {
+            std::vector<std::string> mismatches { "no screenshot" };
+            until([&] {
+                const QString info = server.run("xwininfo", { "-id", window });
+                const long left = numberAfter(info, "Absolute upper-left X:").value_or(-1);
+                const long top = numberAfter(info, "Absolute upper-left Y:").value_or(-1);
+                server.run("import", { "-window", "root", "-depth", "8", QString::fromStdString(shotPath) });
+                const std::optional<autorun::test::Screenshot> shot = autorun::test::Screenshot::read(shotPath);
+                if (shot)
+                    mismatches = autorun::test::colourKeyMismatches(*shot, static_cast<int>(left), static_cast<int>(top), probes, keyed);
+                return mismatches.empty();
+            });
+            EXPECT_THAT(mismatches, testing::IsEmpty());
         };
-        // The window has painted, and taken its shape, when every place shows what it must.
-        if (!until(showsAll)) {
-            ASSERT_TRUE(shot.has_value()) << "no screenshot";
-            for (const autorun::test::Probe& probe : autorun::test::colourKeyProbes()) {
-                const autorun::test::Rgb seen = shot->at(left + probe.x, top + probe.y);
-                EXPECT_TRUE(autorun::test::showsAsExpected(probe.seen, seen, keyed))
-                    << probe.what << " at (" << probe.x << "," << probe.y << ") shows " << autorun::test::describe(seen);
-            }
-        }
+        expectShows(autorun::test::colourKeyProbes());
         for (const autorun::test::ColourKeyClick& click : autorun::test::colourKeyClicks()) {
             server.run("xdotool", { "mousemove", "--window", window, QString::number(click.x), QString::number(click.y), "click", "1" });
             EXPECT_TRUE(waitForFolder(process, click.leaves)) << click.leaves << " was not left: the click did not reach it";
         }
+        expectShows(autorun::test::colourKeyProbesAfterClicks());
         process.terminate();
         EXPECT_TRUE(process.waitForFinished(10000));
     }

@@ -6,6 +6,7 @@
 #include "WineRunner.h"
 #include "support/ColourKeyMenu.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -52,42 +53,28 @@ TEST_P(WindowsColourKey, IsSeeThroughOnlyInItsKeyColourAndItsControlsTakeClicks)
     // The window has painted, and the system has taken its shape, when every place shows
     // what it must; the last screenshot tells which do not.
     const std::filesystem::path shotPath = folder.path() / "screen.ppm";
-    std::optional<test::Screenshot> shot;
-    std::pair<int, int> origin { 0, 0 };
-    const auto showsAll = [&] {
-        const auto found = test::shownWindowOrigin(display, Title);
-        if (!found || !test::saveScreenshot(display, shotPath))
-            return false;
-        origin = *found;
-        shot = test::Screenshot::read(shotPath.string());
-        if (!shot)
-            return false;
-        for (const test::Probe& probe : test::colourKeyProbes()) {
-            if (!test::showsAsExpected(probe.seen, shot->at(origin.first + probe.x, origin.second + probe.y), keyed))
-                return false;
+    const auto expectShows = [&](const std::vector<test::Probe>& probes) {
+        std::vector<std::string> mismatches { "no screenshot" };
+        const auto deadline = std::chrono::steady_clock::now() + Timeout;
+        while (true) {
+            const auto origin = test::shownWindowOrigin(display, Title);
+            if (origin && test::saveScreenshot(display, shotPath)) {
+                if (const auto shot = test::Screenshot::read(shotPath.string()))
+                    mismatches = test::colourKeyMismatches(*shot, origin->first, origin->second, probes, keyed);
+            }
+            if (mismatches.empty() || std::chrono::steady_clock::now() > deadline)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
-        return true;
+        EXPECT_THAT(mismatches, ::testing::IsEmpty());
     };
-    const auto deadline = std::chrono::steady_clock::now() + Timeout;
-    bool shown = showsAll();
-    while (!shown && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        shown = showsAll();
-    }
-    if (!shown) {
-        ASSERT_TRUE(shot.has_value()) << "no screenshot";
-        for (const test::Probe& probe : test::colourKeyProbes()) {
-            const test::Rgb seen = shot->at(origin.first + probe.x, origin.second + probe.y);
-            EXPECT_TRUE(test::showsAsExpected(probe.seen, seen, keyed))
-                << probe.what << " at (" << probe.x << "," << probe.y << ") shows " << test::describe(seen);
-        }
-    }
-
+    expectShows(test::colourKeyProbes());
     for (const test::ColourKeyClick& click : test::colourKeyClicks()) {
         SCOPED_TRACE(click.leaves);
         ASSERT_TRUE(test::clickInWindow(display, Title, click.x, click.y));
         EXPECT_TRUE(test::waitForPath(folder.path() / click.leaves, Timeout)) << "the click did not reach it";
     }
+    expectShows(test::colourKeyProbesAfterClicks());
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, WindowsColourKey,

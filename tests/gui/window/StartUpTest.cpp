@@ -3,6 +3,7 @@
 #include "model/Colors.h"
 #include "qt/QtColors.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -156,6 +157,28 @@ TEST_F(StartUpTest, TheColourKeysShapeStaysPutWhenItIsTakenAgain)
     object<TShape>("box")->show();
     widget().updateColorKey();
     EXPECT_EQ(widget().mask(), QRegion(50, 40, 30, 20));
+}
+
+// What a script changes once the window is shown takes the shape with it when it is painted:
+// an object shown, moved or hidden shows (and takes clicks) where it is drawn, and nowhere
+// else, as the system's colour key does on Windows.
+TEST_F(StartUpTest, TheColourKeysShapeFollowsWhatIsPainted)
+{
+    menus["menu1"] = "[main]\ncolor=255\nw=200\nh=150\ntransparent=1\ntransparent_color=255\nobj_count=1\n"
+                     "[obj_1]\ntype=shape\nname=box\nx=50\ny=40\nw=30\nh=20\ncolor=65280\nvisible=0\n";
+    startShown();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE((widget().mask() & widget().rect()).isEmpty());
+    TShape& box = *object<TShape>("box");
+    const auto painted = [&](const QRegion& expected) {
+        return QTest::qWaitFor([&] { return widget().mask() == expected; }, 2000);
+    };
+    box.show();
+    EXPECT_TRUE(painted(QRegion(50, 40, 30, 20))) << "shown";
+    box.setBounds({ 100, 90, 30, 20 });
+    EXPECT_TRUE(painted(QRegion(100, 90, 30, 20))) << "moved";
+    box.hide();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (widget().mask() & widget().rect()).isEmpty(); }, 2000)) << "hidden";
 }
 
 }
