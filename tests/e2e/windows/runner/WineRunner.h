@@ -51,6 +51,8 @@ public:
 
     // Ends the program (SIGKILL) and waits for it.
     void kill();
+    // The process Wine runs the program in.
+    pid_t pid() const { return m_pid; }
     // Waits for the program to end by itself: its exit status, or nullopt when it still
     // runs at the deadline.
     std::optional<int> waitForExit(std::chrono::milliseconds timeout);
