@@ -324,8 +324,9 @@ label: 1 to 16 capital letters A-Z, digits and "_" (what ISO 9660 and Joliet bot
 without it the caption of menu1 in that form. The image is the same, byte for byte, for the
 same inputs: every date is SOURCE_DATE_EPOCH, else 2000-01-01, and every owner is root.
 --media and --iso write autorun.sha256 at the medium's root: every file's size and SHA-256
-(sha256sum -c reads it too). With --manifest-key KEY (an Ed25519 private key: openssl genpkey
--algorithm ed25519 -out KEY) its signature goes beside it as autorun.sha256.sig.
+(sha256sum -c reads it too). With --manifest-key KEY, an Ed25519 private key made with
+  openssl genpkey -algorithm ed25519 -out KEY
+its signature goes beside it as autorun.sha256.sig.
 --verify DIR|IMAGE checks a medium against its manifest and names every missing, changed and
 extra file; with --manifest-key KEY (the public key: openssl pkey -in KEY -pubout) it checks
 the signature too. It exits 1 when anything differs.

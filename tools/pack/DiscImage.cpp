@@ -38,10 +38,17 @@ bool isLabelCharacter(char c)
 std::string checkedLabel(const std::string& label)
 {
     const auto wrong = std::find_if_not(label.begin(), label.end(), isLabelCharacter);
-    if (label.empty() || label.size() > LongestLabel || wrong != label.end()) {
-        std::string why = label.empty() ? "it is empty"
-            : label.size() > LongestLabel ? "it has " + std::to_string(label.size()) + " characters"
-                                           : "\"" + std::string(1, *wrong) + "\" is none of them";
+    if (label.empty() || wrong != label.end() || label.size() > LongestLabel) {
+        std::string why = "it is empty";
+        if (wrong != label.end()) {
+            // The whole character, not one byte of its UTF-8 form.
+            auto end = wrong + 1;
+            while (end != label.end() && (static_cast<unsigned char>(*end) & 0xC0) == 0x80)
+                ++end;
+            why = "\"" + std::string(wrong, end) + "\" is none of them";
+        } else if (!label.empty()) {
+            why = "it has " + std::to_string(label.size()) + " characters";
+        }
         raise("--label \"%s\": a disc's label is 1 to 16 of the capital letters A-Z, the digits 0-9 and \"_\" "
               "(ISO 9660 holds no others, and Joliet, which Windows shows, no more than 16); %s",
             { label, why });

@@ -119,7 +119,7 @@ TEST(MediumManifest, ACheckNamesMissingChangedAndExtraFiles)
     std::vector<std::string> described;
     for (const MediumProblem& problem : check.problems)
         described.push_back(describeProblem(problem));
-    EXPECT_EQ(described, (std::vector<std::string> { "changed: sub/changed.bin", "changed: sub/longer.bin", "missing: gone.txt", "extra: sub/new.txt" }));
+    EXPECT_EQ(described, (std::vector<std::string> { "missing: gone.txt", "changed: sub/changed.bin", "changed: sub/longer.bin", "extra: sub/new.txt" }));
     EXPECT_EQ(total, 4u + 16u + 5u + 4u);
     EXPECT_EQ(last, 4u + 16u + 16u);
 
