@@ -7,7 +7,6 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <set>
 
 namespace autorun {
@@ -75,7 +74,8 @@ std::string manifestText(std::vector<ManifestEntry> entries)
 std::vector<ManifestEntry> parseManifest(std::string_view text)
 {
     std::vector<ManifestEntry> entries;
-    std::optional<uint64_t> size;
+    uint64_t size = 0;
+    bool sized = false; // a "# size" line stands before the file's line
     size_t number = 0;
     while (!text.empty()) {
         ++number;
@@ -90,14 +90,15 @@ std::vector<ManifestEntry> parseManifest(std::string_view text)
             if (digits.empty() || digits.size() > 19 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
                 damaged();
             size = std::stoull(std::string(digits));
+            sized = true;
             continue;
         }
         if (line.empty() || line.starts_with('#'))
             continue;
-        if (!size || line.size() < 67 || !isHexDigest(line.substr(0, 64)) || line.substr(64, 2) != "  " || !isMediumPath(line.substr(66)))
+        if (!sized || line.size() < 67 || !isHexDigest(line.substr(0, 64)) || line.substr(64, 2) != "  " || !isMediumPath(line.substr(66)))
             damaged();
-        entries.push_back({ std::string(line.substr(66)), *size, std::string(line.substr(0, 64)) });
-        size.reset();
+        entries.push_back({ std::string(line.substr(66)), size, std::string(line.substr(0, 64)) });
+        sized = false;
     }
     return entries;
 }
