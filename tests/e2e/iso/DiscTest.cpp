@@ -309,3 +309,35 @@ TEST(DiscCommandLine, WrongCombinationsAreUsageErrors)
 
 }
 }
+
+namespace autorun {
+namespace {
+
+TEST(DiscChecks, TheMenusAreCheckedAgainstTheCurrentFolderAndStrictWritesNothing)
+{
+    TemporaryFolder folder;
+    test::writeFile(folder.path() / "menu1.ini", "[main]\ncaption=P\nobj_count=1\n[obj_1]\ntype=picture\nname=p\nfile_name=logo.png\n");
+    fs::create_directories(folder.path() / "disc");
+    const test::Finished warned = pack({ "--iso", "../disc.iso", "../menu1.ini" }, folder.path() / "disc");
+    EXPECT_EQ(warned.exitCode, 0) << warned.out;
+    EXPECT_NE(warned.out.find("logo.png is missing from the current folder"), std::string::npos) << warned.out;
+    EXPECT_TRUE(fs::exists(folder.path() / "disc.iso"));
+    fs::remove(folder.path() / "disc.iso");
+    const test::Finished strict = pack({ "--iso", "../disc.iso", "--strict", "../menu1.ini" }, folder.path() / "disc");
+    EXPECT_EQ(strict.exitCode, 1) << strict.out;
+    EXPECT_NE(strict.out.find("nothing was written"), std::string::npos) << strict.out;
+    EXPECT_FALSE(fs::exists(folder.path() / "disc.iso"));
+    // With the picture there, no warning; the image holds it.
+    test::writeFile(folder.path() / "disc" / "logo.png", "picture");
+    const test::Finished clean = pack({ "--iso", "../disc.iso", "--strict", "../menu1.ini" }, folder.path() / "disc");
+    EXPECT_EQ(clean.exitCode, 0) << clean.out;
+    EXPECT_EQ(clean.out.find("menu1.ini:"), std::string::npos) << clean.out;
+    const test::Finished listing = xorriso({ "-indev", (folder.path() / "disc.iso").string(), "-find", "/logo.png" });
+    EXPECT_NE(listing.out.find("'/logo.png'"), std::string::npos) << listing.out;
+    // Nothing of the run is left beside the image or in the disc's folder.
+    EXPECT_EQ(test::folderNames(folder.path()), (std::vector<std::string> { "disc", "disc.iso", "menu1.ini" }));
+    EXPECT_EQ(test::folderNames(folder.path() / "disc"), (std::vector<std::string> { "logo.png" }));
+}
+
+}
+}
