@@ -68,6 +68,10 @@ std::vector<std::string> shownWindowTitles(const VirtualDisplay& display);
 // window, as no window manager runs); nullopt when none is shown.
 std::optional<std::pair<int, int>> shownWindowSize(const VirtualDisplay& display, const std::string& title);
 
+// The screen position of the outer top-left corner of the shown window titled `title`;
+// nullopt when none is shown.
+std::optional<std::pair<int, int>> shownWindowOrigin(const VirtualDisplay& display, const std::string& title);
+
 // Waits, driven by the X server's events, until a top-level window whose title is `title`
 // (UTF-8; empty: any title) is shown. False when none is by the deadline.
 bool waitForShownWindow(const VirtualDisplay& display, const std::string& title, std::chrono::milliseconds timeout);
@@ -105,7 +109,8 @@ bool pressKeysInWindow(const VirtualDisplay& display, const std::string& title, 
 // deadline.
 bool waitForPath(const std::filesystem::path& path, std::chrono::milliseconds timeout);
 
-// The whole screen as a PNG (ImageMagick's import); false when it failed.
-bool saveScreenshot(const VirtualDisplay& display, const std::filesystem::path& png);
+// The whole screen, 8 bits a channel, in the format the file name's extension names (a PNG,
+// a PPM; ImageMagick's import); false when it failed.
+bool saveScreenshot(const VirtualDisplay& display, const std::filesystem::path& file);
 
 }
