@@ -293,8 +293,12 @@ TEST_F(FaultTest, EverySignalThatEndsThePlayerTakesItsScratchFolderAndTheNextSwe
     };
     const Case cases[] = {
         { "SIGTERM", SIGTERM }, { "SIGQUIT", SIGQUIT }, { "SIGUSR1", SIGUSR1 }, { "SIGUSR2", SIGUSR2 },
-        { "SIGALRM", SIGALRM }, { "SIGXCPU", SIGXCPU }, { "SIGVTALRM", SIGVTALRM }, { "SIGSEGV", SIGSEGV },
-        { "SIGABRT", SIGABRT }, { "SIGRTMIN+5", SIGRTMIN + 5 },
+        { "SIGALRM", SIGALRM }, { "SIGXCPU", SIGXCPU }, { "SIGVTALRM", SIGVTALRM }, { "SIGABRT", SIGABRT },
+        { "SIGRTMIN+5", SIGRTMIN + 5 },
+    // A sanitized player leaves a crash to the sanitizer's own handler.
+#if !defined(__SANITIZE_ADDRESS__)
+        { "SIGSEGV", SIGSEGV },
+#endif
     };
     std::vector<std::unique_ptr<PlayerFolder>> folders;
     std::vector<std::unique_ptr<PlayerRun>> runs;
@@ -331,26 +335,36 @@ TEST_F(FaultTest, EverySignalThatEndsThePlayerTakesItsScratchFolderAndTheNextSwe
     EXPECT_TRUE(scratchFoldersIn(traced).empty()) << ::testing::PrintToString(scratchFoldersIn(traced));
 
     // SIGKILL leaves the folder; the next player of the user takes it away, and leaves
-    // alone the folder of a player that still runs.
+    // alone the folder of a player that still runs. Each folder's lock names its player.
     PlayerFolder shared;
     ASSERT_TRUE(shared.pack({ { "menu1", menu } }, error)) << error;
+    const auto folderOf = [&](pid_t pid) {
+        for (const std::string& name : scratchFoldersIn(shared)) {
+            if (shared.read(name + "/player.lock") == std::to_string(pid) + "\n")
+                return name;
+        }
+        return std::string();
+    };
+    const auto waitForFolderOf = [&](pid_t pid) {
+        for (const auto deadline = std::chrono::steady_clock::now() + 20s;
+             folderOf(pid).empty() && std::chrono::steady_clock::now() < deadline;)
+            std::this_thread::sleep_for(20ms);
+        return folderOf(pid);
+    };
     PlayerRun killed(shared);
     PlayerRun living(shared);
-    ASSERT_TRUE(waitForPath(shared, "alive", 20s)) << killed.stderrText();
-    for (const auto deadline = std::chrono::steady_clock::now() + 20s;
-         scratchFoldersIn(shared).size() < 2 && std::chrono::steady_clock::now() < deadline;)
-        std::this_thread::sleep_for(20ms);
-    ASSERT_EQ(scratchFoldersIn(shared).size(), 2u);
+    const std::string killedFolder = waitForFolderOf(killed.pid());
+    const std::string livingFolder = waitForFolderOf(living.pid());
+    ASSERT_FALSE(killedFolder.empty());
+    ASSERT_FALSE(livingFolder.empty());
     ::kill(killed.pid(), SIGKILL);
     ASSERT_TRUE(killed.waitForExit(10s));
-    EXPECT_EQ(scratchFoldersIn(shared).size(), 2u) << "SIGKILL runs no handler: its folder stays until the next start";
-    fs::remove(shared.path("alive"));
+    EXPECT_TRUE(shared.exists(killedFolder)) << "SIGKILL runs no handler: its folder stays until the next start";
     PlayerRun next(shared);
-    ASSERT_TRUE(waitForPath(shared, "alive", 20s)) << next.stderrText();
-    for (const auto deadline = std::chrono::steady_clock::now() + 20s;
-         scratchFoldersIn(shared).size() != 2 && std::chrono::steady_clock::now() < deadline;)
-        std::this_thread::sleep_for(20ms);
-    EXPECT_EQ(scratchFoldersIn(shared).size(), 2u) << "the killed player's folder is swept, the living one's kept";
+    const std::string nextFolder = waitForFolderOf(next.pid());
+    ASSERT_FALSE(nextFolder.empty()) << next.stderrText();
+    EXPECT_FALSE(shared.exists(killedFolder)) << "the killed player's folder is swept at the next start";
+    EXPECT_TRUE(shared.exists(livingFolder)) << "a living player's folder is kept";
     EXPECT_TRUE(living.running());
     living.stop();
     next.stop();
