@@ -54,13 +54,16 @@ private:
     struct Settings {
         std::optional<bool> wordWrap;
         std::optional<bool> readOnly;
-        ScrollBars scrollBars { ScrollBars::Vertical };
+        ScrollBars scrollBars { ScrollBars::None };
         std::optional<COLORREF> background;
         std::optional<CHARFORMAT2W> format;
         bool hideInactiveSelection { false };
     };
 
     void makeOnFirstNeed() override;
+    // Makes the control, hidden, with the settings it is to have.
+    void makeControl();
+    void remake();
     std::optional<LRESULT> handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void streamIn(std::string_view bytes, UINT format);
     void setWideText(std::wstring_view text);
