@@ -411,4 +411,40 @@ TEST_F(MemoTest, AScriptGivesAndTakesTheBarsOfAShownEditor)
     windowPeer->setVisible(false);
 }
 
+// Keys pressed as the keyboard sends them, each press translated into its character by the
+// message loop: Enter types its new paragraph on the press, and the filters see it there.
+TEST_F(MemoTest, TheEnterKeyReachesTheFilterAsACarriageReturn)
+{
+    windowPeer->setVisible(true);
+    auto& memo = build("w=200\nh=80\n");
+    const HWND editor = handleOf(memo);
+    SetFocus(editor);
+    const auto press = [editor](WPARAM key) {
+        const auto scan = static_cast<LPARAM>(MapVirtualKeyW(static_cast<UINT>(key), MAPVK_VK_TO_VSC));
+        PostMessageW(editor, WM_KEYDOWN, key, 1 | (scan << 16));
+        PostMessageW(editor, WM_KEYUP, key, 1 | (scan << 16) | (1LL << 30) | (1LL << 31));
+        deliverUntil([] { return false; }, 50);
+    };
+    struct Row {
+        KeyPressFilter filter;
+        const char* filterName;
+        const char* typed;
+    };
+    const Row rows[] = {
+        { nullptr, "none", "a\r\nb" },
+        { RichEdit1KeyPress, "one-line", "ab" },
+        { memo_cifKeyPress, "number", "" },
+        { memo_numbKeyPress, "letter", "ab" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.filterName);
+        memo.setText("");
+        editorOf(memo).setKeyPressFilter(row.filter);
+        for (const WPARAM key : { WPARAM { 'A' }, WPARAM { VK_RETURN }, WPARAM { 'B' } })
+            press(key);
+        EXPECT_EQ(memo.text(), row.typed);
+    }
+    windowPeer->setVisible(false);
+}
+
 }

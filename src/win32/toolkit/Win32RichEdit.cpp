@@ -379,7 +379,9 @@ void Win32RichEdit::cut() { SendMessageW(handle(), WM_CUT, 0, 0); }
 void Win32RichEdit::paste() { SendMessageW(handle(), WM_PASTE, 0, 0); }
 
 // Characters typed reach the filter, Enter and Backspace too; the Ctrl combinations are the
-// editor's commands (copy, paste, select all).
+// editor's commands (copy, paste, select all). The editor types a new paragraph on the Enter
+// key's press, before its carriage return arrives as a character: the press goes through the
+// filter as that character, and the character that follows it is not filtered again.
 std::optional<LRESULT> Win32RichEdit::handleMessage(UINT message, WPARAM wParam, LPARAM)
 {
     if (message == menuWindowShowing) {
@@ -387,10 +389,24 @@ std::optional<LRESULT> Win32RichEdit::handleMessage(UINT message, WPARAM wParam,
             makeOnFirstNeed();
         return 0;
     }
-    if (message != WM_CHAR || !m_filter)
+    if ((message != WM_CHAR && message != WM_KEYDOWN) || !m_filter)
         return std::nullopt;
-    const wchar_t typed = static_cast<wchar_t>(wParam);
     const bool command = GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0;
+    if (message == WM_KEYDOWN) {
+        m_enter = EnterKey::None;
+        if (wParam != VK_RETURN || command)
+            return std::nullopt;
+        char key = '\r';
+        m_filter(*this, key);
+        m_enter = key == 0 ? EnterKey::Discarded : EnterKey::Kept;
+        return key == 0 ? std::optional<LRESULT>(0) : std::nullopt;
+    }
+    const wchar_t typed = static_cast<wchar_t>(wParam);
+    if (typed == L'\r' && m_enter != EnterKey::None) {
+        const bool discarded = m_enter == EnterKey::Discarded;
+        m_enter = EnterKey::None;
+        return discarded ? std::optional<LRESULT>(0) : std::nullopt;
+    }
     if (typed == 0x7F || command)
         return std::nullopt;
     const std::string bytes = menuTextFromWide(std::wstring_view(&typed, 1));

@@ -70,6 +70,10 @@ private:
 
     const Win32Window& m_window;
     KeyPressFilter m_filter { nullptr };
+    // What the filter made of the Enter key pressed last, whose carriage return follows as a
+    // character: the key itself already types the new paragraph.
+    enum class EnterKey { None, Kept, Discarded };
+    EnterKey m_enter { EnterKey::None };
     Settings m_settings;
     // Whether the control is to be seen once made; a new control is.
     bool m_shown { true };
