@@ -146,7 +146,14 @@ public:
         m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
         m_netWmName = atom(m_connection, "_NET_WM_NAME");
     }
-    ~XConnection() { xcb_disconnect(m_connection); }
+    // xcb_flush only hands the requests to the socket: a server that reads the hang-up
+    // first drops what it had not read yet, a close request among them. A reply proves
+    // that every request before it was read.
+    ~XConnection()
+    {
+        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+        xcb_disconnect(m_connection);
+    }
     XConnection(const XConnection&) = delete;
     XConnection& operator=(const XConnection&) = delete;
 
@@ -479,6 +486,42 @@ bool clickInWindow(const VirtualDisplay& display, const std::string& title, int 
     return waitFor(spawn(argv, { .folder = {}, .environment = withVariables(processEnvironment(), { "DISPLAY=" + display.name() }) }),
                std::chrono::seconds(30))
         == 0;
+}
+
+namespace {
+
+bool xdotoolInWindow(const VirtualDisplay& display, const std::string& title, std::vector<std::string> action)
+{
+    std::vector<std::string> argv { "xdotool", "search", "--onlyvisible", "--name", "^" + title + "$", "windowfocus", "--sync", "%1" };
+    argv.insert(argv.end(), action.begin(), action.end());
+    return waitFor(spawn(argv, { .folder = {}, .environment = withVariables(processEnvironment(), { "DISPLAY=" + display.name() }) }),
+               std::chrono::seconds(30))
+        == 0;
+}
+
+}
+
+bool typeInWindow(const VirtualDisplay& display, const std::string& title, const std::string& text)
+{
+    return xdotoolInWindow(display, title, { "type", "--delay", "30", text });
+}
+
+bool pressKeysInWindow(const VirtualDisplay& display, const std::string& title, const std::vector<std::string>& keys)
+{
+    std::vector<std::string> action { "key", "--delay", "30" };
+    action.insert(action.end(), keys.begin(), keys.end());
+    return xdotoolInWindow(display, title, action);
+}
+
+bool waitForPath(const std::filesystem::path& path, std::chrono::milliseconds timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    while (!std::filesystem::exists(path)) {
+        if (Clock::now() > deadline)
+            return false;
+        usleep(20'000);
+    }
+    return true;
 }
 
 bool saveScreenshot(const VirtualDisplay& display, const std::filesystem::path& png)

@@ -90,6 +90,19 @@ std::optional<int> closeAndWaitForExit(const VirtualDisplay& display, WineProgra
 // such window is shown or xdotool fails.
 bool clickInWindow(const VirtualDisplay& display, const std::string& title, int x, int y);
 
+// Types `text` into the shown window titled `title` through the X server's test extension
+// (xdotool), as from a real keyboard; `keys` names keys instead (xdotool's key names, e.g.
+// "Return", "Tab"). False when no such window is shown or xdotool fails.
+// Only for the tests of tests/e2e/windows/typing, which run alone: all programs of one Wine
+// prefix share one Windows desktop, whatever X display they are on, and the desktop gives
+// the keys to its foreground window, which may be another test's program.
+bool typeInWindow(const VirtualDisplay& display, const std::string& title, const std::string& text);
+bool pressKeysInWindow(const VirtualDisplay& display, const std::string& title, const std::vector<std::string>& keys);
+
+// Waits until `path` exists (a file or folder a program's script makes); false at the
+// deadline.
+bool waitForPath(const std::filesystem::path& path, std::chrono::milliseconds timeout);
+
 // The whole screen as a PNG (ImageMagick's import); false when it failed.
 bool saveScreenshot(const VirtualDisplay& display, const std::filesystem::path& png);
 
