@@ -337,4 +337,45 @@ inline const std::vector<MenuCase>& menuCases()
     return cases;
 }
 
+// The menu cases that end in an error box, on both players: the box stays up, its text holds
+// `boxText`, and the files are as listed once it shows. The runners end the players.
+struct BoxCase {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::string menu; // menu1, the only one
+    std::string boxText;
+    std::vector<ExpectedPath> expected;
+};
+
+inline const std::vector<BoxCase>& boxCases()
+{
+    static const std::string junk = "this is no sound at all, only bytes\r\n";
+    static const std::vector<BoxCase> cases {
+        { "junk-beep",
+            { { "junk.wav", junk } },
+            "[main]\r\ncaption=junk-beep\r\nrun1=beep(\"junk.wav\")\r\nrun2=create_dir(\"after\")\r\n",
+            "Cannot open file \"junk.wav\". Unrecognized audio format",
+            { { "after", false, std::nullopt } } },
+        // The click sound is played from under the program folder: its path opens the text.
+        { "junk-click-sound",
+            { { "junk.wav", junk } },
+            "[main]\r\ncaption=junk-click-sound\r\nobj_count=1\r\nrun1=btn_go.click\r\nrun2=create_dir(\"after\")\r\n"
+            "[obj_1]\r\ntype=button\r\nname=btn_go\r\nw=80\r\nh=24\r\nmusic=junk.wav\r\nrun1=create_dir(\"clicked\")\r\n",
+            "junk.wav\". Unrecognized audio format",
+            { { "clicked", false, std::nullopt }, { "after", false, std::nullopt } } },
+        // Music that cannot be opened ends the start: the start script never runs.
+        { "junk-music",
+            { { "junk.mp3", junk } },
+            "[main]\r\ncaption=junk-music\r\nmusic=junk.mp3\r\nrun1=create_dir(\"after\")\r\n",
+            "junk.mp3\". Unrecognized audio format",
+            { { "after", false, std::nullopt } } },
+        { "text-as-midi-music",
+            { { "tune.mid", junk } },
+            "[main]\r\ncaption=text-as-midi-music\r\nmusic=tune.mid\r\nrun1=create_dir(\"after\")\r\n",
+            "tune.mid\". Not a MIDI file",
+            { { "after", false, std::nullopt } } },
+    };
+    return cases;
+}
+
 }

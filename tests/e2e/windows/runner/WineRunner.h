@@ -41,10 +41,18 @@ std::vector<std::string> wineEnvironment(const VirtualDisplay& display);
 
 // A Windows program started under Wine in `folder`; killed, if still running, with the
 // object.
+// WindowTexts::Traced: Wine traces every text the program gives a window of its own (a
+// title, a message box's text, a button's caption), which windowTexts() reads back.
+enum class WindowTexts {
+    Untraced,
+    Traced,
+};
+
 class WineProgram {
 public:
     WineProgram(const VirtualDisplay& display, const std::filesystem::path& program,
-        const std::filesystem::path& folder, const std::vector<std::string>& arguments = {});
+        const std::filesystem::path& folder, const std::vector<std::string>& arguments = {},
+        WindowTexts texts = WindowTexts::Untraced);
     ~WineProgram();
     WineProgram(const WineProgram&) = delete;
     WineProgram& operator=(const WineProgram&) = delete;
@@ -54,10 +62,17 @@ public:
     // Waits for the program to end by itself: its exit status, or nullopt when it still
     // runs at the deadline.
     std::optional<int> waitForExit(std::chrono::milliseconds timeout);
+    // The texts the program has given its windows so far, in order, as UTF-8; empty unless
+    // started with WindowTexts::Traced.
+    std::vector<std::string> windowTexts() const;
 
 private:
     pid_t m_pid { -1 };
+    std::filesystem::path m_trace;
 };
+
+// Waits until some text the program gave a window contains `part`; false at the deadline.
+bool waitForWindowText(const WineProgram& program, const std::string& part, std::chrono::milliseconds timeout);
 
 // The titles (UTF-8) of the top-level windows shown on the display.
 std::vector<std::string> shownWindowTitles(const VirtualDisplay& display);
