@@ -314,6 +314,19 @@ inline const std::vector<MenuCase>& menuCases()
             {
                 { "back-\xd0\x9c\xd0\xb8\xd1\x80 \xd0\xb8 beta-10", true, std::nullopt },
             } },
+        // A program that cannot be started is a silent failure of the shell on both players:
+        // nothing is shown and the script goes on.
+        { "programs-that-cannot-start",
+            { { "readme.txt", "text" } },
+            { { "menu1",
+                "[main]\r\ncaption=programs-that-cannot-start\r\n"
+                "run1=execute_with(\"no-such-program\",\"x\")\r\nrun2=execute_with(\"missing\\setup.exe\",\"/s\")\r\n"
+                "run3=execute(\"no-such-program\")\r\nrun4=execute(\"missing\\setup.exe\")\r\n"
+                "run5=create_dir(\"went-on\")\r\nrun6=close\r\n" } },
+            {
+                { "went-on", true, std::nullopt },
+                { "readme.txt", true, "text" },
+            } },
         { "memo-lines-and-fonts",
             { { "two.txt", "one\r\ntwo\r\n" } },
             { { "menu1",
