@@ -49,6 +49,39 @@ inline std::string bitmap24(int width, int height)
     return bmp.bytes;
 }
 
+// A PNG of 8-bit RGB without an alpha channel, every pixel `rgb` but the bottom-left one,
+// `corner` (0xRRGGBB); its image data stored without compression.
+inline std::string rgbPng(int width, int height, uint32_t rgb, uint32_t corner)
+{
+    std::string raw;
+    for (int y = 0; y < height; ++y) {
+        raw += '\0'; // no filter
+        for (int x = 0; x < width; ++x) {
+            const uint32_t colour = x == 0 && y == height - 1 ? corner : rgb;
+            raw += static_cast<char>(colour >> 16);
+            raw += static_cast<char>((colour >> 8) & 0xFF);
+            raw += static_cast<char>(colour & 0xFF);
+        }
+    }
+    uint32_t a = 1;
+    uint32_t b = 0;
+    for (const char c : raw) {
+        a = (a + static_cast<unsigned char>(c)) % 65521;
+        b = (b + a) % 65521;
+    }
+    ByteWriter deflated;
+    deflated.u8(0x78).u8(0x01).u8(0x01).le16(static_cast<uint32_t>(raw.size())).le16(static_cast<uint32_t>(~raw.size() & 0xFFFF));
+    deflated.text(raw).be32((b << 16) | a);
+    ByteWriter png;
+    png.text(std::string_view("\x89PNG\r\n\x1A\n", 8));
+    ByteWriter header;
+    header.be32(static_cast<uint32_t>(width)).be32(static_cast<uint32_t>(height)).u8(8).u8(2).u8(0).u8(0).u8(0);
+    hostile::chunk(png, "IHDR", header.bytes);
+    hostile::chunk(png, "IDAT", deflated.bytes);
+    hostile::chunk(png, "IEND", "");
+    return png.bytes;
+}
+
 inline const std::vector<MenuCase>& menuCases()
 {
     static const std::vector<MenuCase> cases {
@@ -387,6 +420,81 @@ inline const std::vector<BoxCase>& boxCases()
             "[main]\r\ncaption=text-as-midi-music\r\nmusic=tune.mid\r\nrun1=create_dir(\"after\")\r\n",
             "tune.mid\". Not a MIDI file",
             { { "after", false, std::nullopt } } },
+    };
+    return cases;
+}
+
+// The menu cases that judge what the window shows and what clicks do, on both players, each
+// on a display of its own: the window titled with the case's name shows at its size, the
+// pixels at the points given (window coordinates) have their colours, and each click in
+// turn leaves its folder. The window has no frame, so its corner is its client area's.
+struct ScreenPixel {
+    int x;
+    int y;
+    uint32_t rgb; // 0xRRGGBB
+    const char* what;
+};
+struct ScreenClick {
+    int x;
+    int y;
+    std::string leaves;
+};
+struct ScreenCase {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::string menu; // menu1, the only one; its caption is the case's name
+    int width;
+    int height;
+    std::vector<ScreenPixel> pixels;
+    std::vector<ScreenClick> clicks; // an empty `leaves`: the click leaves nothing
+    std::vector<ExpectedPath> expected; // once the clicks are done
+};
+
+inline const std::vector<ScreenCase>& screenCases()
+{
+    static const std::vector<ScreenCase> cases {
+        // The pointer starts over the middle of the screen, which is the window's middle:
+        // no object lies there, so none shows its hot look.
+        { "objects-drawn",
+            { { "dot.bmp", bitmap24(4, 4) }, { "glyph.png", rgbPng(8, 8, 0xFF0000, 0x0000FF) }, { "short.txt", "hi" } },
+            "[main]\r\ncaption=objects-drawn\r\nwindow=2\r\nw=240\r\nh=180\r\ncolor=255\r\nobj_count=5\r\n"
+            "[options]\r\nColor=65535\r\n"
+            "[obj_1]\r\ntype=shape\r\nname=shp_box\r\nx=10\r\ny=10\r\nw=40\r\nh=40\r\ncolor=65280\r\npen_color=65280\r\n"
+            "[obj_2]\r\ntype=label\r\nname=lbl_bar\r\nx=70\r\ny=10\r\nw=40\r\nh=20\r\nauto_size=0\r\ncolor=16711680\r\n"
+            // An 8 by 8 glyph in the middle of the face, its bottom-left colour see-through.
+            "[obj_3]\r\ntype=button\r\nname=btn_go\r\nx=160\r\ny=10\r\nw=70\r\nh=30\r\npic=glyph.png\r\n"
+            "[obj_4]\r\ntype=picture\r\nname=pic_dot\r\nx=10\r\ny=130\r\nw=40\r\nh=40\r\nstretch=1\r\nfile_name=dot.bmp\r\n"
+            // No scroll_bars key: a memo with a short text shows no bar.
+            "[obj_5]\r\ntype=memo\r\nname=mem_note\r\nx=150\r\ny=110\r\nw=80\r\nh=60\r\ncolor=8454143\r\nfile_name=short.txt\r\n",
+            240, 180,
+            {
+                { 120, 90, 0xFF0000, "the window's colour" },
+                { 30, 30, 0x00FF00, "the shape's fill" },
+                { 90, 20, 0x0000FF, "the label's background" },
+                { 165, 35, 0xFFFF00, "the button's face" },
+                { 194, 22, 0xFF0000, "the button's glyph" },
+                { 191, 28, 0xFFFF00, "the glyph's bottom-left pixel, see-through" },
+                { 30, 150, 0x0000FF, "the stretched picture" },
+                { 190, 140, 0xFFFF80, "the memo's background" },
+                { 224, 140, 0xFFFF80, "the memo's right edge, where a vertical bar would be" },
+                { 190, 164, 0xFFFF80, "the memo's bottom edge, where a horizontal bar would be" },
+            },
+            {},
+            {} },
+        { "objects-clicked",
+            { { "dot.bmp", bitmap24(4, 4) } },
+            "[main]\r\ncaption=objects-clicked\r\nwindow=2\r\nw=240\r\nh=180\r\nobj_count=4\r\n"
+            "[obj_1]\r\ntype=button\r\nname=btn_go\r\nx=10\r\ny=10\r\nw=80\r\nh=30\r\ncaption=Go\r\nrun1=create_dir(\"by-button-$self$\")\r\n"
+            "[obj_2]\r\ntype=label\r\nname=lbl_go\r\nx=10\r\ny=60\r\nw=80\r\nh=20\r\nauto_size=0\r\ncaption=Label\r\n"
+            "run1=create_dir(\"by-label-$self$\")\r\n"
+            "[obj_3]\r\ntype=picture\r\nname=pic_go\r\nx=10\r\ny=100\r\nw=40\r\nh=40\r\nstretch=1\r\nfile_name=dot.bmp\r\n"
+            "run1=create_dir(\"by-picture-$self$\")\r\n"
+            // A shape runs nothing: the click on it leaves no folder, the next one's does.
+            "[obj_4]\r\ntype=shape\r\nname=shp_dead\r\nx=150\r\ny=10\r\nw=40\r\nh=40\r\nrun1=create_dir(\"by-shape\")\r\n",
+            240, 180,
+            {},
+            { { 170, 30, "" }, { 50, 25, "by-button-btn_go" }, { 40, 70, "by-label-lbl_go" }, { 30, 120, "by-picture-pic_go" } },
+            { { "by-shape", false, std::nullopt } } },
     };
     return cases;
 }

@@ -206,6 +206,20 @@ public:
         return std::pair<int, int> { reply->width, reply->height };
     }
 
+    // The colour 0xRRGGBB of a pixel of the window; nullopt when the server gives none (a
+    // point outside the window).
+    std::optional<uint32_t> pixel(xcb_window_t window, int x, int y)
+    {
+        const auto cookie = xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, static_cast<int16_t>(x),
+            static_cast<int16_t>(y), 1, 1, ~0u);
+        std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(xcb_get_image_reply(m_connection, cookie, nullptr), &std::free);
+        if (!reply || xcb_get_image_data_length(reply.get()) < 4)
+            return std::nullopt;
+        const uint8_t* data = xcb_get_image_data(reply.get());
+        // Xvfb's 24-bit visual: blue, green, red, padding.
+        return static_cast<uint32_t>(data[2]) << 16 | static_cast<uint32_t>(data[1]) << 8 | data[0];
+    }
+
     // Asks the window to close through the window manager's protocol.
     void sendDelete(xcb_window_t window)
     {
@@ -513,6 +527,16 @@ std::optional<std::pair<int, int>> shownWindowSize(const VirtualDisplay& display
     for (const auto& [window, shown] : connection.shownWindows()) {
         if (shown == title)
             return connection.size(window);
+    }
+    return std::nullopt;
+}
+
+std::optional<uint32_t> pixelInWindow(const VirtualDisplay& display, const std::string& title, int x, int y)
+{
+    XConnection connection(display);
+    for (const auto& [window, shown] : connection.shownWindows()) {
+        if (shown == title)
+            return connection.pixel(window, x, y);
     }
     return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include "support/BuiltPrograms.h"
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -88,6 +89,12 @@ bool waitForShownWindow(const VirtualDisplay& display, const std::string& title,
 // Waits until no top-level window titled `title` is shown any more (a killed program's
 // window goes when the X server has seen its connection close). False at the deadline.
 bool waitUntilNoWindowShown(const VirtualDisplay& display, const std::string& title, std::chrono::milliseconds timeout);
+
+// The colour (0xRRGGBB) of the pixel at (x, y) of the shown window titled `title`, counted
+// from the window's top-left corner (Wine draws a frame inside it; a frameless menu window's
+// corner is its client area's); nullopt when no such window is shown. Another window over
+// it would give that window's pixel: one window per display.
+std::optional<uint32_t> pixelInWindow(const VirtualDisplay& display, const std::string& title, int x, int y);
 
 // Asks the window titled `title` to close, as its close button does (WM_DELETE_WINDOW,
 // which Wine hands to the program as WM_CLOSE). False when no such window is shown.
