@@ -434,10 +434,14 @@ struct ScreenPixel {
     uint32_t rgb; // 0xRRGGBB
     const char* what;
 };
-struct ScreenClick {
+// A click at (x, y), then the text typed and the keys pressed (xdotool's names), then the
+// folder that must appear; an empty `leaves`: the step leaves nothing.
+struct ScreenStep {
     int x;
     int y;
     std::string leaves;
+    std::string typed {};
+    std::vector<std::string> keys {};
 };
 struct ScreenCase {
     std::string name;
@@ -446,8 +450,11 @@ struct ScreenCase {
     int width;
     int height;
     std::vector<ScreenPixel> pixels;
-    std::vector<ScreenClick> clicks; // an empty `leaves`: the click leaves nothing
-    std::vector<ExpectedPath> expected; // once the clicks are done
+    std::vector<ScreenStep> steps;
+    std::vector<ExpectedPath> expected; // once the steps are done
+    // Typing cases run alone: the programs of one Wine prefix share one Windows desktop,
+    // whose foreground window takes the keys.
+    bool types { false };
 };
 
 inline const std::vector<ScreenCase>& screenCases()
@@ -495,6 +502,21 @@ inline const std::vector<ScreenCase>& screenCases()
             {},
             { { 170, 30, "" }, { 50, 25, "by-button-btn_go" }, { 40, 70, "by-label-lbl_go" }, { 30, 120, "by-picture-pic_go" } },
             { { "by-shape", false, std::nullopt } } },
+        // Keys typed into memos with filters: the one-line filter drops Enter, the number
+        // filter keeps a leading minus, digits and one comma.
+        { "memos-typed",
+            {},
+            "[main]\r\ncaption=memos-typed\r\nwindow=2\r\nw=240\r\nh=180\r\nobj_count=3\r\n"
+            "run1=mem_line.editor=true\r\nrun2=mem_number.editor.function=true\r\n"
+            "[obj_1]\r\ntype=memo\r\nname=mem_line\r\nx=10\r\ny=10\r\nw=200\r\nh=40\r\n"
+            "[obj_2]\r\ntype=memo\r\nname=mem_number\r\nx=10\r\ny=60\r\nw=200\r\nh=40\r\n"
+            "[obj_3]\r\ntype=button\r\nname=btn_keep\r\nx=10\r\ny=130\r\nw=100\r\nh=30\r\ncaption=Keep\r\n"
+            "run1=create_dir(\"typed-mem_line.text-mem_number.text\")\r\n",
+            240, 180,
+            {},
+            { { 100, 30, "", {}, { "a", "Return", "b" } }, { 100, 80, "", {}, { "minus", "1", "x", "2", "comma", "3", "comma", "4" } }, { 60, 145, "typed-ab--12,34" } },
+            {},
+            true },
     };
     return cases;
 }
