@@ -49,6 +49,24 @@ inline std::string bitmap24(int width, int height)
     return bmp.bytes;
 }
 
+// A bottom-up 24-bit bitmap, every pixel `rgb` but the bottom-left one, `corner`
+// (0xRRGGBB).
+inline std::string rgbBitmap(int width, int height, uint32_t rgb, uint32_t corner)
+{
+    const int rowBytes = (width * 3 + 3) / 4 * 4;
+    const auto pixelBytes = static_cast<uint32_t>(rowBytes * height);
+    ByteWriter bmp;
+    bmp.text("BM").le32(54 + pixelBytes).le32(0).le32(54).text(hostile::dibHeader(width, height, 24, 0, pixelBytes, 0));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint32_t colour = x == 0 && y == 0 ? corner : rgb;
+            bmp.u8(colour & 0xFF).u8((colour >> 8) & 0xFF).u8(colour >> 16);
+        }
+        bmp.zeros(static_cast<size_t>(rowBytes - width * 3));
+    }
+    return bmp.bytes;
+}
+
 // A PNG of 8-bit RGB without an alpha channel, every pixel `rgb` but the bottom-left one,
 // `corner` (0xRRGGBB); its image data stored without compression.
 inline std::string rgbPng(int width, int height, uint32_t rgb, uint32_t corner)
@@ -415,6 +433,19 @@ inline const std::vector<BoxCase>& boxCases()
             "[main]\r\ncaption=junk-music\r\nmusic=junk.mp3\r\nrun1=create_dir(\"after\")\r\n",
             "junk.mp3\". Unrecognized audio format",
             { { "after", false, std::nullopt } } },
+        // The script's own boxes wait too; the line after a box runs once it is closed.
+        { "message-info",
+            {},
+            "[main]\r\ncaption=message-info\r\nrun1=v_n=calc(\"6*7\")\r\nrun2=message_info(\"Answer v_n, ready\")\r\n"
+            "run3=create_dir(\"after\")\r\n",
+            "Answer 42, ready",
+            { { "after", false, std::nullopt } } },
+        { "message-warning-expanded-twice",
+            {},
+            "[main]\r\ncaption=message-warning-expanded-twice\r\nrun1=v_a=v_b\r\nrun2=v_b=deep\r\n"
+            "run3=message_warning(\"Now v_a\")\r\nrun4=create_dir(\"after\")\r\n",
+            "Now deep",
+            { { "after", false, std::nullopt } } },
         { "text-as-midi-music",
             { { "tune.mid", junk } },
             "[main]\r\ncaption=text-as-midi-music\r\nmusic=tune.mid\r\nrun1=create_dir(\"after\")\r\n",
@@ -502,6 +533,40 @@ inline const std::vector<ScreenCase>& screenCases()
             {},
             { { 170, 30, "" }, { 50, 25, "by-button-btn_go" }, { 40, 70, "by-label-lbl_go" }, { 30, 120, "by-picture-pic_go" } },
             { { "by-shape", false, std::nullopt } } },
+        // Objects over one another and their see-through looks: each lets what lies below
+        // show where the menu says it does, and nowhere else.
+        { "objects-layered",
+            { { "key.bmp", rgbBitmap(8, 8, 0xFF00FF, 0x000000) }, { "dot.bmp", bitmap24(4, 4) } },
+            "[main]\r\ncaption=objects-layered\r\nwindow=2\r\nw=240\r\nh=180\r\ncolor=0\r\nobj_count=8\r\n"
+            // A wide green panel under the others.
+            "[obj_1]\r\ntype=shape\r\nname=shp_panel\r\nx=0\r\ny=0\r\nw=240\r\nh=60\r\ncolor=65280\r\npen_color=255\r\npen_w=4\r\n"
+            "[obj_2]\r\ntype=label\r\nname=lbl_clear\r\nx=20\r\ny=20\r\nw=40\r\nh=20\r\nauto_size=0\r\ntransparent=1\r\ncolor=16711680\r\n"
+            "[obj_3]\r\ntype=label\r\nname=lbl_solid\r\nx=70\r\ny=20\r\nw=40\r\nh=20\r\nauto_size=0\r\ncolor=16711680\r\n"
+            "[obj_4]\r\ntype=button\r\nname=btn_flat\r\nx=120\r\ny=15\r\nw=50\r\nh=30\r\nflat=1\r\n"
+            // Magenta with a black bottom-left corner, black see-through: magenta shows, and
+            // the panel where the corner is.
+            "[obj_5]\r\ntype=picture\r\nname=pic_key\r\nx=180\r\ny=10\r\nw=8\r\nh=8\r\ntransparent=1\r\nfile_name=key.bmp\r\n"
+            "[obj_6]\r\ntype=shape\r\nname=shp_ring\r\nx=20\r\ny=80\r\nw=60\r\nh=60\r\nshape=circle\r\ncolor=16776960\r\npen_color=65535\r\npen_w=3\r\n"
+            "[obj_7]\r\ntype=picture\r\nname=pic_centre\r\nx=100\r\ny=80\r\nw=40\r\nh=40\r\ncenter=1\r\nfile_name=dot.bmp\r\n"
+            "[obj_8]\r\ntype=label\r\nname=lbl_hidden\r\nx=160\r\ny=80\r\nw=40\r\nh=40\r\nauto_size=0\r\nvisible=0\r\ncolor=16711680\r\n",
+            240, 180,
+            {
+                { 2, 30, 0xFF0000, "the panel's outline" },
+                { 10, 30, 0x00FF00, "the panel's fill" },
+                { 40, 30, 0x00FF00, "the panel through a transparent label" },
+                { 90, 30, 0x0000FF, "a solid label over the panel" },
+                { 145, 30, 0x00FF00, "the panel through a flat button" },
+                { 184, 12, 0xFF00FF, "a keyed picture's own colour" },
+                { 180, 17, 0x00FF00, "the panel through a keyed picture's key colour" },
+                { 50, 110, 0x00FFFF, "a circle's fill" },
+                { 50, 81, 0xFFFF00, "a circle's outline at its top" },
+                { 22, 82, 0x000000, "the window outside a circle's corner" },
+                { 120, 100, 0x0000FF, "a centred picture's middle" },
+                { 102, 82, 0x000000, "the window around a centred small picture" },
+                { 180, 100, 0x000000, "the window where a hidden label is" },
+            },
+            {},
+            {} },
         // Keys typed into memos with filters: the one-line filter drops Enter, the number
         // filter keeps a leading minus, digits and one comma.
         { "memos-typed",
