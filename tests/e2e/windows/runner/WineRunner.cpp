@@ -220,6 +220,16 @@ public:
         return static_cast<uint32_t>(data[2]) << 16 | static_cast<uint32_t>(data[1]) << 8 | data[0];
     }
 
+    std::optional<std::pair<int, int>> origin(xcb_window_t window)
+    {
+        const auto cookie = xcb_translate_coordinates(m_connection, window, m_root, 0, 0);
+        std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> reply(
+            xcb_translate_coordinates_reply(m_connection, cookie, nullptr), &std::free);
+        if (!reply)
+            return std::nullopt;
+        return std::pair<int, int> { reply->dst_x, reply->dst_y };
+    }
+
     // Asks the window to close through the window manager's protocol.
     void sendDelete(xcb_window_t window)
     {
@@ -521,14 +531,30 @@ std::optional<int> WineProgram::waitForExit(std::chrono::milliseconds timeout)
     return status;
 }
 
-std::optional<std::pair<int, int>> shownWindowSize(const VirtualDisplay& display, const std::string& title)
+namespace {
+
+// What `read` (a member of XConnection) tells of the shown window titled `title`.
+std::optional<std::pair<int, int>> readShownWindow(const VirtualDisplay& display, const std::string& title,
+    std::optional<std::pair<int, int>> (XConnection::*read)(xcb_window_t))
 {
     XConnection connection(display);
     for (const auto& [window, shown] : connection.shownWindows()) {
         if (shown == title)
-            return connection.size(window);
+            return (connection.*read)(window);
     }
     return std::nullopt;
+}
+
+}
+
+std::optional<std::pair<int, int>> shownWindowSize(const VirtualDisplay& display, const std::string& title)
+{
+    return readShownWindow(display, title, &XConnection::size);
+}
+
+std::optional<std::pair<int, int>> shownWindowOrigin(const VirtualDisplay& display, const std::string& title)
+{
+    return readShownWindow(display, title, &XConnection::origin);
 }
 
 std::optional<uint32_t> pixelInWindow(const VirtualDisplay& display, const std::string& title, int x, int y)
@@ -652,9 +678,9 @@ bool waitForPath(const std::filesystem::path& path, std::chrono::milliseconds ti
     return true;
 }
 
-bool saveScreenshot(const VirtualDisplay& display, const std::filesystem::path& png)
+bool saveScreenshot(const VirtualDisplay& display, const std::filesystem::path& file)
 {
-    return waitFor(spawn({ "import", "-display", display.name(), "-window", "root", png.string() }, {}), std::chrono::seconds(30)) == 0;
+    return waitFor(spawn({ "import", "-display", display.name(), "-window", "root", "-depth", "8", file.string() }, {}), std::chrono::seconds(30)) == 0;
 }
 
 }
