@@ -465,14 +465,17 @@ struct ScreenPixel {
     uint32_t rgb; // 0xRRGGBB
     const char* what;
 };
-// A click at (x, y), then the text typed and the keys pressed (xdotool's names), then the
-// folder that must appear; an empty `leaves`: the step leaves nothing.
+// A click at (x, y) (with `hover`, the pointer moved there only), then the text typed and
+// the keys pressed (xdotool's names), then the folder that must appear (an empty `leaves`:
+// the step leaves nothing) and the pixels that must show.
 struct ScreenStep {
     int x;
     int y;
     std::string leaves;
     std::string typed {};
     std::vector<std::string> keys {};
+    bool hover { false };
+    std::vector<ScreenPixel> pixels {};
 };
 struct ScreenCase {
     std::string name;
@@ -566,6 +569,29 @@ inline const std::vector<ScreenCase>& screenCases()
                 { 180, 100, 0x000000, "the window where a hidden label is" },
             },
             {},
+            {} },
+        // The pointer over a button shows its hot colour, and the flat button its edge;
+        // away, the face and the window show again.
+        { "buttons-hovered",
+            {},
+            "[main]\r\ncaption=buttons-hovered\r\nwindow=2\r\nw=240\r\nh=180\r\ncolor=255\r\nobj_count=2\r\n"
+            "[options]\r\nColor=65535\r\nHotTrackColor=16711935\r\nLightColor=16777215\r\nShadowColor=0\r\n"
+            "[obj_1]\r\ntype=button\r\nname=btn_raised\r\nx=20\r\ny=20\r\nw=100\r\nh=40\r\n"
+            "[obj_2]\r\ntype=button\r\nname=btn_flat\r\nx=20\r\ny=100\r\nw=100\r\nh=40\r\nflat=1\r\n",
+            240, 180,
+            {
+                { 70, 40, 0xFFFF00, "the raised button's face" },
+                { 70, 59, 0x000000, "the raised button's shadow edge" },
+                { 70, 120, 0xFF0000, "the window through the flat button" },
+                { 20, 120, 0xFF0000, "no edge on the flat button" },
+            },
+            {
+                { 70, 40, "", {}, {}, true, { { 70, 40, 0xFF00FF, "the hot raised button" } } },
+                { 70, 120, "", {}, {}, true,
+                    { { 70, 120, 0xFF00FF, "the hot flat button" }, { 20, 120, 0xFFFFFF, "the hot flat button's light edge" },
+                        { 70, 40, 0xFFFF00, "the raised button's face again" } } },
+                { 200, 170, "", {}, {}, true, { { 70, 120, 0xFF0000, "the window through the flat button again" } } },
+            },
             {} },
         // Keys typed into memos with filters: the one-line filter drops Enter, the number
         // filter keeps a leading minus, digits and one comma.

@@ -55,24 +55,34 @@ inline std::string hex(uint32_t rgb)
     return text;
 }
 
+// Each pixel is looked at until it has its colour or PaintTimeout has passed.
+inline void expectPixels(const VirtualDisplay& display, const std::string& title, const std::vector<ScreenPixel>& pixels)
+{
+    for (const ScreenPixel& pixel : pixels) {
+        const auto deadline = std::chrono::steady_clock::now() + PaintTimeout;
+        std::optional<uint32_t> seen = pixelInWindow(display, title, pixel.x, pixel.y);
+        while (seen != pixel.rgb && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            seen = pixelInWindow(display, title, pixel.x, pixel.y);
+        }
+        EXPECT_EQ(seen ? hex(*seen) : "none", hex(pixel.rgb)) << pixel.what << " at " << pixel.x << "," << pixel.y;
+    }
+}
+
 // What both players must show and do; the window is being shown and the player runs.
 inline void expectScreen(const VirtualDisplay& display, const PreparedCase& prepared)
 {
     const ScreenCase& row = prepared.row;
     ASSERT_TRUE(waitForShownWindow(display, row.name, Timeout)) << "shown: " << ::testing::PrintToString(shownWindowTitles(display));
     EXPECT_EQ(shownWindowSize(display, row.name), (std::pair<int, int> { row.width, row.height }));
-    for (const ScreenPixel& pixel : row.pixels) {
-        const auto deadline = std::chrono::steady_clock::now() + PaintTimeout;
-        std::optional<uint32_t> seen = pixelInWindow(display, row.name, pixel.x, pixel.y);
-        while (seen != pixel.rgb && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            seen = pixelInWindow(display, row.name, pixel.x, pixel.y);
-        }
-        EXPECT_EQ(seen ? hex(*seen) : "none", hex(pixel.rgb)) << pixel.what << " at " << pixel.x << "," << pixel.y;
-    }
+    expectPixels(display, row.name, row.pixels);
     for (const ScreenStep& step : row.steps) {
         SCOPED_TRACE("step at " + std::to_string(step.x) + "," + std::to_string(step.y));
-        ASSERT_TRUE(clickInWindow(display, row.name, step.x, step.y));
+        if (step.hover) {
+            ASSERT_TRUE(moveInWindow(display, row.name, step.x, step.y));
+        } else {
+            ASSERT_TRUE(clickInWindow(display, row.name, step.x, step.y));
+        }
         if (!step.typed.empty()) {
             ASSERT_TRUE(typeInWindow(display, row.name, step.typed));
         }
@@ -82,6 +92,7 @@ inline void expectScreen(const VirtualDisplay& display, const PreparedCase& prep
         if (!step.leaves.empty()) {
             EXPECT_TRUE(waitForPath(prepared.folder.path() / step.leaves, Timeout)) << step.leaves;
         }
+        expectPixels(display, row.name, step.pixels);
     }
     for (const ExpectedPath& expected : row.expected)
         EXPECT_EQ(std::filesystem::exists(prepared.folder.path() / expected.path), expected.exists) << expected.path;

@@ -632,6 +632,15 @@ bool waitUntilNoWindowShown(const VirtualDisplay& display, const std::string& ti
     return waitForWindowState(display, title, Shown::No, timeout);
 }
 
+bool moveInWindow(const VirtualDisplay& display, const std::string& title, int x, int y)
+{
+    const std::vector<std::string> argv { "xdotool", "search", "--onlyvisible", "--name", "^" + title + "$", "mousemove",
+        "--window", "%1", std::to_string(x), std::to_string(y) };
+    return waitFor(spawn(argv, { .folder = {}, .environment = withVariables(processEnvironment(), { "DISPLAY=" + display.name() }) }),
+               std::chrono::seconds(30))
+        == 0;
+}
+
 bool clickInWindow(const VirtualDisplay& display, const std::string& title, int x, int y)
 {
     // --sync is not given: a window that is not shown fails at once instead of waiting.

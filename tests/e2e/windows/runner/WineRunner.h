@@ -118,6 +118,10 @@ std::optional<int> closeAndWaitForExit(const VirtualDisplay& display, WineProgra
 // such window is shown or xdotool fails.
 bool clickInWindow(const VirtualDisplay& display, const std::string& title, int x, int y);
 
+// Moves the pointer to (x, y) inside the shown window titled `title`, as clickInWindow does,
+// and clicks nothing. False when no such window is shown or xdotool fails.
+bool moveInWindow(const VirtualDisplay& display, const std::string& title, int x, int y);
+
 // Types `text` into the shown window titled `title` through the X server's test extension
 // (xdotool), as from a real keyboard; `keys` names keys instead (xdotool's key names, e.g.
 // "Return", "Tab"). False when no such window is shown or xdotool fails.
