@@ -570,6 +570,26 @@ inline const std::vector<ScreenCase>& screenCases()
             },
             {},
             {} },
+        // Where a figure and a scaled picture lie in their object's rectangle.
+        { "figures-and-pictures-placed",
+            { { "wide.bmp", bitmap24(4, 2) } },
+            "[main]\r\ncaption=figures-and-pictures-placed\r\nwindow=2\r\nw=240\r\nh=180\r\ncolor=0\r\nobj_count=4\r\n"
+            "[obj_1]\r\ntype=shape\r\nname=shp_square\r\nx=10\r\ny=10\r\nw=80\r\nh=40\r\nshape=square\r\ncolor=65280\r\npen_color=65280\r\n"
+            "[obj_2]\r\ntype=shape\r\nname=shp_round\r\nx=110\r\ny=10\r\nw=80\r\nh=40\r\nshape=roundrect\r\ncolor=65280\r\npen_color=65280\r\n"
+            "[obj_3]\r\ntype=picture\r\nname=pic_fit\r\nx=10\r\ny=70\r\nw=40\r\nh=40\r\nstretch=1\r\nproportional=1\r\nfile_name=wide.bmp\r\n"
+            "[obj_4]\r\ntype=picture\r\nname=pic_fill\r\nx=70\r\ny=70\r\nw=40\r\nh=40\r\nstretch=1\r\nfile_name=wide.bmp\r\n",
+            240, 180,
+            {
+                { 15, 30, 0x000000, "the window beside a square in a wide rectangle" },
+                { 50, 30, 0x00FF00, "the middle of the square" },
+                { 110, 10, 0x000000, "the window at a rounded rectangle's corner" },
+                { 150, 30, 0x00FF00, "the rounded rectangle's middle" },
+                { 30, 75, 0x0000FF, "a wide picture scaled to fit, at its top" },
+                { 30, 105, 0x000000, "the window under a picture scaled to fit" },
+                { 90, 105, 0x0000FF, "a stretched picture fills its object" },
+            },
+            {},
+            {} },
         // The pointer over a button shows its hot colour, and the flat button its edge;
         // away, the face and the window show again.
         { "buttons-hovered",
