@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,16 +32,6 @@ std::string packed(const test::TemporaryFolder& folder, const std::string& menu)
         folder.path());
     EXPECT_EQ(result.exitCode, 0) << result.err;
     return folder.file("autorun.exe");
-}
-
-bool waitForPath(const fs::path& path, std::chrono::milliseconds timeout)
-{
-    for (const auto deadline = std::chrono::steady_clock::now() + timeout; std::chrono::steady_clock::now() < deadline;) {
-        if (fs::exists(path))
-            return true;
-        std::this_thread::sleep_for(50ms);
-    }
-    return fs::exists(path);
 }
 
 std::vector<std::string> copiesIn(const fs::path& folder)
@@ -84,8 +75,14 @@ TEST(WindowsFileFaults, ASaveOnAFullMediumKeepsTheOldFile)
         test::writeFile(disk.file(row.saved), old);
         medium.fillLeaving(disk.file("filler"), 64 * 1024);
         test::WineProgram run(display, program, disk.path());
-        EXPECT_TRUE(waitForPath(disk.path() / "alive", ExitTimeout)) << "no timer ran in the error box";
-        EXPECT_FALSE(run.waitForExit(500ms).has_value()) << "the player ended instead of showing its box";
+        std::optional<int> ended;
+        for (const auto deadline = std::chrono::steady_clock::now() + ExitTimeout;
+             !ended && !fs::exists(disk.path() / "alive") && std::chrono::steady_clock::now() < deadline;)
+            ended = run.waitForExit(50ms);
+        EXPECT_TRUE(fs::exists(disk.path() / "alive")) << "no timer ran in the error box";
+        if (!ended)
+            ended = run.waitForExit(500ms);
+        EXPECT_FALSE(ended.has_value()) << "the player ended (" << ended.value_or(0) << ") instead of showing its box";
         run.kill();
         const std::string now = test::readFile(disk.file(row.saved));
         EXPECT_TRUE(now == old) << row.saved << " now holds " << now.size() << " bytes";
@@ -131,9 +128,19 @@ TEST(WindowsFileFaults, TheNextStartSweepsTheScratchFolderOfAKilledPlayer)
     const std::string mark = folder.path().filename().string();
     const fs::path killed = temp / ("autorun-player.killed-" + mark);
     const fs::path young = temp / ("autorun-player.young-" + mark);
-    for (const fs::path& planted : { killed, young }) {
-        fs::create_directory(planted);
-        test::writeFile(planted / "tovik_menu.$$$", "[main]\r\n");
+    // Whatever the test's end, nothing planted stays in the prefix.
+    struct Planted {
+        std::vector<fs::path> folders;
+        ~Planted()
+        {
+            std::error_code ignored;
+            for (const fs::path& folder : folders)
+                fs::remove_all(folder, ignored);
+        }
+    } planted { { killed, young } };
+    for (const fs::path& folder : planted.folders) {
+        fs::create_directory(folder);
+        test::writeFile(folder / "tovik_menu.$$$", "[main]\r\n");
     }
     test::writeFile(killed / "player.lock", "1\r\n");
 
@@ -143,7 +150,6 @@ TEST(WindowsFileFaults, TheNextStartSweepsTheScratchFolderOfAKilledPlayer)
     EXPECT_TRUE(fs::exists(folder.path() / "after"));
     EXPECT_FALSE(fs::exists(killed));
     EXPECT_TRUE(fs::exists(young / "tovik_menu.$$$"));
-    fs::remove_all(young);
 }
 
 }
