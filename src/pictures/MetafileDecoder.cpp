@@ -278,14 +278,14 @@ QImage decodeWmf(const QByteArray& data)
 {
     if (!isWellFormedWmf(data) || !wmfDecoderProblem().empty())
         return {};
-    return drawIsolated([&data] { return renderSvg(svgWithEscapedText(wmfToSvg(wmfWithUtf8Text(data))), placeableWmfSize(data)); });
+    return drawIsolatedWithinAllowance([&data] { return renderSvg(svgWithEscapedText(wmfToSvg(wmfWithUtf8Text(data))), placeableWmfSize(data)); });
 }
 
 QImage decodeEmf(const QByteArray& data)
 {
     if (!isWellFormedEmf(data) || !emfDecoderProblem().empty())
         return {};
-    return drawIsolated([&data] { return renderSvg(emfToSvg(data), emfFrameSize(data)); });
+    return drawIsolatedWithinAllowance([&data] { return renderSvg(emfToSvg(data), emfFrameSize(data)); });
 }
 
 }

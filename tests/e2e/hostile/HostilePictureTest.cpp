@@ -60,6 +60,8 @@ TEST(HostilePictures, HostileFilesFailWithTheirErrorsAndThePlayerStaysSmallAndAl
         { { "gif of a 5000x5000 screen and 60 frames", "frames.gif", pictures::gifOfOnePixelFrames(5000, 5000, 60),
               "type=picture\nname=p\nfile_name=%s\nw=50\nh=50\nstretch=1\n" + stopAfterABit, "", "" }, Special::None },
         { { "mng with IHDR 10289164x48", "wide.mng", pictures::mngClaiming(10289164, 48), "type=picture\nname=p\nfile_name=%s\n", "", "MNG image is not valid" }, Special::None },
+        { { "mng whose TERM repeats a frame of no delay for ever", "term.mng", pictures::mngLoopingWithoutDelay(0x7FFFFFFF),
+              "type=picture\nname=p\nfile_name=%s\n", "", "MNG image is not valid" }, Special::None },
         { { "emf with a 4x4 RLE8 bitmap claiming 32768x32768", "rle.emf", pictures::emfBitmapClaiming(32768, 32768),
               "type=picture\nname=p\nfile_name=%s\n", "", "Metafile is not valid" }, Special::None },
         { { "wmf DIBSTRETCHBLT of width 1073741828", "wide.wmf", pictures::wmfStretchingBitmap(1073741828, 1, std::string(64, '\x7F')),
