@@ -13,6 +13,8 @@ std::optional<std::chrono::milliseconds> allowanceLeft;
 
 void setIsolatedDecodeAllowance(std::optional<std::chrono::milliseconds> allowance) { allowanceLeft = allowance; }
 
+std::optional<std::chrono::milliseconds> isolatedDecodeAllowance() { return allowanceLeft; }
+
 QImage drawIsolatedWithinAllowance(const std::function<QImage()>& draw)
 {
     if (!allowanceLeft)

@@ -22,6 +22,8 @@ QImage drawIsolated(const std::function<QImage()>& draw, std::chrono::millisecon
 // lifts it. A menu's start is given one, so that pictures that each stay within their own
 // limit cannot together keep its window away.
 void setIsolatedDecodeAllowance(std::optional<std::chrono::milliseconds> allowance);
+// What is left of it; none when none is set.
+std::optional<std::chrono::milliseconds> isolatedDecodeAllowance();
 
 // drawIsolated within what is left of the allowance, which its time is taken from: a null
 // image at once when the allowance is spent.

@@ -3,7 +3,34 @@
 #include "pictures/Picture.h"
 #include "qt/QtToolkit.h"
 
+#include <QBitmap>
+
 namespace autorun {
+
+namespace {
+
+// Glyphs without their own transparency take the colour of their lower-left pixel as
+// see-through, as the platform's glyph bitmaps do.
+QPixmap maskedPixmap(const QImage& image)
+{
+    if (image.isNull())
+        return {};
+    if (image.hasAlphaChannel())
+        return QPixmap::fromImage(image);
+    QPixmap pixmap = QPixmap::fromImage(image);
+    const QRgb key = image.pixel(0, image.height() - 1);
+    pixmap.setMask(QBitmap::fromImage(image.createMaskFromColor(key, Qt::MaskInColor)));
+    return pixmap;
+}
+
+}
+
+const QPixmap& QtGlyph::pixmap() const
+{
+    if (m_pixmap.isNull())
+        m_pixmap = maskedPixmap(m_image);
+    return m_pixmap;
+}
 
 void QtGlyph::save(std::string_view menuPath) const
 {

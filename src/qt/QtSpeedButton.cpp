@@ -8,7 +8,6 @@
 #include "qt/QtToolkit.h"
 #include "qt/QtWindow.h"
 
-#include <QBitmap>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -17,20 +16,6 @@ namespace autorun {
 namespace {
 
 constexpr int glyphSpacing = 4;
-
-// Glyphs without their own transparency take the colour of their lower-left pixel as
-// see-through, as the platform's glyph bitmaps do.
-QPixmap maskedPixmap(const QImage& image)
-{
-    if (image.isNull())
-        return {};
-    if (image.hasAlphaChannel())
-        return QPixmap::fromImage(image);
-    QPixmap pixmap = QPixmap::fromImage(image);
-    const QRgb key = image.pixel(0, image.height() - 1);
-    pixmap.setMask(QBitmap::fromImage(image.createMaskFromColor(key, Qt::MaskInColor)));
-    return pixmap;
-}
 
 }
 
@@ -53,7 +38,7 @@ const QPixmap& QtSpeedButton::glyphPixmap()
     if (m_glyphSource != m_model.glyph()) {
         m_glyphSource = m_model.glyph();
         const auto* glyph = dynamic_cast<const QtGlyph*>(m_glyphSource.get());
-        m_glyph = glyph ? maskedPixmap(glyph->image()) : QPixmap();
+        m_glyph = glyph ? glyph->pixmap() : QPixmap();
     }
     return m_glyph;
 }
