@@ -37,6 +37,8 @@ public:
     int frameDelay(int frame) const { return m_frames.empty() ? 0 : m_frames[static_cast<size_t>(frame)].delay; }
 
     Size size() const override { return { m_width, m_height }; }
+    // The still picture and the frames kept besides it.
+    uint64_t pixelBytes() const override { return PictureData::pixelBytes() * (1 + m_frames.size()); }
     void save(std::string_view menuPath) const override;
 
     Transparency transparency() const { return m_transparency; }

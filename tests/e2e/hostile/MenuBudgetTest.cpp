@@ -13,7 +13,6 @@
 #include <iterator>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -105,16 +104,13 @@ TEST(MenuBudget, ObjectsShareOnePictureAndAllPicturesStayBelowTheWindowsBound)
         runs.push_back(std::make_unique<PlayerRun>(*folder));
         ASSERT_TRUE(runs.back()->started());
     }
-    // Every player either ends or reaches its box, however loaded the machine.
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
-    for (bool settled = false; !settled && std::chrono::steady_clock::now() < deadline;) {
-        settled = true;
-        for (size_t i = 0; i < runs.size(); ++i) {
-            if (runs[i]->running())
-                settled = settled && !rows[i].error.empty() && memoryHoldsUtf16(runs[i]->pid(), rows[i].error).value_or(false);
-        }
-        std::this_thread::sleep_for(100ms);
+    std::vector<PlayerRun*> all;
+    std::vector<std::string> errors;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        all.push_back(runs[i].get());
+        errors.push_back(rows[i].error);
     }
+    waitUntilSettled(all, errors, 60s);
     for (size_t i = 0; i < runs.size(); ++i) {
         const Row& row = rows[i];
         SCOPED_TRACE(row.label);
@@ -130,12 +126,7 @@ TEST(MenuBudget, ObjectsShareOnePictureAndAllPicturesStayBelowTheWindowsBound)
         ASSERT_TRUE(run.running()) << "the player ended: signal " << run.signal() << ", exit " << run.exitCode() << "\n"
                                    << run.stderrText();
         EXPECT_FALSE(folders[i]->exists("after"));
-        const std::optional<bool> shown = memoryHoldsUtf16(run.pid(), row.error);
-        if (shown) {
-            EXPECT_TRUE(*shown) << "no box holds \"" << row.error << "\"";
-        } else {
-            std::printf("the player's memory cannot be read: its box is not checked\n");
-        }
+        expectBoxHolds(run, row.error);
         run.stop();
     }
 }
