@@ -1,5 +1,6 @@
-// Budgets per menu, not per picture: many objects that show one large picture share it, and
-// many large pictures together stop at the bound on the pictures a window holds. Each menu
+// Budgets per menu, not per picture: many objects that show one large picture share it, many
+// large pictures together stop at the bound on the pictures a window holds, and many slow
+// metafiles together at the start's allowance of time. Each menu
 // runs in its own real player, side by side, whose memory is watched through /proc.
 #include "HostilePlayer.h"
 #include "support/HostilePictures.h"
@@ -82,11 +83,20 @@ TEST(MenuBudget, ObjectsShareOnePictureAndAllPicturesStayBelowTheWindowsBound)
         photos.emplace_back("photo" + std::to_string(k) + ".png", photo);
         photoSections += pictureSection(k, "photo" + std::to_string(k) + ".png", "w=50\nh=50\nstretch=1\n");
     }
+    const std::string slow = pictures::emfPathReaching(100000, 200);
+    std::vector<std::pair<std::string, std::string>> slowMetafiles;
+    std::string slowSections;
+    for (int k = 1; k <= 50; ++k) {
+        slowMetafiles.emplace_back("slow" + std::to_string(k) + ".emf", slow);
+        slowSections += pictureSection(k, "slow" + std::to_string(k) + ".emf", "w=50\nh=50\nstretch=1\n");
+    }
     const Row rows[] = {
         { "one 5790x5790 png shown by 16 objects", { { "large.png", large } }, sharedSections(16, "large.png"), 16, "", maxSharedRssKiB },
         { "one 5000x5000 gif of 60 frames shown by 8 objects", { { "frames.gif", pictures::gifOfOnePixelFrames(5000, 5000, 60) } },
             sharedSections(8, "frames.gif"), 8, "", maxSharedRssKiB },
         { "24 pngs of 4096x4096", photos, photoSections, 24, "Out of memory", maxBoundRssKiB },
+        // Each takes a second or two, within its own limit; 50 of them took over a minute.
+        { "50 slow emfs", slowMetafiles, slowSections, 50, "Metafile is not valid", maxSharedRssKiB },
     };
     std::vector<std::unique_ptr<PlayerFolder>> folders;
     std::vector<std::unique_ptr<PlayerRun>> runs;
@@ -115,7 +125,8 @@ TEST(MenuBudget, ObjectsShareOnePictureAndAllPicturesStayBelowTheWindowsBound)
         const Row& row = rows[i];
         SCOPED_TRACE(row.label);
         PlayerRun& run = *runs[i];
-        std::printf("%s: %s, peak RSS %ld KiB\n", row.label, run.running() ? "error box" : "closed", run.peakRssKiB());
+        std::printf("%s: %s after %lld ms, peak RSS %ld KiB\n", row.label, run.running() ? "error box" : "closed",
+            static_cast<long long>(run.runTime().count()), run.peakRssKiB());
         EXPECT_LT(run.peakRssKiB(), row.maxRssKiB);
         if (row.error.empty()) {
             ASSERT_FALSE(run.running()) << "the menu did not carry on to its end";
