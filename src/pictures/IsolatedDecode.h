@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pictures/DecodeBudget.h"
+#include "pictures/formats/DecodeBudget.h"
 
 #include <QImage>
 

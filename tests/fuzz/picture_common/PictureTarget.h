@@ -8,7 +8,7 @@
 // beyond the decode budget, or a load or a frame that holds the process past the budget's
 // time (a timeout, which would hold the window) is a finding.
 #include "core/Exception.h"
-#include "pictures/DecodeBudget.h"
+#include "pictures/formats/DecodeBudget.h"
 #include "pictures/Picture.h"
 
 #include <QGuiApplication>
