@@ -4,6 +4,7 @@
 #include "InputFile.h"
 #include "MediaFiles.h"
 #include "PackedPlayer.h"
+#include "WindowsProgram.h"
 
 #include "core/Cp1251.h"
 #include "core/Exception.h"
@@ -36,8 +37,7 @@ void layOutWindowsMedia(const Options& options, std::ostream& out, std::ostream&
     const std::string player = playerOf(options);
     const std::vector<MenuEntry> menus = menusOf(options);
     const std::string inf = autorunInfOf(mediumLabel(options, menus));
-    std::string packed(withoutPackage(readInputFile(player)));
-    packed += menuPackageOf(menus);
+    const std::string packed = packedPlayerOf(options, readInputFile(player), menus, errors);
 
     const fs::path root = options.mediaFolder;
     std::error_code error;
