@@ -17,8 +17,10 @@ void findPluginsBesidePlayer()
         return;
     const std::filesystem::path plugins = std::filesystem::path(own).parent_path() / "plugins";
     std::error_code error;
+    // The bundle's plugins only: Qt's own folder on the machine holds plugins built against
+    // the machine's libraries (a desktop's theme), not the bundle's.
     if (std::filesystem::is_directory(plugins, error))
-        QCoreApplication::addLibraryPath(QFile::decodeName(QByteArray::fromStdString(plugins.string())));
+        QCoreApplication::setLibraryPaths({ QFile::decodeName(QByteArray::fromStdString(plugins.string())) });
 }
 
 }

@@ -24,15 +24,17 @@ struct PluginKind {
     std::initializer_list<std::string_view> prefixes; // empty: every plugin of the folder
 };
 
+// The GL integrations (xcbglintegrations, wayland-graphics-integration-client and the
+// platform libqwayland-egl.so) are left out: they would open the machine's graphics driver,
+// which is built against the machine's C library, not the bundled one; the player's widgets
+// draw into shared memory without them.
 const PluginKind PluginKinds[] = {
-    { "platforms", { "libqxcb.so", "libqwayland", "libqoffscreen.so", "libqminimal.so" } },
+    { "platforms", { "libqxcb.so", "libqwayland-generic.so", "libqoffscreen.so", "libqminimal.so" } },
     { "imageformats", {} },
-    { "xcbglintegrations", {} },
     { "platforminputcontexts", {} },
     { "iconengines", {} },
     { "wayland-shell-integration", {} },
     { "wayland-decoration-client", {} },
-    { "wayland-graphics-integration-client", {} },
 };
 
 bool isWanted(const PluginKind& kind, const std::string& fileName)

@@ -10,16 +10,19 @@ constexpr std::string_view LauncherScript = R"SCRIPT(#!/bin/sh
 # Starts the autorun menu of this medium; written by autorun-pack --media. Desktops run it
 # as ./autorun where the medium can run programs, and as "sh autorun.sh" where it cannot.
 #
-# The packed player, the libraries it needs and Qt's plugins are in .autorun-lib beside
-# this script; the player finds them through its own run path and qt.conf, so nothing of
-# the bundle leaks into the programs that the menu starts. FAT and exFAT sticks are mounted
-# without execute bits, but unless the mount is noexec the system's dynamic loader can still
-# map the player's code, so the player starts in place through the loader. Only a medium
-# that cannot map code at all (noexec) gets the bundle copied to a private temporary folder,
-# run from there and removed when the player exits; a copy that a killed launcher left
-# behind is removed by the next start. Either way the medium's root is the current folder,
-# so the menu's relative paths point at the medium, and the temporary folder that works is
-# the player's TMPDIR.
+# The packed player, the libraries it needs down to the C library and its dynamic loader,
+# and Qt's plugins are in .autorun-lib beside this script. The player is always started
+# through the bundled loader, which takes every library from the bundle and nothing from
+# the machine (no /lib, no /usr/lib, no loader cache), so the medium starts on any Linux of
+# the same processor, however old or new its C library; the programs that the menu starts
+# run as the machine's own, with nothing of the bundle in their environment. FAT and exFAT
+# sticks are mounted without execute bits: there the bundled loader alone is copied to a
+# private temporary folder and started from there, and it maps the player and its
+# libraries from the medium. Only a medium that cannot map code at all (noexec) gets the
+# whole bundle copied. A copy is removed when the player exits, and one that a killed
+# launcher left behind is removed by the next start. Either way the medium's root is the
+# current folder, so the menu's relative paths point at the medium, and the temporary
+# folder that works is the player's TMPDIR.
 #
 # AUTORUN_ASSUME_NOEXEC=1 takes the copying path on any medium; it is a testing aid.
 
@@ -38,10 +41,11 @@ root=$(cd -P -- "${here:-/}" && pwd -P && echo .) || exit 1
 root=${root%??}
 bundle=$root/.autorun-lib
 player=$bundle/autorun-player
+# Relative to the bundle, wherever it is.
 loader=@LOADER@
 
 # Only the bundle's own files are run or have their mode set: a link could lead to any file.
-for item in "$bundle" "$player" "$bundle/probe"; do
+for item in "$bundle" "$player" "$bundle/probe" "$bundle/$loader"; do
     if [ -L "$item" ]; then
         echo "autorun: $item is a symbolic link, which autorun-pack never lays out; not started" >&2
         exit 1
@@ -74,11 +78,7 @@ if [ "${AUTORUN_ASSUME_NOEXEC:-}" != 1 ]; then
         fi
     done
     if can_run "$bundle"; then
-        exec "$player" "$@"
-    fi
-    # --verify maps the player as starting it would, which a noexec mount refuses.
-    if [ -n "$loader" ] && [ -f "$loader" ] && "$loader" --verify "$player" >/dev/null 2>&1; then
-        exec "$loader" "$player" "$@"
+        exec "$bundle/$loader" --inhibit-cache "$player" "$@"
     fi
 fi
 
@@ -139,13 +139,22 @@ sweep_stale() {
     done
 }
 
-# Copies the bundle but the soundfont, which is only read and stays on the medium. A failure
-# (a full folder) keeps the first line of the reason only, for the one message below.
-copy_bundle() {
+# Copies the loader, which must run from a folder that can run programs. A failure (a full
+# folder) keeps the first line of the reason only, for the one message below.
+copy_loader() {
     if ! cp -- "$bundle/probe" "$copy/probe" 2>/dev/null || ! chmod 700 "$copy/probe" || ! can_run "$copy"; then
         reason="$base cannot run programs"
         return 1
     fi
+    if ! mkdir -p -- "$copy/${loader%/*}" || ! failure=$(cp -- "$bundle/$loader" "$copy/$loader" 2>&1) || ! chmod 700 "$copy/$loader"; then
+        reason=${failure:-"$base cannot take a copy"}
+        reason=${reason%%"$newline"*}
+        return 1
+    fi
+}
+
+# Copies the rest of the bundle but the soundfont, which is only read and stays on the medium.
+copy_bundle() {
     for item in "$bundle"/* "$bundle"/.[!.]*; do
         if [ ! -e "$item" ] && [ ! -L "$item" ]; then
             continue
@@ -162,6 +171,7 @@ copy_bundle() {
 
 # /tmp itself is noexec on some systems, and a folder may be full: take the first that works.
 reason=
+start=
 for base in "${TMPDIR:-/tmp}" "${XDG_RUNTIME_DIR:-}" "${HOME:-}/.cache"; do
     if ! usable_base "$base"; then
         continue
@@ -173,8 +183,16 @@ for base in "${TMPDIR:-/tmp}" "${XDG_RUNTIME_DIR:-}" "${HOME:-}/.cache"; do
     }
     chmod 700 "$copy"
     echo "$$" >"$copy/.in-use"
-    if copy_bundle; then
-        break
+    if copy_loader; then
+        # --verify maps the player as starting it would, which a noexec mount refuses.
+        if [ "${AUTORUN_ASSUME_NOEXEC:-}" != 1 ] && "$copy/$loader" --verify "$player" >/dev/null 2>&1; then
+            start=$player
+            break
+        fi
+        if copy_bundle; then
+            start=$copy/autorun-player
+            break
+        fi
     fi
     remove_copy
 done
@@ -184,9 +202,8 @@ if [ -z "$copy" ]; then
 fi
 TMPDIR=$base
 export TMPDIR
-chmod 700 "$copy/autorun-player"
 
-"$copy/autorun-player" "$@" &
+"$copy/$loader" --inhibit-cache "$start" "$@" &
 player_pid=$!
 echo "$$ $player_pid" >"$copy/.in-use"
 wait "$player_pid"

@@ -3,6 +3,7 @@
 #include "AutorunInf.h"
 #include "InputFile.h"
 #include "MediaFiles.h"
+#include "MediaLicenses.h"
 #include "PackedPlayer.h"
 #include "WindowsProgram.h"
 
@@ -47,9 +48,10 @@ void layOutWindowsMedia(const Options& options, std::ostream& out, std::ostream&
     // The player first: an autorun.inf must never name a program that is not there yet.
     const uint64_t bytes = writeMediaFile((root / WindowsPlayerName).string(), packed, FileKind::Program);
     writeMediaFile((root / "autorun.inf").string(), inf, FileKind::Data);
+    writeMediaLicenses(root.string(), LicensedPlatform::Windows, {}, errors);
 
     out << "autorun-pack: laid out " << root.string() << " for Windows: " << WindowsPlayerName << ' ' << megabytes(bytes)
-        << ", autorun.inf\n";
+        << ", autorun.inf, " << MediaLicenseFolder << "/\n";
     warnAboutNames(menus, errors);
 }
 

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <csignal>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -261,6 +262,58 @@ TEST_F(Media, TheFolderHoldsTheLauncherAndTheBundle)
         EXPECT_FALSE(file.is_symlink()) << file.path();
 }
 
+// Each library, plugin and font the bundle carries has its package's copyright file beside
+// it on the medium, and the medium carries the project's licence.
+TEST_F(Media, TheMediumCarriesTheNoticesOfWhatItBundles)
+{
+    const fs::path bundle = laidOut() / ".autorun-lib";
+    const fs::path licenses = laidOut() / "licenses";
+    EXPECT_EQ(test::readFile(licenses / "autorun-menu.txt"), test::readFile(fs::path(AUTORUN_TEST_SOURCE_DIR) / "LICENSE"));
+    std::map<std::string, std::string> index; // bundled file -> package
+    const std::string text = test::readFile(licenses / "linux" / "index.txt");
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        const std::string line = text.substr(start, end - start);
+        const size_t tab = line.find('\t');
+        if (tab != std::string::npos)
+            index[line.substr(0, tab)] = line.substr(tab + 1);
+        start = end + 1;
+    }
+    size_t bundled = 0;
+    for (const auto& file : fs::recursive_directory_iterator(bundle)) {
+        const std::string name = fs::relative(file.path(), bundle).string();
+        if (!file.is_regular_file() || !(name.starts_with("lib/") || name.starts_with("plugins/") || name.starts_with("fonts/")))
+            continue;
+        ++bundled;
+        ASSERT_TRUE(index.contains(name)) << name << " has no line in the index";
+        const fs::path notice = licenses / "linux" / (index[name] + ".txt");
+        EXPECT_EQ(test::readFile(notice), test::readFile(fs::path("/usr/share/doc") / index[name] / "copyright")) << name;
+    }
+    EXPECT_EQ(bundled, index.size());
+    // Packages named by hand, not through the packer's way of finding them.
+    const std::pair<const char*, const char*> owners[] = {
+        { "lib/libQt6Core.so.6", "libqt6core6" },
+        { "lib/libSDL2-2.0.so.0", "libsdl2-2.0-0" },
+        { "lib/libfluidsynth.so.3", "libfluidsynth3" },
+        { "lib/libemf2svg.so.1", "libemf2svg1" },
+        { "lib/libz.so.1", "zlib1g" },
+        { "plugins/imageformats/libqjpeg.so", "libqt6gui6" },
+        { "fonts/urw-base35/NimbusSans-Regular.t1", "fonts-urw-base35" },
+    };
+    for (const auto& [file, package] : owners)
+        EXPECT_EQ(index[file], package) << file;
+
+    // A medium whose notices are gone is named by the checks.
+    const fs::path copy = m_folder.path() / "copy";
+    fs::copy(laidOut(), copy, fs::copy_options::recursive);
+    test::writeFile(m_folder.path() / "menu1.ini", MenuText);
+    const auto complete = test::runToEnd({ packProgram(), "--check", "--media", copy.string(), (m_folder.path() / "menu1.ini").string() });
+    EXPECT_EQ(complete.out.find("licence"), std::string::npos) << complete.out;
+    fs::remove_all(copy / "licenses");
+    const auto lacking = test::runToEnd({ packProgram(), "--check", "--media", copy.string(), (m_folder.path() / "menu1.ini").string() });
+    EXPECT_NE(lacking.out.find("the medium lacks the licence notices of what it carries"), std::string::npos) << lacking.out;
+}
+
 TEST_F(Media, AnExecutableMediumStartsThePlayerWithTheBundledLibraries)
 {
     copyMedium();
@@ -408,7 +461,7 @@ TEST_F(Media, LayingOutAgainReplacesTheBundleAndKeepsTheMenusFiles)
     for (const auto& entry : fs::directory_iterator(medium))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string> { ".autorun-lib", "autorun", "autorun.sh", "logo.bmp" }));
+    EXPECT_EQ(names, (std::vector<std::string> { ".autorun-lib", "autorun", "autorun.sh", "licenses", "logo.bmp" }));
 }
 
 TEST_F(Media, TheCommandLineOfMedia)
