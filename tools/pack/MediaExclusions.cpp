@@ -20,15 +20,14 @@ constexpr std::string_view DriverReason = "a graphics driver, which the player n
 constexpr std::string_view SoundServerReason = "a sound server's own library, which SDL tries only when it is there; SDL then speaks "
                                                "PulseAudio's protocol, which PipeWire serves too";
 
-// The dispatch libraries of OpenGL (libGL, libGLX, libEGL, libOpenGL, libGLdispatch) are
-// bundled: Qt needs them to load, and they open a vendor's driver only when asked to draw,
-// which the player never does (the medium has no GL integration plugins).
+// The dispatch libraries of OpenGL (libGL, libGLX, libEGL, libOpenGL, libGLdispatch), libdrm
+// and libgbm are bundled: Qt and SDL need them to load, and they open a vendor's driver only
+// when asked to draw with it, which the player never does (the medium has no GL
+// integration plugins, and SDL's video is not used).
 constexpr Exclusion Exclusions[] = {
     { "linux-vdso.so", Match::Prefix, KernelReason },
     { "libGLX_", Match::Prefix, DriverReason },
     { "libEGL_", Match::Prefix, DriverReason },
-    { "libgbm.so", Match::Prefix, DriverReason },
-    { "libdrm.so", Match::Prefix, DriverReason },
     { "libdrm_", Match::Prefix, DriverReason },
     { "libvulkan.so", Match::Prefix, DriverReason },
     { "libpipewire-", Match::Prefix, SoundServerReason },

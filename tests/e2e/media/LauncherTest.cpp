@@ -1,5 +1,5 @@
 // The medium's launcher against unusual and hostile media and machines: a stick without
-// execute bits starts in place through the dynamic loader, folder names that are no UTF-8,
+// execute bits starts in place through a copy of the bundled dynamic loader, folder names that are no UTF-8,
 // hold a "\" or end in a line break, an exported CDPATH, signals during the copy, copies
 // that a killed launcher left behind, temp folders that are missing or full, and bundles
 // whose player or probe is a link to a file outside.
@@ -234,12 +234,17 @@ TEST_F(Launcher, AMediumWithoutExecuteBitsStartsInPlaceWhateverItsFolderIsCalled
         ASSERT_TRUE(eventually(20, [&] { return runningPlayer(launcher.pid()) > 0; })) << test::readFile(log());
         ASSERT_TRUE(eventually(20, [&] { return fs::is_directory(root / "ran_here"); })) << test::readFile(log());
 
-        // The launcher became the loader running the player in place: nothing was copied.
-        const pid_t player = launcher.pid();
-        EXPECT_EQ(runningPlayer(launcher.pid()), player);
-        EXPECT_TRUE(fs::read_symlink("/proc/" + std::to_string(player) + "/exe").filename().string().starts_with("ld-linux"));
+        // The bundled loader alone was copied, to a private folder that can run programs,
+        // and from there runs the player in place: nothing else was copied.
+        const pid_t player = runningPlayer(launcher.pid());
+        ASSERT_NE(player, launcher.pid());
+        const fs::path exe = fs::read_symlink("/proc/" + std::to_string(player) + "/exe");
+        const std::vector<std::string> copies = copiesIn(temp());
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(exe, temp() / copies[0] / "lib" / "ld-linux-x86-64.so.2");
+        EXPECT_EQ(test::folderNames(temp() / copies[0]), (std::vector<std::string> { ".in-use", "lib", "probe" }));
+        EXPECT_EQ(test::folderNames(temp() / copies[0] / "lib"), std::vector<std::string> { "ld-linux-x86-64.so.2" });
         EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(player) + "/cwd"), root);
-        EXPECT_EQ(copiesIn(temp()), std::vector<std::string> {});
         const std::string bundle = mapsSpelling((root / ".autorun-lib").string()) + "/";
         EXPECT_TRUE(mappedFile(player, "/libQt6Core.so.6").starts_with(bundle)) << mappedFile(player, "/libQt6Core.so.6");
         if (row.pluginsFromTheBundle) {
@@ -264,6 +269,7 @@ TEST_F(Launcher, AMediumWithoutExecuteBitsStartsInPlaceWhateverItsFolderIsCalled
 
         ::kill(launcher.pid(), SIGTERM);
         EXPECT_EQ(launcher.waitForExit(20), 128 + SIGTERM);
+        EXPECT_EQ(copiesIn(temp()), std::vector<std::string> {});
         fs::remove_all(root);
     }
 }
@@ -295,7 +301,7 @@ TEST_F(Launcher, TheNextStartRemovesTheCopiesKilledRunsLeftAndNothingElse)
         Process launcher({ "/bin/sh", (root / "autorun.sh").string() }, environment({ "AUTORUN_ASSUME_NOEXEC=1" }), root, log());
         ASSERT_TRUE(eventually(20, [&] { return runningPlayer(launcher.pid()) > 0; })) << test::readFile(log());
         const pid_t player = runningPlayer(launcher.pid());
-        killedCopy = fs::read_symlink("/proc/" + std::to_string(player) + "/exe").parent_path();
+        killedCopy = fs::read_symlink("/proc/" + std::to_string(player) + "/exe").parent_path().parent_path();
         ::kill(launcher.pid(), SIGKILL);
         ::kill(player, SIGKILL);
         launcher.waitForExit(20);
@@ -322,7 +328,7 @@ TEST_F(Launcher, TheNextStartRemovesTheCopiesKilledRunsLeftAndNothingElse)
     Process launcher({ "/bin/sh", (root / "autorun.sh").string() }, environment({ "AUTORUN_ASSUME_NOEXEC=1" }), root, log());
     ASSERT_TRUE(eventually(20, [&] { return runningPlayer(launcher.pid()) > 0; })) << test::readFile(log());
     EXPECT_FALSE(fs::exists(killedCopy));
-    const fs::path newCopy = fs::read_symlink("/proc/" + std::to_string(runningPlayer(launcher.pid())) + "/exe").parent_path();
+    const fs::path newCopy = fs::read_symlink("/proc/" + std::to_string(runningPlayer(launcher.pid())) + "/exe").parent_path().parent_path();
     std::vector<std::string> expected { "autorun-menu.linked", "autorun-menu.living", "autorun-menu.noinfo", "autorun-menu.notpid",
         "autorun-menu.theirs", newCopy.filename().string() };
     std::sort(expected.begin(), expected.end());
@@ -367,9 +373,8 @@ TEST_F(Launcher, ThePlayerGetsTheTemporaryFolderThatWorked)
         const pid_t player = runningPlayer(launcher.pid());
         EXPECT_EQ(environmentValue(player, "TMPDIR"), runtime().string());
         EXPECT_TRUE(eventually(20, [&] { return fs::is_directory(runtime() / "from_menu"); })) << test::readFile(log());
-        if (row.copied) {
-            EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(player) + "/exe").parent_path().parent_path(), runtime());
-        }
+        // The copy, of the bundle or of its loader alone, is in the folder that worked.
+        EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(player) + "/exe").parent_path().parent_path().parent_path(), runtime());
         if (row.fullTmpdir) {
             EXPECT_TRUE(fs::is_empty(tmpdir)) << "a partial copy is left in the full folder";
         }

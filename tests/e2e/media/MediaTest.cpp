@@ -90,8 +90,8 @@ enum class Sound {
 };
 
 // The Qt libraries and the platform plugin are all mapped, and all from `bundle`, and so
-// are SDL2 and SDL2_mixer when the menu plays music; the C library is the system's; nothing
-// comes from the build folder.
+// are SDL2 and SDL2_mixer when the menu plays music; so is every other library, the C
+// library too; nothing comes from the build folder.
 void expectLibrariesFrom(pid_t pid, const fs::path& bundle, Sound sound = Sound::None)
 {
     const std::vector<std::string> files = test::mappedFiles(pid);
@@ -116,8 +116,9 @@ void expectLibrariesFrom(pid_t pid, const fs::path& bundle, Sound sound = Sound:
             EXPECT_TRUE(isUnder(file, bundle)) << file << " is not from " << bundle;
         }
         EXPECT_FALSE(isUnder(file, test::buildBin().parent_path())) << file << " comes from the build folder";
-        if (file.find("/libc.so.6") != std::string::npos) {
-            EXPECT_FALSE(isUnder(file, bundle)) << "the C library is bundled";
+        // Every library down to the C library and its loader: nothing of the machine's.
+        if (file.find(".so") != std::string::npos) {
+            EXPECT_TRUE(isUnder(file, bundle)) << file << " is not from " << bundle;
         }
     }
 }
@@ -246,17 +247,30 @@ TEST_F(Media, TheFolderHoldsTheLauncherAndTheBundle)
         { "plugins/platforms/libqoffscreen.so", true },
         { "plugins/imageformats/libqjpeg.so", true },
         { "qt.conf", true },
-        { "lib/libc.so.6", false },
-        { "lib/libm.so.6", false },
-        { "lib/ld-linux-x86-64.so.2", false },
-        { "lib/libGL.so.1", false },
-        { "lib/libasound.so.2", false },
-        { "lib/libX11.so.6", false },
+        { "lib/libc.so.6", true },
+        { "lib/libm.so.6", true },
+        { "lib/ld-linux-x86-64.so.2", true },
+        { "lib/libGL.so.1", false }, // no one needs it
+        { "lib/libGLX.so.0", true }, // Qt needs the dispatch library, never a driver
+        { "lib/libGLX_mesa.so.0", false },
+        { "lib/libEGL_mesa.so.0", false },
+        { "lib/libasound.so.2", true },
+        { "lib/libX11.so.6", true },
+        { "lib/libxcb.so.1", true },
+        { "lib/libfontconfig.so.1", true },
         { "plugins/platforms/libqvnc.so", false },
+        { "plugins/platforms/libqwayland-egl.so", false },
+        { "plugins/xcbglintegrations/libqxcb-glx-integration.so", false },
+        { "plugins/wayland-graphics-integration-client/libqt-plugin-wayland-egl.so", false },
         { "soundfont/default-GM.sf2", false },
     };
     for (const Row& row : rows)
         EXPECT_EQ(fs::exists(bundle / row.file), row.bundled) << row.file;
+    if (fs::exists("/usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqwayland-generic.so")) {
+        EXPECT_TRUE(fs::exists(bundle / "plugins/platforms/libqwayland-generic.so"));
+    }
+    // The player starts through the bundled loader, which runs as a program of its own.
+    EXPECT_TRUE(hasProgramBits(bundle / "lib/ld-linux-x86-64.so.2"));
     // Plain files: FAT keeps no links.
     for (const auto& file : fs::recursive_directory_iterator(bundle))
         EXPECT_FALSE(file.is_symlink()) << file.path();
@@ -323,8 +337,11 @@ TEST_F(Media, AnExecutableMediumStartsThePlayerWithTheBundledLibraries)
     ASSERT_TRUE(eventually(20, [&] { return mapsPlatformPlugin(launcher.pid()); })) << test::readFile(log());
     ASSERT_TRUE(launcher.isRunning()) << test::readFile(log());
 
-    // The launcher replaced itself with the player.
-    EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(launcher.pid()) + "/exe"), mediumRoot() / ".autorun-lib" / "autorun-player");
+    // The launcher replaced itself with the bundled loader running the player.
+    EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(launcher.pid()) + "/exe"), mediumRoot() / ".autorun-lib" / "lib" / "ld-linux-x86-64.so.2");
+    EXPECT_EQ(test::readProcessFile("/proc/" + std::to_string(launcher.pid()) + "/cmdline"),
+        (mediumRoot() / ".autorun-lib" / "lib" / "ld-linux-x86-64.so.2").string() + std::string(1, '\0') + "--inhibit-cache" + std::string(1, '\0')
+            + (mediumRoot() / ".autorun-lib" / "autorun-player").string() + std::string(1, '\0'));
     EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(launcher.pid()) + "/cwd"), mediumRoot());
     expectLibrariesFrom(launcher.pid(), mediumRoot() / ".autorun-lib");
     // The menu was read from the package of the bundled player.
@@ -416,7 +433,7 @@ TEST_F(Media, AMediumThatCannotRunProgramsRunsACopyThatIsRemovedAfterwards)
         ASSERT_TRUE(eventually(20, [&] {
             for (const pid_t child : test::childrenOf(launcher.pid())) {
                 std::error_code error;
-                if (fs::read_symlink("/proc/" + std::to_string(child) + "/exe", error).filename() == "autorun-player")
+                if (fs::read_symlink("/proc/" + std::to_string(child) + "/exe", error).filename() == "ld-linux-x86-64.so.2")
                     player = child;
             }
             return player > 0;
@@ -425,9 +442,12 @@ TEST_F(Media, AMediumThatCannotRunProgramsRunsACopyThatIsRemovedAfterwards)
         ASSERT_TRUE(eventually(20, [&] { return mapsPlatformPlugin(player); })) << test::readFile(log());
         ASSERT_TRUE(test::isAlive(player)) << test::readFile(log());
 
-        // Run from a private folder in TMPDIR, with the medium as the current folder.
+        // Run from a private folder in TMPDIR, with the medium as the current folder: the
+        // copy's loader runs the copy's player.
         const fs::path exe = fs::read_symlink("/proc/" + std::to_string(player) + "/exe");
-        const fs::path copy = exe.parent_path();
+        const fs::path copy = exe.parent_path().parent_path();
+        EXPECT_EQ(exe, copy / "lib" / "ld-linux-x86-64.so.2");
+        EXPECT_NE(test::readProcessFile("/proc/" + std::to_string(player) + "/cmdline").find((copy / "autorun-player").string()), std::string::npos);
         EXPECT_EQ(copy.parent_path(), temp());
         EXPECT_TRUE(copy.filename().string().starts_with("autorun-menu.")) << copy;
         EXPECT_EQ(fs::status(copy).permissions() & fs::perms::all, fs::perms::owner_all);
