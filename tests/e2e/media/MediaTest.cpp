@@ -4,6 +4,7 @@
 // its libraries came from.
 #include "MediaProcess.h"
 #include "support/BuiltPrograms.h"
+#include "support/MenuCases.h"
 #include "support/Wave.h"
 
 #include "package/ExtractPackage.h"
@@ -17,6 +18,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -606,6 +608,133 @@ TEST_F(Media, WarnsAboutEachDisplayPluginTheMediumLacks)
         const bool warned = s_layOut->out.find(std::string("carries no ") + desktop + " display plugin") != std::string::npos;
         EXPECT_NE(bundled, warned) << desktop << ": " << s_layOut->out;
     }
+}
+
+}
+}
+
+namespace autorun {
+namespace {
+
+// The machine's libraries are hidden from the medium as a distribution unlike the packing
+// machine's would hide them: in a mount namespace of its own, /usr (and with it /lib and
+// /lib64, or those too where they are folders of their own) is an empty tmpfs and
+// /etc/ld.so.cache an empty file. Only the fonts are bound back, and a static shell with
+// the few tools the launcher uses stands in for the machine's /bin/sh. /tmp (the medium,
+// the temp folder and the X socket), /proc and /dev stay. $0 is the busybox to use, $1 the
+// launcher.
+constexpr std::string_view EmptyRootScript = R"SCRIPT(set -e
+busybox=$0 launcher=$1
+stage=$(mktemp -d)
+mkdir "$stage/fonts"
+cp "$busybox" "$stage/busybox"
+: >"$stage/empty"
+mount --make-rprivate /
+mount --bind /usr/share/fonts "$stage/fonts"
+mount -t tmpfs tmpfs /usr
+b=$stage/busybox
+for folder in /lib /lib64 /lib32 /libx32; do
+    if [ -d "$folder" ] && [ ! -L "$folder" ]; then $b mount -t tmpfs tmpfs "$folder"; fi
+done
+if [ -e /etc/ld.so.cache ]; then $b mount --bind "$stage/empty" /etc/ld.so.cache; fi
+$b mkdir -p /usr/share/fonts /usr/bin
+$b mount --bind "$stage/fonts" /usr/share/fonts
+$b cp "$b" /usr/bin/busybox
+for tool in sh cp mkdir mktemp chmod rm kill cat ln; do $b ln -s busybox "/usr/bin/$tool"; done
+exec /usr/bin/sh "$launcher"
+)SCRIPT";
+
+// An X server of the test's own on a display number of its own.
+class VirtualX {
+public:
+    explicit VirtualX(const fs::path& log)
+    {
+        if (!fs::exists("/usr/bin/Xvfb"))
+            return;
+        for (int attempt = 0; attempt < 5 && m_display.empty(); ++attempt) {
+            const int number = 3000 + static_cast<int>((::getpid() * 7 + attempt * 131) % 20000);
+            if (fs::exists("/tmp/.X11-unix/X" + std::to_string(number)))
+                continue;
+            m_server = std::make_unique<Process>(std::vector<std::string> { "/usr/bin/Xvfb", ":" + std::to_string(number), "-nolisten", "tcp",
+                                                     "-noreset", "-screen", "0", "800x600x24" },
+                std::vector<std::string> { "PATH=/usr/bin:/bin" }, "/", log);
+            if (eventually(20, [&] { return fs::exists("/tmp/.X11-unix/X" + std::to_string(number)); }) && m_server->isRunning())
+                m_display = ":" + std::to_string(number);
+        }
+    }
+    const std::string& display() const { return m_display; }
+
+private:
+    std::unique_ptr<Process> m_server;
+    std::string m_display;
+};
+
+// The whole medium in the empty root: its X11 window, its music, a bitmap and a metafile
+// picture, a memo read from a text file and a file copy, with every library from the medium.
+TEST_F(Media, TheMediumPlaysWhereTheMachineHasNoLibraryAtAll)
+{
+    const char* busybox = "/bin/busybox";
+    if (!fs::exists(busybox))
+        GTEST_SKIP() << "busybox-static (scripts/setup) stands in for the machine's shell";
+    if (test::runToEnd({ "/usr/bin/unshare", "-m", "--propagation", "private", "/bin/true" }).exitCode != 0)
+        GTEST_SKIP() << "cannot make a mount namespace here";
+    VirtualX x(m_folder.path() / "xvfb.log");
+    if (x.display().empty())
+        GTEST_SKIP() << "no Xvfb";
+
+    // The timer is built last, only when everything before it was: a picture that cannot be
+    // decoded or a memo file that cannot be read stops the building of the menu.
+    const fs::path menu = m_folder.path() / "menu1.ini";
+    test::writeFile(menu, "[main]\ncaption=Empty root\nmusic=tune.wav\nobj_count=4\n"
+                          "[obj_1]\ntype=picture\nname=logo\nauto_size=1\nfile_name=logo.bmp\n"
+                          "[obj_2]\ntype=picture\nname=drawing\nauto_size=1\ntop=40\nfile_name=drawing.wmf\n"
+                          "[obj_3]\ntype=memo\nname=notes\ntop=150\nw=200\nh=80\nfile_name=notes.txt\n"
+                          "[obj_4]\ntype=timer\nname=done\ninterval=10\nenabled=1\n"
+                          "run1=done.enabled=0\nrun2=copy_file(\"notes.txt\",\"copied.txt\")\n");
+    const test::Finished result = layOut(mediumRoot(), menu);
+    ASSERT_EQ(result.exitCode, 0) << result.out;
+    test::writeFile(mediumRoot() / "tune.wav", silentWave());
+    test::writeFile(mediumRoot() / "logo.bmp", test::bitmap24(8, 4));
+    test::writeFile(mediumRoot() / "drawing.wmf", textWmf());
+    test::writeFile(mediumRoot() / "notes.txt", "Read me\r\n");
+
+    const std::vector<std::string> environment { "PATH=/usr/bin:/bin", "HOME=" + home().string(), "TMPDIR=" + temp().string(),
+        "DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy" };
+    Process launcher({ "/usr/bin/unshare", "-m", "--propagation", "private", "/bin/sh", "-c", std::string(EmptyRootScript), busybox,
+                         (mediumRoot() / "autorun").string() },
+        environment, "/", log());
+    ASSERT_TRUE(eventually(30, [&] { return fs::exists(mediumRoot() / "copied.txt"); })) << test::readFile(log());
+    EXPECT_EQ(test::readFile(mediumRoot() / "copied.txt"), "Read me\r\n");
+    const auto mapsAll = [&] {
+        const std::vector<std::string> files = test::mappedFiles(launcher.pid());
+        const auto maps = [&](std::string_view ending) {
+            return std::any_of(files.begin(), files.end(), [&](const std::string& file) { return file.ends_with(ending); });
+        };
+        return maps("/libqxcb.so") && maps("/libSDL2_mixer-2.0.so.0") && maps("/libwmf-0.2.so.7");
+    };
+    ASSERT_TRUE(eventually(30, mapsAll)) << test::readFile(log());
+    ASSERT_TRUE(launcher.isRunning()) << test::readFile(log());
+
+    // The launcher became the bundled loader running the player: every library it maps, the
+    // C library and the X11 client too, is the medium's.
+    const fs::path bundle = mediumRoot() / ".autorun-lib";
+    EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(launcher.pid()) + "/exe"), bundle / "lib" / "ld-linux-x86-64.so.2");
+    const std::vector<std::string> mapped = test::mappedFiles(launcher.pid());
+    for (const std::string library : { "/lib/libc.so.6", "/lib/libX11.so.6", "/lib/libxcb.so.1", "/lib/libfontconfig.so.1", "/lib/libSDL2-2.0.so.0" })
+        EXPECT_TRUE(std::find(mapped.begin(), mapped.end(), (bundle / "lib").string() + library.substr(4)) != mapped.end()) << library;
+    for (const std::string& file : mapped) {
+        if (file.find(".so") != std::string::npos) {
+            EXPECT_TRUE(isUnder(file, bundle)) << file << " is not from " << bundle;
+        }
+        const bool allowed = isUnder(file, bundle) || isUnder(file, "/usr/share/fonts") || isUnder(file, "/var/cache/fontconfig")
+            || isUnder(file, "/dev") || isUnder(file, temp()) || !file.starts_with("/") || file.starts_with("/memfd:");
+        EXPECT_TRUE(allowed) << file << " is none of the medium's, the fonts' or a temporary file";
+        EXPECT_FALSE(isUnder(file, "/usr/lib") || isUnder(file, "/lib") || isUnder(file, "/lib64")) << file;
+    }
+    EXPECT_TRUE(eventually(20, [&] { return test::readFile(scratchFile()).find("caption=Empty root") != std::string::npos; }));
+
+    ::kill(launcher.pid(), SIGTERM);
+    EXPECT_EQ(launcher.waitForExit(20), 128 + SIGTERM) << test::readFile(log());
 }
 
 }
