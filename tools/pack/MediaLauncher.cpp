@@ -139,21 +139,31 @@ sweep_stale() {
     done
 }
 
-# Copies the loader, which must run from a folder that can run programs. A failure (a full
-# folder) keeps the first line of the reason only, for the one message below.
+# Copies the loader, which must run from a folder that can run programs, and asks it whether
+# it can map the player where it lies: 0 yes, 1 no (the medium cannot map code, or with
+# AUTORUN_ASSUME_NOEXEC=1), 2 the folder cannot run it or take it. A failure keeps the first
+# line of the reason only, for the one message below.
 copy_loader() {
-    if ! cp -- "$bundle/probe" "$copy/probe" 2>/dev/null || ! chmod 700 "$copy/probe" || ! can_run "$copy"; then
-        reason="$base cannot run programs"
-        return 1
-    fi
-    if ! mkdir -p -- "$copy/${loader%/*}" || ! failure=$(cp -- "$bundle/$loader" "$copy/$loader" 2>&1) || ! chmod 700 "$copy/$loader"; then
+    copied_loader=$copy/${loader##*/}
+    if ! failure=$(cp -- "$bundle/$loader" "$copied_loader" 2>&1) || ! chmod 700 "$copied_loader"; then
         reason=${failure:-"$base cannot take a copy"}
         reason=${reason%%"$newline"*}
-        return 1
+        return 2
     fi
+    # --verify maps the player as starting it would, which a noexec mount refuses; the shell
+    # answers 126 for a loader that this folder cannot run.
+    "$copied_loader" --verify "$player" >/dev/null 2>&1
+    case $? in
+    0) [ "${AUTORUN_ASSUME_NOEXEC:-}" = 1 ] && return 1 || return 0 ;;
+    126 | 127)
+        reason="$base cannot run programs"
+        return 2
+        ;;
+    esac
+    return 1
 }
 
-# Copies the rest of the bundle but the soundfont, which is only read and stays on the medium.
+# Copies the bundle but the soundfont, which is only read and stays on the medium.
 copy_bundle() {
     for item in "$bundle"/* "$bundle"/.[!.]*; do
         if [ ! -e "$item" ] && [ ! -L "$item" ]; then
@@ -172,6 +182,7 @@ copy_bundle() {
 # /tmp itself is noexec on some systems, and a folder may be full: take the first that works.
 reason=
 start=
+copied_loader=
 for base in "${TMPDIR:-/tmp}" "${XDG_RUNTIME_DIR:-}" "${HOME:-}/.cache"; do
     if ! usable_base "$base"; then
         continue
@@ -181,19 +192,21 @@ for base in "${TMPDIR:-/tmp}" "${XDG_RUNTIME_DIR:-}" "${HOME:-}/.cache"; do
         copy=
         continue
     }
-    chmod 700 "$copy"
+    # mktemp -d makes the folder its owner's alone.
     echo "$$" >"$copy/.in-use"
-    if copy_loader; then
-        # --verify maps the player as starting it would, which a noexec mount refuses.
-        if [ "${AUTORUN_ASSUME_NOEXEC:-}" != 1 ] && "$copy/$loader" --verify "$player" >/dev/null 2>&1; then
-            start=$player
-            break
-        fi
+    copy_loader
+    case $? in
+    0)
+        start=$player
+        break
+        ;;
+    1)
         if copy_bundle; then
             start=$copy/autorun-player
             break
         fi
-    fi
+        ;;
+    esac
     remove_copy
 done
 if [ -z "$copy" ]; then
@@ -203,7 +216,7 @@ fi
 TMPDIR=$base
 export TMPDIR
 
-"$copy/$loader" --inhibit-cache "$start" "$@" &
+"$copied_loader" --inhibit-cache "$start" "$@" &
 player_pid=$!
 echo "$$ $player_pid" >"$copy/.in-use"
 wait "$player_pid"

@@ -241,9 +241,8 @@ TEST_F(Launcher, AMediumWithoutExecuteBitsStartsInPlaceWhateverItsFolderIsCalled
         const fs::path exe = fs::read_symlink("/proc/" + std::to_string(player) + "/exe");
         const std::vector<std::string> copies = copiesIn(temp());
         ASSERT_EQ(copies.size(), 1u);
-        EXPECT_EQ(exe, temp() / copies[0] / "lib" / "ld-linux-x86-64.so.2");
-        EXPECT_EQ(test::folderNames(temp() / copies[0]), (std::vector<std::string> { ".in-use", "lib", "probe" }));
-        EXPECT_EQ(test::folderNames(temp() / copies[0] / "lib"), std::vector<std::string> { "ld-linux-x86-64.so.2" });
+        EXPECT_EQ(exe, temp() / copies[0] / "ld-linux-x86-64.so.2");
+        EXPECT_EQ(test::folderNames(temp() / copies[0]), (std::vector<std::string> { ".in-use", "ld-linux-x86-64.so.2" }));
         EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(player) + "/cwd"), root);
         const std::string bundle = mapsSpelling((root / ".autorun-lib").string()) + "/";
         EXPECT_TRUE(mappedFile(player, "/libQt6Core.so.6").starts_with(bundle)) << mappedFile(player, "/libQt6Core.so.6");
@@ -301,7 +300,7 @@ TEST_F(Launcher, TheNextStartRemovesTheCopiesKilledRunsLeftAndNothingElse)
         Process launcher({ "/bin/sh", (root / "autorun.sh").string() }, environment({ "AUTORUN_ASSUME_NOEXEC=1" }), root, log());
         ASSERT_TRUE(eventually(20, [&] { return runningPlayer(launcher.pid()) > 0; })) << test::readFile(log());
         const pid_t player = runningPlayer(launcher.pid());
-        killedCopy = fs::read_symlink("/proc/" + std::to_string(player) + "/exe").parent_path().parent_path();
+        killedCopy = fs::read_symlink("/proc/" + std::to_string(player) + "/exe").parent_path();
         ::kill(launcher.pid(), SIGKILL);
         ::kill(player, SIGKILL);
         launcher.waitForExit(20);
@@ -328,7 +327,7 @@ TEST_F(Launcher, TheNextStartRemovesTheCopiesKilledRunsLeftAndNothingElse)
     Process launcher({ "/bin/sh", (root / "autorun.sh").string() }, environment({ "AUTORUN_ASSUME_NOEXEC=1" }), root, log());
     ASSERT_TRUE(eventually(20, [&] { return runningPlayer(launcher.pid()) > 0; })) << test::readFile(log());
     EXPECT_FALSE(fs::exists(killedCopy));
-    const fs::path newCopy = fs::read_symlink("/proc/" + std::to_string(runningPlayer(launcher.pid())) + "/exe").parent_path().parent_path();
+    const fs::path newCopy = fs::read_symlink("/proc/" + std::to_string(runningPlayer(launcher.pid())) + "/exe").parent_path();
     std::vector<std::string> expected { "autorun-menu.linked", "autorun-menu.living", "autorun-menu.noinfo", "autorun-menu.notpid",
         "autorun-menu.theirs", newCopy.filename().string() };
     std::sort(expected.begin(), expected.end());
@@ -374,7 +373,7 @@ TEST_F(Launcher, ThePlayerGetsTheTemporaryFolderThatWorked)
         EXPECT_EQ(environmentValue(player, "TMPDIR"), runtime().string());
         EXPECT_TRUE(eventually(20, [&] { return fs::is_directory(runtime() / "from_menu"); })) << test::readFile(log());
         // The copy, of the bundle or of its loader alone, is in the folder that worked.
-        EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(player) + "/exe").parent_path().parent_path().parent_path(), runtime());
+        EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(player) + "/exe").parent_path().parent_path(), runtime());
         if (row.fullTmpdir) {
             EXPECT_TRUE(fs::is_empty(tmpdir)) << "a partial copy is left in the full folder";
         }

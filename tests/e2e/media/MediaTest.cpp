@@ -447,8 +447,8 @@ TEST_F(Media, AMediumThatCannotRunProgramsRunsACopyThatIsRemovedAfterwards)
         // Run from a private folder in TMPDIR, with the medium as the current folder: the
         // copy's loader runs the copy's player.
         const fs::path exe = fs::read_symlink("/proc/" + std::to_string(player) + "/exe");
-        const fs::path copy = exe.parent_path().parent_path();
-        EXPECT_EQ(exe, copy / "lib" / "ld-linux-x86-64.so.2");
+        const fs::path copy = exe.parent_path();
+        EXPECT_EQ(exe.filename(), "ld-linux-x86-64.so.2");
         EXPECT_NE(test::readProcessFile("/proc/" + std::to_string(player) + "/cmdline").find((copy / "autorun-player").string()), std::string::npos);
         EXPECT_EQ(copy.parent_path(), temp());
         EXPECT_TRUE(copy.filename().string().starts_with("autorun-menu.")) << copy;
