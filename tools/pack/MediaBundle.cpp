@@ -2,6 +2,7 @@
 
 #include "LibrarySearch.h"
 #include "MediaExclusions.h"
+#include "MediaStandIns.h"
 
 #include "core/Exception.h"
 #include "platform/LazyLibraries.h"
@@ -96,7 +97,8 @@ public:
                 if (!whyNotBundled(name).empty() || names.contains(name))
                     continue;
                 names.insert(name);
-                const auto path = m_search.find(name, current, currentPath);
+                const auto standIn = standInFor(name);
+                const auto path = standIn ? standIn : m_search.find(name, current, currentPath);
                 const auto dynamic = path ? dynamicOf(*path) : std::nullopt;
                 if (!dynamic) {
                     missing.push_back(name);
@@ -181,6 +183,12 @@ MediaBundle collectMediaBundle(const std::string& player, std::ostream& errors)
         }
     }
     bundle.libraries = std::move(collector.libraries());
+    for (const BundledFile& library : bundle.libraries) {
+        const std::string soname = std::filesystem::path(library.target).filename().string();
+        if (const StandIn* row = standInRow(soname); row && !isStandIn(library.source))
+            errors << "autorun-pack: warning: the medium carries " << library.source << ", not the stand-in that the build puts in "
+                   << "stand-in/ beside autorun-pack: " << row->why << '\n';
+    }
     return bundle;
 }
 

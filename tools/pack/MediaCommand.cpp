@@ -6,6 +6,7 @@
 #include "MediaFiles.h"
 #include "MediaLauncher.h"
 #include "MediaLicenses.h"
+#include "MediaStandIns.h"
 #include "PackedPlayer.h"
 
 #include "core/Exception.h"
@@ -202,7 +203,7 @@ std::vector<PackagedFile> bundledFilesOf(const MediaBundle& bundle, const std::s
     std::vector<PackagedFile> files;
     for (const auto* list : { &bundle.libraries, &bundle.plugins }) {
         for (const BundledFile& file : *list)
-            files.push_back({ file.target, file.source, {} });
+            files.push_back({ file.target, file.source, isStandIn(file.source) ? std::string(StandInPackage) : std::string() });
     }
     if (!soundFont.empty())
         files.push_back({ "soundfont/default-GM.sf2", soundFont, {} });

@@ -20,6 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view ProjectLicenseFile = "autorun-menu.txt";
+constexpr std::string_view ProjectPackage = "autorun-menu"; // our own files: the project's licence
 constexpr std::string_view IndexFile = "index.txt";
 
 // autorun.exe links these statically: the mingw-w64 C runtime and winpthreads, and GCC's
@@ -62,6 +63,8 @@ void findDebianPackages(std::vector<PackagedFile>& files)
         return;
     std::vector<std::string> arguments { "--search" };
     for (const PackagedFile& file : files) {
+        if (!file.package.empty())
+            continue;
         for (const std::string& name : namesOf(file.source))
             arguments.push_back(name);
     }
@@ -80,6 +83,8 @@ void findDebianPackages(std::vector<PackagedFile>& files)
         owners.emplace(std::string(line.substr(separator + 2)), std::string(package));
     }
     for (PackagedFile& file : files) {
+        if (!file.package.empty())
+            continue;
         for (const std::string& name : namesOf(file.source)) {
             if (const auto owner = owners.find(name); owner != owners.end()) {
                 file.package = owner->second;
@@ -111,7 +116,7 @@ void writeMediaLicenses(const std::string& root, LicensedPlatform platform, std:
             index += file.target + "\t" + (file.package.empty() ? "(no Debian package)" : file.package) + "\n";
             if (file.package.empty())
                 errors << "autorun-pack: warning: " << file.source << " belongs to no Debian package; the medium carries no notice for it\n";
-            else
+            else if (file.package != ProjectPackage)
                 packages.insert(file.package);
         }
         writeMediaFile((own / IndexFile).string(), index, FileKind::Data);

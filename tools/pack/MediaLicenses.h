@@ -31,7 +31,7 @@ std::string_view projectLicense();
 struct PackagedFile {
     std::string target; // inside the bundle, as the index names it
     std::string source;
-    std::string package;
+    std::string package; // "autorun-menu" for the project's own files
 };
 
 // The Debian packages that own the `source` of each file, as dpkg-query -S tells; a file of
@@ -39,7 +39,8 @@ struct PackagedFile {
 // where none does, or where this machine has no dpkg-query.
 void findDebianPackages(std::vector<PackagedFile>& files);
 
-// Writes licenses/ under `root` for `platform`, replacing the platform's folder whole.
+// Writes licenses/ under `root` for `platform`, replacing the platform's folder whole; a
+// file whose package is already set keeps it.
 // Linux: the notices of the packages of `files`, warning on `errors` for a file of no package
 // or a package without a copyright file. Windows: those of the mingw-w64 runtime and GCC's
 // libraries (`files` is unused). Raises naming the file that cannot be written.

@@ -302,6 +302,8 @@ TEST_F(Media, TheMediumCarriesTheNoticesOfWhatItBundles)
             continue;
         ++bundled;
         ASSERT_TRUE(index.contains(name)) << name << " has no line in the index";
+        if (index[name] == "autorun-menu") // our own: the project's licence covers it
+            continue;
         const fs::path notice = licenses / "linux" / (index[name] + ".txt");
         EXPECT_EQ(test::readFile(notice), test::readFile(fs::path("/usr/share/doc") / index[name] / "copyright")) << name;
     }
@@ -318,6 +320,13 @@ TEST_F(Media, TheMediumCarriesTheNoticesOfWhatItBundles)
     };
     for (const auto& [file, package] : owners)
         EXPECT_EQ(index[file], package) << file;
+    // FluidSynth's readline is our stand-in: GNU readline's GPL-3 cannot meet libemf2svg's
+    // GPL-2 on one medium.
+    EXPECT_EQ(index["lib/libreadline.so.8"], "autorun-menu");
+    EXPECT_FALSE(fs::exists(licenses / "linux" / "libreadline8.txt"));
+    const test::Finished symbols = test::runToEnd({ "/usr/bin/nm", "-D", "--defined-only", (bundle / "lib/libreadline.so.8").string() });
+    EXPECT_EQ(symbols.out.find("rl_"), std::string::npos) << symbols.out;
+    EXPECT_NE(symbols.out.find(" T readline\n"), std::string::npos) << symbols.out;
 
     // A medium whose notices are gone is named by the checks.
     const fs::path copy = m_folder.path() / "copy";
