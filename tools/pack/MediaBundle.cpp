@@ -19,7 +19,7 @@ namespace autorun::pack {
 namespace {
 
 // The plugin kinds the player loads: how it reaches the screen (X11, Wayland, or none for
-// tests), the picture readers of the menus, GL on X11, keyboard input methods and SVG icons.
+// tests), the picture readers of the menus, keyboard input methods and SVG icons.
 struct PluginKind {
     std::string_view folder;
     std::initializer_list<std::string_view> prefixes; // empty: every plugin of the folder
@@ -31,7 +31,10 @@ struct PluginKind {
 // draw into shared memory without them.
 const PluginKind PluginKinds[] = {
     { "platforms", { "libqxcb.so", "libqwayland-generic.so", "libqoffscreen.so", "libqminimal.so" } },
-    { "imageformats", {} },
+    // The menus' formats beyond Qt's own BMP and PNG: JPEG, GIF, ICO, MNG, and SVG for the
+    // drawn metafiles. TIFF and WebP would bring libtiff and LERC (Apache-2.0), which no
+    // menu reads and whose licence cannot meet the GPL-2-only libemf2svg on one medium.
+    { "imageformats", { "libqjpeg.so", "libqgif.so", "libqico.so", "libqmng.so", "libqsvg.so" } },
     { "platforminputcontexts", {} },
     { "iconengines", {} },
     { "wayland-shell-integration", {} },
