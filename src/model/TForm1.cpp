@@ -95,6 +95,10 @@ TForm1::TForm1(Toolkit& toolkit, PlayerEnvironment environment)
 
 TForm1::~TForm1()
 {
+    // Hidden first, the window has nothing to repaint while its objects go: shown, every
+    // control taken off it marks its place for a repaint, which grows with their number.
+    if (m_window)
+        m_window->setVisible(false);
     m_stack.clear();
 }
 
@@ -248,6 +252,7 @@ void TForm1::ApplyMenu()
         (this->*key.apply)(key.key);
 
     const CreatorContext context = creatorContext();
+    bool clickSounds = false;
     for (const int32_t k : objectSectionNumbers(*m_menuIni, m_objectCount)) {
         m_applyingSection = objectSection(k);
         const std::string type = m_menuIni->ReadString(objectSection(k), "type", "");
@@ -255,7 +260,10 @@ void TForm1::ApplyMenu()
             if (type == name)
                 create(context, k);
         }
+        clickSounds = clickSounds || !m_menuIni->ReadString(objectSection(k), "music", "").empty();
     }
+    if (clickSounds && !m_preparedClickSounds && m_environment.prepareClickSounds)
+        m_preparedClickSounds = m_environment.prepareClickSounds();
     if (m_autoSize)
         fitToObjects();
     updateTransparency();

@@ -181,8 +181,8 @@ TEST_F(SignedPack, SigningOptionsNeedTheirPartners)
         { { "-o", "out", "--sign", "c.pem", "menu1.ini" }, "--sign, --product, --product-version, --company and --version-info go with --windows" },
         { { "-o", "out", "--windows", "--key", "k.pem", "menu1.ini" }, "--key, --password-file and --timestamp go with --sign" },
         { { "-o", "out", "--windows", "--timestamp", "http://x/", "menu1.ini" }, "--key, --password-file and --timestamp go with --sign" },
-        { { "--list", "out", "--windows", "--sign", "c.pem" }, "go with --windows, packing or --media" },
-        { { "--check", "--windows", "--sign", "c.pem", "menu1.ini" }, "go with --windows, packing or --media" },
+        { { "--list", "out", "--windows", "--sign", "c.pem" }, "go with --windows, packing, --media or --iso" },
+        { { "--check", "--windows", "--sign", "c.pem", "menu1.ini" }, "go with --windows, packing, --media or --iso" },
         { { "-o", "out", "--windows", "--product", "P", "--version-info", "v.txt", "menu1.ini" }, "it takes no --product" },
     };
     for (const Row& row : rows) {
