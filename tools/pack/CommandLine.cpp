@@ -368,6 +368,8 @@ line; "-" reads standard input), never from the command line, where every user o
 machine could read it. --timestamp URL has the signature time-stamped, so that it stays
 valid when the certificate expires. A player that is signed already has its signature
 removed before the menus are packed onto it: a signature covers the menus too.
+)";
+
 constexpr std::string_view discHelp = R"(--iso IMAGE writes a CD or DVD image (ISO 9660 with Joliet for Windows and Rock Ridge for
 Linux, through xorriso) of the medium laid out from the current folder: its files, the Linux
 launcher and bundle of --media, and with --windows also autorun.exe and autorun.inf, so one
