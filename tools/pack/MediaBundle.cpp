@@ -100,14 +100,15 @@ public:
                 if (!whyNotBundled(name).empty() || names.contains(name))
                     continue;
                 names.insert(name);
+                const auto own = m_search.find(name, current, currentPath);
                 const auto standIn = standInFor(name);
-                const auto path = standIn ? standIn : m_search.find(name, current, currentPath);
+                const auto path = standIn ? standIn : own;
                 const auto dynamic = path ? dynamicOf(*path) : std::nullopt;
                 if (!dynamic) {
                     missing.push_back(name);
                     continue;
                 }
-                found.push_back({ *path, "lib/" + std::filesystem::path(name).filename().string(), *dynamic });
+                found.push_back({ *path, "lib/" + std::filesystem::path(name).filename().string(), *dynamic, standIn ? own.value_or("") : "" });
                 pending.emplace_back(*dynamic, *path);
             }
         }
@@ -182,7 +183,7 @@ MediaBundle collectMediaBundle(const std::string& player, std::ostream& errors)
                        << file.filename().string() << ": this machine lacks " << joined(missing) << '\n';
                 continue;
             }
-            bundle.plugins.push_back({ file.string(), "plugins/" + std::string(kind.folder) + "/" + file.filename().string(), *dynamic });
+            bundle.plugins.push_back({ file.string(), "plugins/" + std::string(kind.folder) + "/" + file.filename().string(), *dynamic, {} });
         }
     }
     bundle.libraries = std::move(collector.libraries());

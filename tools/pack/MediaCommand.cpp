@@ -202,8 +202,13 @@ std::vector<PackagedFile> bundledFilesOf(const MediaBundle& bundle, const std::s
 {
     std::vector<PackagedFile> files;
     for (const auto* list : { &bundle.libraries, &bundle.plugins }) {
-        for (const BundledFile& file : *list)
-            files.push_back({ file.target, file.source, isStandIn(file.source) ? std::string(StandInPackage) : std::string() });
+        for (const BundledFile& file : *list) {
+            const StandIn* row = isStandIn(file.source) ? standInRow(fs::path(file.target).filename().string()) : nullptr;
+            if (row && row->notices == StandInNotices::Project)
+                files.push_back({ file.target, file.source, std::string(StandInPackage) });
+            else
+                files.push_back({ file.target, row && !file.replaced.empty() ? file.replaced : file.source, {} });
+        }
     }
     if (!soundFont.empty())
         files.push_back({ "soundfont/default-GM.sf2", soundFont, {} });

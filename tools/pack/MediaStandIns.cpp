@@ -18,7 +18,8 @@ std::filesystem::path standInFolder()
 const StandIn* standInRow(std::string_view soname)
 {
     for (const StandIn& row : StandIns) {
-        if (row.soname == soname)
+        const bool matches = row.name.ends_with('.') ? soname.starts_with(row.name) : soname == row.name;
+        if (matches)
             return &row;
     }
     return nullptr;

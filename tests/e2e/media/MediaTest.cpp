@@ -327,6 +327,14 @@ TEST_F(Media, TheMediumCarriesTheNoticesOfWhatItBundles)
     const test::Finished symbols = test::runToEnd({ "/usr/bin/nm", "-D", "--defined-only", (bundle / "lib/libreadline.so.8").string() });
     EXPECT_EQ(symbols.out.find("rl_"), std::string::npos) << symbols.out;
     EXPECT_NE(symbols.out.find(" T readline\n"), std::string::npos) << symbols.out;
+    // ICU's data, cut to what the player reads, still carries ICU's notices.
+    for (const auto& file : fs::directory_iterator(bundle / "lib")) {
+        const std::string name = file.path().filename().string();
+        if (!name.starts_with("libicudata.so."))
+            continue;
+        EXPECT_LT(fs::file_size(file.path()) * 3, fs::file_size(fs::path("/usr/lib/x86_64-linux-gnu") / name)) << name;
+        EXPECT_TRUE(index["lib/" + name].starts_with("libicu")) << index["lib/" + name];
+    }
 
     // A medium whose notices are gone is named by the checks.
     const fs::path copy = m_folder.path() / "copy";
@@ -679,7 +687,8 @@ private:
 };
 
 // The whole medium in the empty root: its X11 window, its music, a bitmap and a metafile
-// picture, a memo read from a text file and a file copy, with every library from the medium.
+// picture, a memo read from an RTF file in a code page and a file copy, with every library
+// from the medium.
 TEST_F(Media, TheMediumPlaysWhereTheMachineHasNoLibraryAtAll)
 {
     const char* busybox = "/bin/busybox";
@@ -697,23 +706,27 @@ TEST_F(Media, TheMediumPlaysWhereTheMachineHasNoLibraryAtAll)
     test::writeFile(menu, "[main]\ncaption=Empty root\nmusic=tune.wav\nobj_count=4\n"
                           "[obj_1]\ntype=picture\nname=logo\nauto_size=1\nfile_name=logo.bmp\n"
                           "[obj_2]\ntype=picture\nname=drawing\nauto_size=1\ntop=40\nfile_name=drawing.wmf\n"
-                          "[obj_3]\ntype=memo\nname=notes\ntop=150\nw=200\nh=80\nfile_name=notes.txt\n"
+                          "[obj_3]\ntype=memo\nname=notes\ntop=150\nw=200\nh=80\nfile_name=notes.rtf\n"
                           "[obj_4]\ntype=timer\nname=done\ninterval=10\nenabled=1\n"
-                          "run1=done.enabled=0\nrun2=copy_file(\"notes.txt\",\"copied.txt\")\n");
+                          "run1=done.enabled=0\nrun2=create_dir(\"notes.text\")\nrun3=copy_file(\"notes.rtf\",\"copied.rtf\")\n");
     const test::Finished result = layOut(mediumRoot(), menu);
     ASSERT_EQ(result.exitCode, 0) << result.out;
     test::writeFile(mediumRoot() / "tune.wav", silentWave());
     test::writeFile(mediumRoot() / "logo.bmp", test::bitmap24(8, 4));
     test::writeFile(mediumRoot() / "drawing.wmf", textWmf());
-    test::writeFile(mediumRoot() / "notes.txt", "Read me\r\n");
+    // Windows-1251 in RTF, decoded through the bundle's ICU converters: the folder that the
+    // memo's text names is "Привет".
+    const std::string rtf = "{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2}";
+    test::writeFile(mediumRoot() / "notes.rtf", rtf);
 
     const std::vector<std::string> environment { "PATH=/usr/bin:/bin", "HOME=" + home().string(), "TMPDIR=" + temp().string(),
         "DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy" };
     Process launcher({ "/usr/bin/unshare", "-m", "--propagation", "private", "/bin/sh", "-c", std::string(EmptyRootScript), busybox,
                          (mediumRoot() / "autorun").string() },
         environment, "/", log());
-    ASSERT_TRUE(eventually(30, [&] { return fs::exists(mediumRoot() / "copied.txt"); })) << test::readFile(log());
-    EXPECT_EQ(test::readFile(mediumRoot() / "copied.txt"), "Read me\r\n");
+    ASSERT_TRUE(eventually(30, [&] { return fs::exists(mediumRoot() / "copied.rtf"); })) << test::readFile(log());
+    EXPECT_EQ(test::readFile(mediumRoot() / "copied.rtf"), rtf);
+    EXPECT_TRUE(fs::is_directory(mediumRoot() / "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82")) << test::folderNames(mediumRoot()).size();
     const auto mapsAll = [&] {
         const std::vector<std::string> files = test::mappedFiles(launcher.pid());
         const auto maps = [&](std::string_view ending) {
