@@ -4,9 +4,9 @@
 // alike:
 //   executable   the medium as an ext4 stick or CD: the launcher runs the bundled loader
 //                on the player in place;
-//   no x bits    as a FAT stick mounted showexec: the loader alone is copied to a temporary
-//                folder and starts the player in place (the figure of interest, against
-//                executable);
+//   no x bits    as a FAT stick mounted showexec: the loader runs from the runtime folder,
+//                where the first start put it, and starts the player in place (the figure
+//                of interest, against executable);
 //   copied       AUTORUN_ASSUME_NOEXEC=1, what a noexec mount needs: the bundle is copied to
 //                a temporary folder first (from the page cache here; a real stick is slower).
 // Prints the median of each and the ratios to the executable start. With "--before PACK
@@ -148,8 +148,11 @@ int main(int argc, char** argv)
     }
     const uint64_t bundleBytes = folderBytes(laidOut / ".autorun-lib");
     const uint64_t beforeBytes = withBefore ? folderBytes(work / "before" / ".autorun-lib") : 0;
+    // A desktop session's runtime folder, where a medium without execute bits keeps its loader.
+    fs::create_directories(work / "runtime");
+    fs::permissions(work / "runtime", fs::perms::owner_all, fs::perm_options::replace);
     const std::vector<std::string> environment { "PATH=/usr/bin:/bin", "HOME=" + work.string(), "TMPDIR=" + (work / "tmp").string(),
-        "QT_QPA_PLATFORM=offscreen", "SDL_AUDIODRIVER=dummy" };
+        "XDG_RUNTIME_DIR=" + (work / "runtime").string(), "QT_QPA_PLATFORM=offscreen", "SDL_AUDIODRIVER=dummy" };
     for (int round = 0; round < WarmUpRounds + Rounds; ++round) {
         for (Way& way : ways) {
             std::vector<std::string> variables = environment;

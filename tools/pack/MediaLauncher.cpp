@@ -15,12 +15,12 @@ constexpr std::string_view LauncherScript = R"SCRIPT(#!/bin/sh
 # through the bundled loader, which takes every library from the bundle and nothing from
 # the machine (no /lib, no /usr/lib, no loader cache), so the medium starts on any Linux of
 # the same processor, however old or new its C library; the programs that the menu starts
-# run as the machine's own, with nothing of the bundle in their environment. FAT and exFAT
-# sticks are mounted without execute bits: there the bundled loader alone is copied to a
-# private temporary folder and started from there, and it maps the player and its
-# libraries from the medium. Only a medium that cannot map code at all (noexec) gets the
-# whole bundle copied. A copy is removed when the player exits, and one that a killed
-# launcher left behind is removed by the next start. Either way the medium's root is the
+# run as the machine's own, with nothing of the bundle in their environment. FAT sticks are
+# mounted without execute bits: there the bundled loader alone runs from a folder of the
+# user's that can run programs, where it is kept for the next start, and it maps the player
+# and its libraries from the medium. Only a medium that cannot map code at all (noexec)
+# gets the whole bundle copied to a private temporary folder; the copy is removed when the
+# player exits, and one that a killed launcher left behind is removed by the next start. Either way the medium's root is the
 # current folder, so the menu's relative paths point at the medium, and the temporary
 # folder that works is the player's TMPDIR.
 #
@@ -80,6 +80,38 @@ if [ "${AUTORUN_ASSUME_NOEXEC:-}" != 1 ]; then
     if can_run "$bundle"; then
         exec "$bundle/$loader" --inhibit-cache "$player" "$@"
     fi
+    # No execute bits: the loader runs from the user's own folder autorun-menu-loader in the
+    # runtime folder (else ~/.cache), kept there for the next start and replaced when it is
+    # not the medium's loader byte for byte; the player and its libraries are mapped from
+    # the medium. Only a folder of the user's that is no link is used.
+    for base in "${XDG_RUNTIME_DIR:-}" "${HOME:-}/.cache"; do
+        if ! usable_base "$base"; then
+            continue
+        fi
+        cache=$base/autorun-menu-loader
+        if [ ! -e "$cache" ] && ! mkdir -m 700 -- "$cache" 2>/dev/null; then
+            continue
+        fi
+        if [ -L "$cache" ] || [ ! -d "$cache" ] || [ ! -O "$cache" ]; then
+            continue
+        fi
+        cached=$cache/${loader##*/}
+        if [ -L "$cached" ] || ! cmp -s -- "$bundle/$loader" "$cached" 2>/dev/null; then
+            fresh=$(mktemp "$cache/new.XXXXXX" 2>/dev/null) || continue
+            if ! cp -- "$bundle/$loader" "$fresh" 2>/dev/null || ! chmod 700 "$fresh" || ! mv -f -- "$fresh" "$cached"; then
+                rm -f -- "$fresh"
+                continue
+            fi
+        fi
+        # --verify maps the player as starting it would, which a noexec mount refuses; the
+        # shell answers 126 for a loader that this folder cannot run.
+        "$cached" --verify "$player" >/dev/null 2>&1
+        case $? in
+        0) exec "$cached" --inhibit-cache "$player" "$@" ;;
+        126 | 127) continue ;;
+        esac
+        break
+    done
 fi
 
 copy=

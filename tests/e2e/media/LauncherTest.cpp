@@ -234,15 +234,17 @@ TEST_F(Launcher, AMediumWithoutExecuteBitsStartsInPlaceWhateverItsFolderIsCalled
         ASSERT_TRUE(eventually(20, [&] { return runningPlayer(launcher.pid()) > 0; })) << test::readFile(log());
         ASSERT_TRUE(eventually(20, [&] { return fs::is_directory(root / "ran_here"); })) << test::readFile(log());
 
-        // The bundled loader alone was copied, to a private folder that can run programs,
-        // and from there runs the player in place: nothing else was copied.
-        const pid_t player = runningPlayer(launcher.pid());
-        ASSERT_NE(player, launcher.pid());
-        const fs::path exe = fs::read_symlink("/proc/" + std::to_string(player) + "/exe");
-        const std::vector<std::string> copies = copiesIn(temp());
-        ASSERT_EQ(copies.size(), 1u);
-        EXPECT_EQ(exe, temp() / copies[0] / "ld-linux-x86-64.so.2");
-        EXPECT_EQ(test::folderNames(temp() / copies[0]), (std::vector<std::string> { ".in-use", "ld-linux-x86-64.so.2" }));
+        // The launcher became the bundled loader, run from the user's own folder in the
+        // runtime folder where it is kept for the next start, running the player in place:
+        // nothing was copied to the temp folder.
+        const pid_t player = launcher.pid();
+        EXPECT_EQ(runningPlayer(launcher.pid()), player);
+        const fs::path kept = runtime() / "autorun-menu-loader";
+        EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(player) + "/exe"), kept / "ld-linux-x86-64.so.2");
+        EXPECT_EQ(test::folderNames(kept), std::vector<std::string> { "ld-linux-x86-64.so.2" });
+        EXPECT_EQ(test::readFile(kept / "ld-linux-x86-64.so.2"), test::readFile(root / ".autorun-lib/lib/ld-linux-x86-64.so.2"));
+        EXPECT_EQ(fs::status(kept).permissions() & fs::perms::all, fs::perms::owner_all);
+        EXPECT_EQ(copiesIn(temp()), std::vector<std::string> {});
         EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(player) + "/cwd"), root);
         const std::string bundle = mapsSpelling((root / ".autorun-lib").string()) + "/";
         EXPECT_TRUE(mappedFile(player, "/libQt6Core.so.6").starts_with(bundle)) << mappedFile(player, "/libQt6Core.so.6");
@@ -270,6 +272,47 @@ TEST_F(Launcher, AMediumWithoutExecuteBitsStartsInPlaceWhateverItsFolderIsCalled
         EXPECT_EQ(launcher.waitForExit(20), 128 + SIGTERM);
         EXPECT_EQ(copiesIn(temp()), std::vector<std::string> {});
         fs::remove_all(root);
+    }
+}
+
+// The loader kept in the runtime folder is the medium's own at every start: another file in
+// its place is replaced, not run, and a link in place of the folder is not followed.
+TEST_F(Launcher, TheLoaderKeptForTheNextStartIsTheMediumsOwn)
+{
+    const fs::path root = m_folder.path() / "stick";
+    placeMedium(root, ProgramBits::Removed);
+    const fs::path kept = runtime() / "autorun-menu-loader";
+    const fs::path mark = m_folder.path() / "planted.ran";
+    const std::string planted = "#!/bin/sh\ntouch '" + mark.string() + "'\n";
+    struct Row {
+        const char* name;
+        bool linkedFolder; // the folder is a link to one that holds the planted file
+    };
+    for (const Row row : { Row { "another file in its place", false }, Row { "a link in place of the folder", true } }) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(kept);
+        const fs::path holder = row.linkedFolder ? m_folder.path() / "elsewhere" : kept;
+        fs::create_directories(holder);
+        fs::permissions(holder, fs::perms::owner_all, fs::perm_options::replace);
+        test::writeFile(holder / "ld-linux-x86-64.so.2", planted);
+        fs::permissions(holder / "ld-linux-x86-64.so.2", fs::perms::owner_all, fs::perm_options::replace);
+        if (row.linkedFolder)
+            fs::create_directory_symlink(holder, kept);
+
+        Process launcher({ "/bin/sh", (root / "autorun.sh").string() }, environment(), m_folder.path(), log());
+        ASSERT_TRUE(eventually(20, [&] { return runningPlayer(launcher.pid()) > 0; })) << test::readFile(log());
+        EXPECT_FALSE(fs::exists(mark));
+        const fs::path exe = fs::read_symlink("/proc/" + std::to_string(runningPlayer(launcher.pid())) + "/exe");
+        EXPECT_EQ(test::readFile(exe), test::readFile(root / ".autorun-lib/lib/ld-linux-x86-64.so.2"));
+        if (row.linkedFolder) {
+            EXPECT_EQ(test::readFile(holder / "ld-linux-x86-64.so.2"), planted);
+            EXPECT_NE(exe.parent_path(), holder);
+        } else {
+            EXPECT_EQ(exe, kept / "ld-linux-x86-64.so.2");
+        }
+        ::kill(launcher.pid(), SIGTERM);
+        EXPECT_EQ(launcher.waitForExit(20), 128 + SIGTERM);
+        fs::remove_all(kept); // a link goes, not what it leads to
     }
 }
 
