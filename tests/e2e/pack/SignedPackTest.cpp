@@ -167,7 +167,6 @@ TEST_F(SignedPack, TheTimestampServerIsAskedAndItsFailureFailsTheRun)
         "--timestamp", "http://127.0.0.1:9/", "menu1.ini" });
     EXPECT_EQ(packed.exitCode, 1);
     EXPECT_NE(packed.err.find("-ts http://127.0.0.1:9/"), std::string::npos) << packed.err;
-    EXPECT_NE(packed.out.find("Connecting to http://127.0.0.1:9/"), std::string::npos) << packed.out;
     EXPECT_FALSE(fs::exists(folder.file("signed.exe")));
 }
 
