@@ -5,6 +5,7 @@
 #include "core/MenuFiles.h"
 #include "core/NativePath.h"
 #include "model/ControlMethods.h"
+#include "model/PictureLibrary.h"
 #include "toolkit/Toolkit.h"
 
 #include <vector>
@@ -108,7 +109,7 @@ void TImage::setPicture(std::shared_ptr<const PictureData> picture)
     imagePeer().pictureChanged();
 }
 
-void TImage::loadFromFile(std::string_view menuPath) { setPicture(site().toolkit.loadPicture(menuPath)); }
+void TImage::loadFromFile(std::string_view menuPath) { setPicture(site().pictures.load(menuPath, m_picture.get())); }
 
 void TImage::fitToPicture()
 {

@@ -20,7 +20,7 @@ namespace autorun {
 
 #ifdef _WIN32
 
-QImage drawIsolated(const std::function<QImage()>& draw)
+QImage drawIsolated(const std::function<QImage()>& draw, std::chrono::milliseconds)
 {
     return draw();
 }
@@ -158,7 +158,7 @@ void keepChildStatus()
 
 }
 
-QImage drawIsolated(const std::function<QImage()>& draw)
+QImage drawIsolated(const std::function<QImage()>& draw, std::chrono::milliseconds wallClock)
 {
     keepChildStatus();
     int pipe[2];
@@ -175,7 +175,7 @@ QImage drawIsolated(const std::function<QImage()>& draw)
         ::close(pipe[0]);
         return {};
     }
-    QImage image = receive(pipe[0], std::chrono::steady_clock::now() + decodeBudget::helperWallClock);
+    QImage image = receive(pipe[0], std::chrono::steady_clock::now() + wallClock);
     ::close(pipe[0]);
     if (image.isNull())
         ::kill(child, SIGKILL);
