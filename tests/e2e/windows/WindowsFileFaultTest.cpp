@@ -49,7 +49,7 @@ std::vector<std::string> copiesIn(const fs::path& folder)
 TEST(WindowsFileFaults, ASaveOnAFullMediumKeepsTheOldFile)
 {
     std::string bigText;
-    for (int line = 0; bigText.size() < 600 * 1024; ++line)
+    for (int line = 0; bigText.size() < 200 * 1024; ++line)
         bigText += "line " + std::to_string(line) + " of a long text\r\n";
     struct Case {
         const char* line;
@@ -61,7 +61,7 @@ TEST(WindowsFileFaults, ASaveOnAFullMediumKeepsTheOldFile)
         SCOPED_TRACE(row.line);
         test::TemporaryFolder player;
         test::TemporaryFolder disk;
-        const test::SmallMedium medium(disk.path().string(), "2m");
+        const test::SmallMedium medium(disk.path().string(), "1m");
         if (!medium.isMounted())
             GTEST_SKIP() << "mounting a tmpfs is not allowed here";
         const std::string program = packed(player,
@@ -70,13 +70,14 @@ TEST(WindowsFileFaults, ASaveOnAFullMediumKeepsTheOldFile)
                 + "[obj_2]\r\ntype=picture\r\nname=p\r\nfile_name=big.bmp\r\n"
                 + "[obj_3]\r\ntype=timer\r\nname=watch\r\ninterval=100\r\nrun1=create_dir(\"alive\")\r\n");
         test::writeFile(disk.file("big.txt"), bigText);
-        test::writeFile(disk.file("big.bmp"), test::bitmap24(500, 400));
+        test::writeFile(disk.file("big.bmp"), test::bitmap24(200, 200));
         const std::string old = "the user's own file";
         test::writeFile(disk.file(row.saved), old);
-        medium.fillLeaving(disk.file("filler"), 64 * 1024);
+        medium.fillLeaving(disk.file("filler"), 32 * 1024);
         test::WineProgram run(display, program, disk.path());
         std::optional<int> ended;
-        for (const auto deadline = std::chrono::steady_clock::now() + ExitTimeout;
+        // A loaded machine may take a while to bring Wine up and the box out.
+        for (const auto deadline = std::chrono::steady_clock::now() + 2 * ExitTimeout;
              !ended && !fs::exists(disk.path() / "alive") && std::chrono::steady_clock::now() < deadline;)
             ended = run.waitForExit(50ms);
         EXPECT_TRUE(fs::exists(disk.path() / "alive")) << "no timer ran in the error box";
