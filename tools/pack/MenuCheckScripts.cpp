@@ -123,6 +123,21 @@ private:
             if (equalsIgnoreCaseAnsi(candidate->value, target))
                 return;
         }
+        const std::string bare = target.substr(0, target.size() - 1);
+        if (!bare.empty() && std::all_of(bare.begin(), bare.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            warn(line, place + ": goto takes labels, not line numbers, so the player shows the message \"" + target
+                    + "\" - is not Integer and ends the script: put a line step" + bare + ": where the script is to go "
+                    "on, and write goto step" + bare);
+            return;
+        }
+        for (const MenuLine* candidate : lines) {
+            if (equalsIgnoreCaseAnsi(candidate->value, bare)) {
+                warn(line, place + ": the label is there without its colon (line " + std::to_string(candidate->line)
+                        + "), so the player shows the message \"" + target + "\" - is not Integer and ends the script: "
+                        "write " + target + " on line " + std::to_string(candidate->line));
+                return;
+            }
+        }
         std::vector<std::string> labels;
         for (const MenuLine* candidate : lines) {
             if (candidate->value.size() > 1 && candidate->value.back() == labelEnd)
@@ -374,8 +389,15 @@ private:
                     return;
                 }
             }
+            std::string owners;
+            for (const menukeys::Kind& other : menukeys::kinds()) {
+                if (std::find(other.properties.begin(), other.properties.end(), suffix) != other.properties.end())
+                    owners += (owners.empty() ? "" : ", ") + std::string(other.type);
+            }
             warn(line, place + ": " + std::string(name) + " (" + kindList(kinds->second) + ") has no property "
-                    + excerpt(suffix) + " to assign, so the line does nothing" + didYouMean(target, known));
+                    + excerpt(suffix) + " to assign, so the line does nothing"
+                    + (owners.empty() ? didYouMean(target, known)
+                                      : " (" + excerpt(suffix) + " is a property of: " + owners + ")"));
             return;
         }
         const std::string method = lowerAnsi(trimControl(text.substr(name.size() + 1)));

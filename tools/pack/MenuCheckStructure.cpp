@@ -48,6 +48,38 @@ std::optional<std::string_view> binaryKind(std::string_view text)
     return std::nullopt;
 }
 
+// The words authors write for a switch.
+std::optional<bool> yesNoWord(std::string_view text)
+{
+    for (std::string_view word : { "true", "yes", "on" }) {
+        if (equalsIgnoreCaseAscii(text, word))
+            return true;
+    }
+    for (std::string_view word : { "false", "no", "off" }) {
+        if (equalsIgnoreCaseAscii(text, word))
+            return false;
+    }
+    return std::nullopt;
+}
+
+std::string withoutBlanks(std::string_view text)
+{
+    std::string tight;
+    for (char c : text) {
+        if (c != ' ')
+            tight += c;
+    }
+    return tight;
+}
+
+// "#RRGGBB" as the menu's "$BBGGRR".
+std::optional<std::string> fromHtmlColour(std::string_view text)
+{
+    if (text.size() != 7 || text.front() != '#' || !std::all_of(text.begin() + 1, text.end(), [](char c) { return hexDigitValue(c) >= 0; }))
+        return std::nullopt;
+    return "$" + upperAnsi(text.substr(5, 2)) + upperAnsi(text.substr(3, 2)) + upperAnsi(text.substr(1, 2));
+}
+
 std::string quoted(std::string_view text)
 {
     return "\"" + std::string(text) + "\"";
@@ -159,9 +191,15 @@ public:
                 warn(line.line, place + ": the \";\" comment stays in the value (only a line that starts with \";\" "
                         "is a comment), so the value is no number and the player takes the default: put the "
                         "comment on a line of its own");
-            } else if (key.value == Value::Boolean && parseBoolean(line.value)) {
+            } else if (key.value == Value::Boolean && yesNoWord(line.value)) {
                 warn(line.line, place + ": yes/no values are numbers in a menu (1 true, 0 false); the word makes "
-                        "the player take the default: write " + line.key + "=" + (*parseBoolean(line.value) ? "1" : "0"));
+                        "the player take the default: write " + line.key + "=" + (*yesNoWord(line.value) ? "1" : "0"));
+            } else if (const std::string tight = withoutBlanks(line.value); tight != line.value && parseMenuInteger(tight)) {
+                warn(line.line, place + ": the blanks make the value no number, so the player takes the default: remove "
+                        "the blanks: write " + line.key + "=" + tight);
+            } else if (const auto colour = fromHtmlColour(line.value)) {
+                warn(line.line, place + ": colours are numbers with blue first ($BBGGRR), not #RRGGBB, so the player "
+                        "takes the default: write " + line.key + "=" + *colour);
             } else {
                 warn(line.line, place + ": the value is no " + (key.value == Value::Boolean ? "0 or 1" : "integer")
                         + " (decimal, or hexadecimal after $ or 0x, with nothing after it), so the player takes "
@@ -233,8 +271,24 @@ void checkRunNumbers(const MenuModel& menu, const MenuSection& section, CheckRep
 void checkButtonSize(const MenuModel& menu, const MenuSection& section, CheckReport& report)
 {
     const MenuLine* type = section.find("type");
-    if (!type || type->value != "button")
+    if (!type || (type->value != "button" && type->value != "picture" && type->value != "memo"))
         return;
+    const MenuLine* autoSize = section.find("auto_size");
+    if (type->value == "picture" && autoSize && parseMenuInteger(autoSize->value).value_or(0) != 0)
+        return; // the picture's own size
+    if (type->value != "button") {
+        const auto size = [&](std::string_view key) {
+            const MenuLine* line = section.find(key);
+            return line ? parseMenuInteger(line->value).value_or(0) : 0;
+        };
+        if (size("w") > 0 && size("h") > 0)
+            return;
+        const MenuLine* name = section.find("name");
+        report.warn(menu, section.line, "[" + section.name + "] the " + type->value + " " + (name ? quoted(name->value) + " " : "")
+                + "has no size (w and h default to 0), so it shows nothing: give it w= and h="
+                + (type->value == "picture" ? std::string(", or auto_size=1") : std::string()));
+        return;
+    }
     const auto size = [&](std::string_view key) {
         const MenuLine* line = section.find(key);
         return line ? parseMenuInteger(line->value).value_or(0) : 0;

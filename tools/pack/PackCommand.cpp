@@ -10,7 +10,7 @@
 
 namespace autorun::pack {
 
-void packMenus(const Options& options, std::ostream& errors)
+void packMenus(const Options& options, std::ostream& /* the checks warn before */)
 {
     const std::string player = playerOf(options);
     if (isSameFile(player, options.output))
@@ -21,7 +21,6 @@ void packMenus(const Options& options, std::ostream& errors)
     std::string output(withoutPackage(playerBytes));
     output += menuPackageOf(menus);
     writeExecutableAtomically(options.output, output);
-    warnAboutNames(menus, errors);
 }
 
 }

@@ -31,7 +31,7 @@ std::string mediumLabel(const Options& options, const std::vector<MenuEntry>& me
 
 }
 
-void layOutWindowsMedia(const Options& options, std::ostream& out, std::ostream& errors)
+void layOutWindowsMedia(const Options& options, std::ostream& out, std::ostream& /* the checks warn before */)
 {
     const std::string player = playerOf(options);
     const std::vector<MenuEntry> menus = menusOf(options);
@@ -50,7 +50,6 @@ void layOutWindowsMedia(const Options& options, std::ostream& out, std::ostream&
 
     out << "autorun-pack: laid out " << root.string() << " for Windows: " << WindowsPlayerName << ' ' << megabytes(bytes)
         << ", autorun.inf\n";
-    warnAboutNames(menus, errors);
 }
 
 }
