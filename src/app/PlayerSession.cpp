@@ -6,15 +6,24 @@
 #include "model/TForm1.h"
 #include "package/NativeFile.h"
 #include "package/ScratchFile.h"
+#include "core/MenuFiles.h"
+#include "core/NativePath.h"
+#include "core/Replace.h"
 #include "qt/QtToolkit.h"
 #include "qt/QtWindow.h"
 #include "script/ScriptEngine.h"
 
+#include <QApplication>
+#include <QFile>
 #include <QFileSystemWatcher>
+#include <QScopeGuard>
 #include <QStringList>
 
+#include <optional>
 #include <ostream>
 #include <set>
+
+#include <sys/stat.h>
 
 namespace autorun {
 
@@ -23,6 +32,71 @@ namespace {
 // Editors write a file in several steps (truncate, write, rename): the restart waits until
 // the folder has been quiet this long.
 constexpr int settleMilliseconds = 300;
+// Paths that Qt's watcher cannot name (bytes that are no UTF-8) are looked at this often.
+constexpr int pollMilliseconds = 1000;
+// The most files the watch looks at: a folder of a whole disc's media stays cheap to compare.
+constexpr size_t mostWatchedFiles = 4000;
+
+// The file of a standard stream, when it is one: a trace redirected into the folder is the
+// player's own writing and never restarts it.
+std::optional<std::pair<dev_t, ino_t>> fileOfStream(int descriptor)
+{
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return std::pair { status.st_dev, status.st_ino };
+}
+
+bool isStreamFile(const std::string& path)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return false;
+    for (int descriptor : { 1, 2 }) {
+        if (fileOfStream(descriptor) == std::pair { status.st_dev, status.st_ino })
+            return true;
+    }
+    return false;
+}
+
+// The relative paths a menu text names: each key's value and each quoted argument, in any
+// folder below `folder`, that is an existing file.
+void addNamedFiles(const std::string& text, const std::string& folder, std::set<std::string>& files)
+{
+    const auto consider = [&](std::string_view candidate) {
+        candidate = trimControl(candidate);
+        if (candidate.empty() || candidate.size() > 1024 || files.size() >= mostWatchedFiles)
+            return;
+        const std::string path = folder + "/" + toNativePath(candidate);
+        if (isExistingFile(path))
+            files.insert(nativePathOf(std::filesystem::path(filesystemPath(path)).lexically_normal()));
+    };
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+        const std::string_view line = std::string_view(text).substr(start, end - start);
+        start = end + 1;
+        const size_t equals = line.find('=');
+        if (equals == std::string_view::npos)
+            continue;
+        const std::string_view value = line.substr(equals + 1);
+        consider(value);
+        for (size_t quote = value.find('"'); quote != std::string_view::npos;) {
+            const size_t close = value.find('"', quote + 1);
+            if (close == std::string_view::npos)
+                break;
+            consider(value.substr(quote + 1, close - quote - 1));
+            quote = value.find('"', close + 1);
+        }
+    }
+}
+
+// Whether Qt names the path as the bytes it is.
+bool qtCanName(const std::string& path)
+{
+    const QByteArray bytes(path.data(), static_cast<qsizetype>(path.size()));
+    return QFile::encodeName(QFile::decodeName(bytes)) == bytes;
+}
 
 }
 
@@ -32,6 +106,11 @@ PlayerSession::PlayerSession(QtToolkit& toolkit, PlayerOptions options, PlayerEn
     m_settle.setSingleShot(true);
     m_settle.setInterval(settleMilliseconds);
     connect(&m_settle, &QTimer::timeout, this, [this] { checkWatchedFiles(); });
+    m_poll.setInterval(pollMilliseconds);
+    connect(&m_poll, &QTimer::timeout, this, [this] {
+        if (!m_settle.isActive())
+            checkWatchedFiles();
+    });
 }
 
 PlayerSession::~PlayerSession()
@@ -48,6 +127,7 @@ void PlayerSession::start()
         makePathsAbsolute();
         m_menus = readPreviewMenus(m_options);
         m_environment = previewEnvironment();
+        reportLeftOut();
     }
     // A preview names where each error came from; --trace adds every line.
     if (m_options.trace || m_options.preview()) {
@@ -103,8 +183,19 @@ void PlayerSession::unpackPreviewMenu(std::string_view menuName)
     writePrivateFile(m_environment.scratchFile, menu ? std::string_view(menu->text) : std::string_view());
 }
 
+void PlayerSession::reportLeftOut()
+{
+    for (const std::string& note : m_menus.leftOut)
+        m_out << "autorun-player: " << note << std::endl;
+}
+
 void PlayerSession::createWindow()
 {
+    // Between the old window and the new one no window is shown: a start script that waits
+    // (a copy, a box) would let the application end there, as after its last window.
+    const bool quitOnLastWindow = QApplication::quitOnLastWindowClosed();
+    QApplication::setQuitOnLastWindowClosed(false);
+    const auto restoreQuit = qScopeGuard([quitOnLastWindow] { QApplication::setQuitOnLastWindowClosed(quitOnLastWindow); });
     m_form2.reset();
     m_form.reset();
     std::error_code error;
@@ -119,6 +210,9 @@ void PlayerSession::createWindow()
     }
     collectWatchedFiles();
     m_form->FormCreate();
+    // What the start scripts wrote (a copy into the folder) is the menu's own doing.
+    if (m_watcher)
+        m_snapshot = takeSnapshot();
     QtWindow& window = QtToolkit::windowOf(m_form->window());
     m_form2 = std::make_unique<TForm2>(&window);
     window.show();
@@ -140,10 +234,15 @@ void PlayerSession::collectWatchedFiles()
         std::error_code error;
         for (const auto& entry : std::filesystem::directory_iterator(filesystemPath(folder), error)) {
             std::error_code typeError;
-            if (entry.is_regular_file(typeError))
+            if (entry.is_regular_file(typeError) && files.size() < mostWatchedFiles)
                 files.insert(nativePathOf(entry.path()));
         }
     }
+    // The pictures, memos, sounds and menu files the menus name, in any folder below.
+    const std::string root = m_environment.currentDirectory.empty() ? std::string(".") : m_environment.currentDirectory;
+    for (const MenuFile& menu : m_menus.menus)
+        addNamedFiles(menu.text, root, files);
+    std::erase_if(files, isStreamFile);
     m_watchedFiles.assign(files.begin(), files.end());
     m_watchedFolders.assign(folders.begin(), folders.end());
     m_snapshot = takeSnapshot();
@@ -160,11 +259,20 @@ void PlayerSession::renewWatches()
     if (!m_watcher->directories().isEmpty())
         m_watcher->removePaths(m_watcher->directories());
     QStringList paths;
-    for (const std::string& path : m_watchedFiles)
-        paths << QString::fromStdString(path);
-    for (const std::string& path : m_watchedFolders)
-        paths << QString::fromStdString(path);
-    m_watcher->addPaths(paths);
+    bool unnamed = false;
+    for (const std::vector<std::string>* list : { &m_watchedFiles, &m_watchedFolders }) {
+        for (const std::string& path : *list) {
+            if (!qtCanName(path)) {
+                unnamed = true;
+                continue;
+            }
+            paths << QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
+        }
+    }
+    if (!paths.isEmpty())
+        m_watcher->addPaths(paths);
+    if (unnamed && !m_poll.isActive())
+        m_poll.start();
 }
 
 PlayerSession::Snapshot PlayerSession::takeSnapshot() const
@@ -214,6 +322,7 @@ void PlayerSession::checkWatchedFiles()
     }
     try {
         m_menus = readPreviewMenus(m_options);
+        reportLeftOut();
     } catch (const Exception& error) {
         m_out << "autorun-player: " << error.message() << "; the menus stay as they were" << std::endl;
         // The broken state is the new baseline: the next save is looked at afresh.

@@ -65,6 +65,7 @@ private:
     void unpackPreviewMenu(std::string_view menuName);
     void createWindow();
     void collectWatchedFiles();
+    void reportLeftOut();
     void renewWatches();
     Snapshot takeSnapshot() const;
     bool filesChanged() const;
@@ -79,6 +80,7 @@ private:
     std::unique_ptr<TForm2> m_form2;
     QFileSystemWatcher* m_watcher { nullptr };
     QTimer m_settle;
+    QTimer m_poll;
     std::vector<std::string> m_watchedFiles;
     std::vector<std::string> m_watchedFolders;
     Snapshot m_snapshot;

@@ -135,9 +135,9 @@ public:
                 continue;
             }
             if (text == "else" || text == "Else" || text == "ELSE") {
-                warn(line, place + ": else is no word of a script: the line does nothing, and the lines after it run "
-                        "whatever the condition was; end the condition with $end_if$ and write a second if with the "
-                        "opposite comparison");
+                warn(line, place + ": else is no word of a script: the line does nothing, so the lines after it run "
+                        "with those before it when the condition is true, and both are skipped when it is false; end the "
+                        "condition with $end_if$ and write a second if with the opposite comparison");
                 continue;
             }
             if (objectName && !guarded
