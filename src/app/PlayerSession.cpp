@@ -3,6 +3,7 @@
 #include "app/ScriptTrace.h"
 #include "app/TForm2.h"
 #include "core/Exception.h"
+#include "ini/TVirtualIniFile.h"
 #include "model/TForm1.h"
 #include "package/NativeFile.h"
 #include "package/ScratchFile.h"
@@ -133,6 +134,9 @@ void PlayerSession::start()
     if (m_options.trace || m_options.preview()) {
         m_trace = std::make_unique<ScriptTrace>(m_out, [this] { return m_form ? m_form->menuName() : std::string(); },
             m_options.trace ? TraceLines::All : TraceLines::ErrorsOnly);
+        m_trace->filter(m_options.traceFilter, [this](std::string_view section) {
+            return m_form ? m_form->MenuIni().ReadString(section, "name", "") : std::string();
+        });
     }
     if (m_options.watch) {
         m_watcher = new QFileSystemWatcher(this);

@@ -49,6 +49,7 @@ TEST_F(TraceTest, ShowsEveryLineOfARunBeforeAndAfterExpansion)
         "trace: menu1 [main] run1 => v_n=42\n"
         "trace: menu1 [main] run2: if (v_n=1)\n"
         "trace: menu1 [main] run2 => if (42=1)\n"
+        "trace: menu1 [main] run2 is false\n"
         "trace: menu1 [main] run3 skipped: message(\"never\")\n"
         "trace: menu1 [main] run4 skipped: $end_if$\n"
         "trace: menu1 [main] run5: script(\"hello\")\n"
