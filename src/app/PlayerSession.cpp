@@ -16,10 +16,12 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QProcess>
 #include <QFileSystemWatcher>
 #include <QScopeGuard>
 #include <QStringList>
 
+#include <algorithm>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -129,6 +131,7 @@ void PlayerSession::start()
         m_menus = readPreviewMenus(m_options);
         m_environment = previewEnvironment();
         reportLeftOut();
+        checkAgain();
     }
     // A preview names where each error came from; --trace adds every line.
     if (m_options.trace || m_options.preview()) {
@@ -185,6 +188,61 @@ void PlayerSession::unpackPreviewMenu(std::string_view menuName)
             + "\" among the previewed menus: the window shows an empty menu, as a packed player does");
     }
     writePrivateFile(m_environment.scratchFile, menu ? std::string_view(menu->text) : std::string_view());
+}
+
+// The checks of autorun-pack, when it stands beside the player, over the menus as they are
+// now: the warnings that are new since the last start, and those that went.
+void PlayerSession::checkAgain()
+{
+    const QString packer = QCoreApplication::applicationDirPath() + "/autorun-pack";
+    if (!m_options.watch || !QFile::exists(packer))
+        return;
+    QStringList arguments { "--check" };
+    QString folder;
+    if (!m_options.menuDirectory.empty()) {
+        folder = QFile::decodeName(QByteArray::fromStdString(m_options.menuDirectory));
+        for (const std::string& file : m_menus.files) {
+            if (!qtCanName(file))
+                return;
+            arguments << QFile::decodeName(QByteArray::fromStdString(file));
+        }
+    } else {
+        for (const std::string& argument : m_options.menuArguments)
+            arguments << QFile::decodeName(QByteArray::fromStdString(argument));
+    }
+    QProcess check;
+    if (!folder.isEmpty())
+        check.setWorkingDirectory(folder);
+    check.start(packer, arguments);
+    constexpr int mostMilliseconds = 20000;
+    if (!check.waitForFinished(mostMilliseconds)) {
+        check.kill();
+        check.waitForFinished();
+        return;
+    }
+    std::vector<std::string> warnings;
+    const QByteArray err = check.readAllStandardError();
+    const std::string prefix = folder.isEmpty() ? std::string() : m_options.menuDirectory + "/";
+    for (const QByteArray& line : err.split('\n')) {
+        std::string text = line.toStdString();
+        if (text.find(": warning: ") == std::string::npos)
+            continue;
+        if (!prefix.empty() && text.starts_with(prefix))
+            text.erase(0, prefix.size());
+        warnings.push_back(std::move(text));
+    }
+    for (const std::string& warning : warnings) {
+        if (std::find(m_warnings.begin(), m_warnings.end(), warning) == m_warnings.end())
+            m_out << (m_checked ? "autorun-player: new: " : "autorun-player: ") << warning << std::endl;
+    }
+    for (const std::string& warning : m_warnings) {
+        if (std::find(warnings.begin(), warnings.end(), warning) == warnings.end())
+            m_out << "autorun-player: fixed: " << warning << std::endl;
+    }
+    if (m_checked && warnings.empty() && !m_warnings.empty())
+        m_out << "autorun-player: the menus draw no warning now" << std::endl;
+    m_warnings = std::move(warnings);
+    m_checked = true;
 }
 
 void PlayerSession::reportLeftOut()
@@ -327,6 +385,7 @@ void PlayerSession::checkWatchedFiles()
     try {
         m_menus = readPreviewMenus(m_options);
         reportLeftOut();
+        checkAgain();
     } catch (const Exception& error) {
         m_out << "autorun-player: " << error.message() << "; the menus stay as they were" << std::endl;
         // The broken state is the new baseline: the next save is looked at afresh.

@@ -66,6 +66,7 @@ private:
     void createWindow();
     void collectWatchedFiles();
     void reportLeftOut();
+    void checkAgain();
     void renewWatches();
     Snapshot takeSnapshot() const;
     bool filesChanged() const;
@@ -84,6 +85,8 @@ private:
     std::vector<std::string> m_watchedFiles;
     std::vector<std::string> m_watchedFolders;
     Snapshot m_snapshot;
+    std::vector<std::string> m_warnings; // autorun-pack --check's at the last start
+    bool m_checked { false };
 };
 
 }

@@ -343,4 +343,25 @@ TEST_F(PreviewProcessTest, TheTraceCanBeNarrowedToObjectsAndFoldsRepeats)
     })) << ended.err;
 }
 
+// The watch runs autorun-pack's checks at every start and says what is new and what went.
+TEST_F(PreviewProcessTest, WatchChecksTheMenusAgainAtEveryStart)
+{
+    if (!fs::exists(pack))
+        GTEST_SKIP() << "autorun-pack is not built";
+    write(disc / "menu1.ini", "[main]\ncaptoin=One\nrun1=create_dir(\"first\")\n");
+    QProcess process;
+    setUp(process, disc);
+    process.start(QString::fromStdString(player), argumentList({ "--watch", "--menu-dir", disc.string() }));
+    ASSERT_TRUE(process.waitForStarted(10000));
+    EXPECT_TRUE(appears(disc / "first"));
+    write(disc / "menu1.ini", "[main]\ncaption=One\nrun1=create_dir(\"second\")\nrun2=Close\n");
+    EXPECT_TRUE(appears(disc / "second"));
+    process.kill();
+    process.waitForFinished(10000);
+    const std::string err = process.readAllStandardError().toStdString();
+    EXPECT_EQ(linesStartingWith(err, "autorun-player: menu1.ini:2: warning: [main] captoin").size(), 1u) << err;
+    EXPECT_EQ(linesStartingWith(err, "autorun-player: fixed: menu1.ini:2: warning: [main] captoin").size(), 1u) << err;
+    EXPECT_EQ(linesStartingWith(err, "autorun-player: new: menu1.ini:4: warning: [main] run2=Close").size(), 1u) << err;
+}
+
 }
