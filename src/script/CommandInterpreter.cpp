@@ -245,6 +245,7 @@ constexpr std::array steps {
     // Not a command of the Windows menus: last, so a line that any command above takes (a
     // file of that name, an assignment, an object of that name) keeps its meaning.
     Step { Match::Equals, "music_stop", nullptr, [](Line& l) { l.host.stopMusic(); return Next::Done; } },
+    Step { Match::Equals, "music_play", nullptr, [](Line& l) { l.host.playMusic(); return Next::Done; } },
 };
 
 }
