@@ -37,6 +37,18 @@ constexpr std::array signatures {
     Signature { "{\\rtf", "an RTF document" },
 };
 
+// Text in UTF-16: a byte-order mark, or every second byte zero in its first line.
+bool isUtf16(std::string_view text)
+{
+    if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF"))
+        return true;
+    const std::string_view start = text.substr(0, 16);
+    size_t zeros = 0;
+    for (size_t i = 0; i < start.size(); ++i)
+        zeros += start[i] == '\0' && i % 2 == 1;
+    return start.size() >= 4 && zeros * 2 == start.size() - start.size() % 2;
+}
+
 std::optional<std::string_view> binaryKind(std::string_view text)
 {
     for (const Signature& signature : signatures) {
@@ -336,8 +348,8 @@ void checkObject(SectionChecker& checker, const MenuModel& menu, const MenuSecti
 void checkWholeFile(const MenuModel& menu, CheckReport& report)
 {
     if (menu.zeroByteLine)
-        report.warn(menu, menu.zeroByteLine, "a zero byte ends the menu here: the player reads nothing after it; save the file as "
-                                                          "text (UTF-8 or Windows-1251, not UTF-16)");
+        report.warn(menu, menu.zeroByteLine, "a zero byte ends the menu here: the player reads nothing after it; take the zero "
+                                                          "byte out (binary data pasted into the text)");
     for (size_t line : menu.linesBeforeFirstSection) {
         report.warn(menu, line, std::string("this line stands before the first [section] line; the player ignores it: move it "
                                                  "into a section")
@@ -356,6 +368,12 @@ void checkWholeFile(const MenuModel& menu, CheckReport& report)
 
 bool checkIsMenu(const MenuModel& menu, std::string_view text, CheckReport& report)
 {
+    if (isUtf16(text)) {
+        report.warn(menu, 1, "this file is UTF-16 text, not a menu description the player can read (it stops at the "
+                "first zero byte and shows an empty window): save it as UTF-8 (\"Save as\", encoding UTF-8) or "
+                "Windows-1251");
+        return false;
+    }
     if (const auto kind = binaryKind(text)) {
         report.warn(menu, 1, "this file is " + std::string(*kind) + ", not a menu description; the player would "
                 "show an empty window: give the menu's .ini file");

@@ -363,7 +363,7 @@ TEST_F(Check, NamesWhatHidesAMenusFirstSection)
     expectWarnings(raw.err, {
         { "menu1.ini:1", { "before the first [section] line", "byte-order mark", "leave out --raw" } },
         { "menu1.ini:2", { "before the first [section] line" } },
-        { "utf16.ini:1", { "not a menu description" } },
+        { "utf16.ini:1", { "not a menu description", "UTF-16", "save it as UTF-8" } },
     });
     const auto converted = pack({ "--check", "menu1.ini" });
     EXPECT_EQ(warningsAt(converted.err, "menu1.ini:1"), "") << converted.err;
