@@ -52,6 +52,7 @@ void checkOneMenu(const CheckedPack& pack, const MenuModel& menu, std::string_vi
     if (!checkIsMenu(menu, text, report))
         return;
     checkStructure(menu, report);
+    checkEncoding(menu, text, report);
     checkScripts(pack, menu, report);
     checkSwitches(pack, menu, report);
     checkObjectsOverSwitches(pack, menu, report);

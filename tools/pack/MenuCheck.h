@@ -59,6 +59,8 @@ struct CheckedPack {
 // a menu); the other checks then skip it.
 bool checkIsMenu(const MenuModel& menu, std::string_view text, CheckReport& report);
 void checkStructure(const MenuModel& menu, CheckReport& report);
+// Lines of another code page than the file's.
+void checkEncoding(const MenuModel& menu, std::string_view text, CheckReport& report);
 void checkScripts(const CheckedPack& pack, const MenuModel& menu, CheckReport& report);
 void checkSwitches(const CheckedPack& pack, const MenuModel& menu, CheckReport& report);
 void checkObjectsOverSwitches(const CheckedPack& pack, const MenuModel& menu, CheckReport& report);

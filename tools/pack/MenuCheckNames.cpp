@@ -4,6 +4,7 @@
 #include "model/AuxiliaryComponents.h"
 #include "model/ComponentRegistry.h"
 #include "model/MenuKeys.h"
+#include "script/CommandInterpreter.h"
 #include "script/RunnerWords.h"
 
 #include <algorithm>
@@ -45,6 +46,11 @@ std::vector<MadeObject> madeObjects(const MenuModel& menu)
 
 bool isButton(const menukeys::Kind& kind) { return kind.type == "button"; }
 
+bool isWordByte(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
 // A name the player accepts, made of the given one: Latin letters, digits and "_", not
 // starting with a digit.
 std::string validNameLike(std::string_view name)
@@ -69,6 +75,18 @@ std::string otherNameLike(std::string_view name)
     if (digits == name.size())
         return std::string(name) + "_1";
     return std::string(name.substr(0, digits)) + "_" + std::string(name.substr(digits));
+}
+
+// A script line that reads `key` (anywhere but at its start, where a name is assigned).
+const MenuLine* lineReading(const MenuModel& menu, const std::string& key)
+{
+    for (const MenuSection& section : menu.sections) {
+        for (const MenuLine* line : menu.script(section.name)) {
+            if (line->value.find(key, 1) != std::string::npos)
+                return line;
+        }
+    }
+    return nullptr;
 }
 
 std::string menuLabel(const MenuModel& menu)
@@ -122,6 +140,26 @@ void checkNames(const CheckedPack& pack, const MenuModel& menu, CheckReport& rep
                     + " already exists\" when it shows the menu and makes none of the objects after it: write name="
                     + otherNameLike(name));
             continue;
+        }
+        for (const CommandWord& command : commandWords()) {
+            if (command.wholeLine && equalsIgnoreCaseAscii(command.word, name)) {
+                report.warn(menu, object.name->line, place + ": a line " + std::string(command.word) + " now calls this "
+                        "object (the player looks for an object of a line's name before it tries the commands), so the "
+                        "command " + std::string(command.word) + " no longer works in this menu: give the object "
+                        "another name");
+            }
+        }
+        for (const MadeObject& other : objects) {
+            const std::string& longer = other.name->value;
+            if (longer.size() <= name.size() || !longer.ends_with(name) || !isWordByte(longer[longer.size() - name.size() - 1]))
+                continue;
+            if (const MenuLine* reading = lineReading(menu, longer + ".")) {
+                report.warn(menu, reading->line, "the player replaces read-outs such as " + name + ".caption wherever "
+                        "they stand in a line, inside " + longer + ".caption too, so this line reads " + longer
+                        + " mangled: give the objects names that do not end one another (" + name + " on line "
+                        + std::to_string(object.name->line) + ")");
+                break;
+            }
         }
         if (startsWith(name, "if") || startsWith(name, gotoWord)) {
             report.warn(menu, object.name->line, place + ": a script line that starts with \""

@@ -134,6 +134,13 @@ public:
                 checkLoop(lines, i, place);
                 continue;
             }
+            if (text == exitWord && !guarded && i + 1 < lines.size() && !lines[i + 1]->value.empty()
+                && lines[i + 1]->value.back() != labelEnd) {
+                warn(*lines[i + 1], placeOf(section, *lines[i + 1]) + ": exit before it ends the script whatever "
+                        "happens, so this line and those after it up to the next label never run: put the exit under "
+                        "an if, or leave the lines out");
+            }
+            checkOneSystem(line, place);
             if (text == "else" || text == "Else" || text == "ELSE") {
                 warn(line, place + ": else is no word of a script: the line does nothing, so the lines after it run "
                         "with those before it when the condition is true, and both are skipped when it is false; end the "
@@ -146,6 +153,36 @@ public:
                         "player shows the error box \"Stack overflow\": put the line under an if, or leave it out");
             }
             checkAssignment(line, place);
+        }
+    }
+
+    // Programs and folders of Windows do nothing on Linux.
+    void checkOneSystem(const MenuLine& line, const std::string& place)
+    {
+        const std::string_view text = line.value;
+        if (isCondition(text))
+            return; // "$windows$" in a condition tells the systems apart
+        if (text.find("$windows$") != std::string_view::npos) {
+            warn(line, place + ": $windows$ is empty on Linux, so the path begins at the root folder there and names "
+                    "no file of the Windows folder: pick the line by system (if (\"$windows$\"<>\"\"))");
+            return;
+        }
+        constexpr std::string_view opener = "execute_with(\"";
+        if (!startsWith(text, opener))
+            return;
+        const std::string_view program = text.substr(opener.size(), text.find('"', opener.size()) - opener.size());
+        const std::string extension = lowerAnsi(program.substr(std::min(program.rfind('.'), program.size())));
+        if (extension == ".sh") {
+            std::string forward(program);
+            std::replace(forward.begin(), forward.end(), '\\', '/');
+            warn(line, place + ": where the medium cannot run programs (FAT and exFAT sticks, noexec mounts) a shell "
+                    "script named as the program does not start: write execute_with(\"sh\",\"" + forward + "\")");
+            return;
+        }
+        if ((extension == ".exe" || extension == ".com" || extension == ".bat") && !m_pack.hasFile(program)) {
+            warn(line, place + ": " + std::string(program) + " is a program of Windows, which Linux has not, so on the "
+                    "Linux player the line does nothing: pick the line by system (if (\"$windows$\"<>\"\")), or open the "
+                    "document itself with execute(\"...\")");
         }
     }
 

@@ -390,6 +390,42 @@ bool checkIsMenu(const MenuModel& menu, std::string_view text, CheckReport& repo
     return true;
 }
 
+void checkEncoding(const MenuModel& menu, std::string_view text, CheckReport& report)
+{
+    // A file that was UTF-8 as a whole is converted and holds no UTF-8 any more; one that
+    // was not is read as Windows-1251, and a UTF-8 line in it shows garbled.
+    size_t number = 1;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view line = text.substr(start, end - start);
+        size_t sequences = 0;
+        for (size_t i = 0; i + 1 < line.size(); ++i)
+            sequences += (static_cast<unsigned char>(line[i]) & 0xE0) == 0xC0 && (static_cast<unsigned char>(line[i + 1]) & 0xC0) == 0x80;
+        if (sequences >= 2 && isValidUtf8(line)) {
+            report.warn(menu, number, "this line is UTF-8, but the file as a whole is not (other lines are Windows-1251), "
+                    "so it is read as Windows-1251 and the player shows this line garbled: save the whole file in one "
+                    "encoding, UTF-8 or Windows-1251");
+            return;
+        }
+        // Western letters in a file read as Windows-1251: an e acute between Latin letters.
+        const auto isLatin = [](char b) { return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z'); };
+        for (size_t i = 1; i + 1 < line.size(); ++i) {
+            if (static_cast<unsigned char>(line[i]) >= 0xC0 && isLatin(line[i - 1]) && isLatin(line[i + 1])) {
+                report.warn(menu, number, "a Cyrillic letter stands between Latin letters here: the file is likely "
+                        "Windows-1252 (Western) text, which the player reads as Windows-1251 and shows with Cyrillic "
+                        "letters in place of the accented ones: save the file as UTF-8 (the packer then names each "
+                        "letter that Windows-1251 lacks)");
+                return;
+            }
+        }
+        if (end == text.size())
+            break;
+        start = end + 1;
+        ++number;
+    }
+}
+
 void checkStructure(const MenuModel& menu, CheckReport& report)
 {
     checkWholeFile(menu, report);

@@ -748,6 +748,62 @@ name=notes
     });
 }
 
+// More lines that do other than they say, and what works on one system only.
+TEST_F(Check, CatchesDeadLinesClashingNamesAndOneSystemOnly)
+{
+    write("menu1.ini", R"([main]
+obj_count=3
+run1=title.caption=subtitle.caption
+run2=execute_with("setup/setup.sh","")
+run3=execute_with("notepad.exe","readme.txt")
+run4=load("$windows$\fonts\list.ini")
+run5=exit
+run6=message("never")
+[obj_1]
+type=label
+name=title
+[obj_2]
+type=label
+name=subtitle
+[obj_3]
+type=label
+name=close
+)");
+    // Windows-1251 with one line saved as UTF-8 in it, and Western text read as Cyrillic.
+    write("about.ini", "[main]\ncaption=\xCF\xF0\xE8\xE2\xE5\xF2\nrun1=message(\"\xD0\x9F\xD1\x80\xD0\xB8\")\n");
+    write("western.ini", "[main]\ncaption=Caf\xE9 cr\xE8me\n");
+    const auto run = pack({ "--check", "menu1.ini", "about.ini", "western.ini" });
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    expectWarnings(run.err, {
+        { "menu1.ini:3", { "inside subtitle.caption too", "do not end one another" } },
+        { "menu1.ini:4", { "shell script named as the program", "write execute_with(\"sh\",\"setup/setup.sh\")" } },
+        { "menu1.ini:5", { "notepad.exe is a program of Windows", "pick the line by system" } },
+        { "menu1.ini:6", { "$windows$ is empty on Linux" } },
+        { "menu1.ini:8", { "exit before it ends the script", "never run" } },
+        { "menu1.ini:17", { "a line close now calls this object", "no longer works" } },
+        { "about.ini:3", { "this line is UTF-8", "one encoding" } },
+        { "western.ini:2", { "Windows-1252", "save the file as UTF-8" } },
+    });
+}
+
+// The one-stick idiom of the manual: the condition on $windows$ draws nothing.
+TEST_F(Check, TheOneStickIdiomDrawsNoWarning)
+{
+    write("setup/setup.sh", "#!/bin/sh\n");
+    write("setup/setup.exe", "MZ");
+    write("menu1.ini", R"([main]
+run1=if ("$windows$"="")
+run2=execute_with("sh","setup/setup.sh")
+run3=$end_if$
+run4=if ("$windows$"<>"")
+run5=execute("setup\setup.exe")
+run6=$end_if$
+)");
+    const auto run = pack({ "--check", "menu1.ini" });
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+}
+
 TEST_F(Check, NamesAFifoGivenAsAMediaFile)
 {
     ASSERT_EQ(::mkfifo(folder.file("tune.mid").c_str(), 0600), 0);
