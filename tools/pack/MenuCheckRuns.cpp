@@ -153,7 +153,53 @@ public:
                         "player shows the error box \"Stack overflow\": put the line under an if, or leave it out");
             }
             checkAssignment(line, place);
+            checkUnsetVariables(line, place);
         }
+    }
+
+    // A word written like a variable ("v_" and a name) that no script of any menu sets stays
+    // as written: mostly a misspelt variable.
+    void checkUnsetVariables(const MenuLine& line, const std::string& place)
+    {
+        const std::string_view text = line.value;
+        const size_t equals = text.find('=');
+        for (size_t at = text.find("v_"); at != std::string_view::npos; at = text.find("v_", at + 1)) {
+            if ((at > 0 && isWordByte(text[at - 1])) || (equals != std::string_view::npos && at < equals && !isCondition(text)))
+                continue; // inside a word, or the name being assigned
+            size_t end = at + 2;
+            while (end < text.size() && isWordByte(text[end]))
+                ++end;
+            const std::string name(text.substr(at, end - at));
+            if (name.size() <= 2 || isSetAnywhere(name) || m_pack.objectNames.contains(upperAnsi(name)))
+                continue;
+            std::vector<std::string> set;
+            for (const auto& [variable, first] : m_variables)
+                set.push_back(variable);
+            warn(line, place + ": no line of the menus sets the variable " + name + ", so the text " + name
+                    + " stays as written" + didYouMean(name, set) + ": set it before this line runs (" + name + "=...)",
+                "unset " + name);
+            return;
+        }
+    }
+
+    bool isSetAnywhere(const std::string& name) const
+    {
+        if (m_variables.contains(name))
+            return true;
+        for (const auto* menus : { &m_pack.menus, &m_pack.loadedFiles }) {
+            for (const MenuModel& menu : *menus) {
+                for (const MenuSection& section : menu.sections) {
+                    for (const MenuLine* line : menu.script(section.name)) {
+                        const std::string_view text = line->value;
+                        // An assignment, and the array and creation commands that make variables.
+                        if (startsWith(text, name + "=") || text.find("\"" + name + "\"") != std::string_view::npos
+                            || startsWith(text, "array " + name))
+                            return true;
+                    }
+                }
+            }
+        }
+        return false;
     }
 
     // Programs and folders of Windows do nothing on Linux.

@@ -786,6 +786,14 @@ name=close
     });
 }
 
+TEST_F(Check, NamesAVariableThatNoLineSets)
+{
+    write("menu1.ini", "[main]\nrun1=v_count=1\nrun2=message(\"v_cuont clicks\")\nrun3=v_count=calc(\"v_count+1\")\n");
+    const auto run = pack({ "--check", "menu1.ini" });
+    expectWarnings(run.err, { { "menu1.ini:3", { "no line of the menus sets the variable v_cuont", "did you mean \"v_count\"" } } });
+    EXPECT_EQ(warningsAt(run.err, "menu1.ini:4"), "") << run.err;
+}
+
 // The one-stick idiom of the manual: the condition on $windows$ draws nothing.
 TEST_F(Check, TheOneStickIdiomDrawsNoWarning)
 {
