@@ -32,10 +32,14 @@ endfunction()
 # A GoogleTest program made of every .cpp in the calling folder, registered with ctest.
 #   autorun_test(NAME [QT] LINKS lib...)   QT: the program makes one QApplication for its tests
 function(autorun_test name)
-  cmake_parse_arguments(ARG "QT" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;SERIAL" "" "LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set(properties)
+  if(ARG_SERIAL)
+    set(properties PROPERTIES RUN_SERIAL TRUE)
+  endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   # The environment comes from a static initializer linked into the program (setting it
   # through ctest's ENVIRONMENT property keeps only the first variable of a discovered test).
@@ -49,8 +53,11 @@ function(autorun_test name)
   if(CMAKE_CROSSCOMPILING)
     # One ctest entry per program: listing the cases would start Wine once per case.
     add_test(NAME ${name} COMMAND ${name})
+    if(ARG_SERIAL)
+      set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
+    endif()
   else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 ${properties})
   endif()
 endfunction()
 

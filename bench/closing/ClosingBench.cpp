@@ -5,7 +5,9 @@
 //
 // Two moments: the start script closes at once, while the music is still loading the
 // synthesizer's soundfont (and the window paints once before the event loop ends); a timer
-// closes after two seconds, while the music plays, as when a user closes the menu.
+// closes after two seconds, while the music plays, as when a user closes the menu. And a
+// menu without music closed by a button with a click sound, against the same button
+// without one: the first click sound of a run.
 #include "ChildProcess.h"
 
 #include <algorithm>
@@ -96,7 +98,19 @@ std::string withTimer(std::string menu, int interval, const std::string& script)
     return menu + "\n[obj_19]\ntype=timer\nname=closer\ninterval=" + std::to_string(interval) + "\n" + script;
 }
 
-// One way of closing, packed onto one player: with the music and without (the anchor).
+// A small menu without music whose timer clicks, after a second, a button that closes the
+// window; with a click sound on the button or without.
+std::string clickClosingMenu(bool sound)
+{
+    return std::string("[main]\ncaption=click closing\nw=200\nh=100\nobj_count=2\n"
+                       "[obj_1]\ntype=button\nname=btn_close\nx=10\ny=10\nw=80\nh=30\ncaption=Close\n")
+        + (sound ? "music=click.wav\n" : "")
+        + "run1=close\n"
+          "[obj_2]\ntype=timer\nname=clicker\ninterval=1000\n"
+          "run1=copy_file(\"stamp.source\",\"closing.stamp\")\nrun2=btn_close.click\n";
+}
+
+// One way of closing, packed onto one player: with the sound and without (the anchor).
 struct Build {
     std::string withMusic;
     std::string silent;
@@ -133,6 +147,7 @@ int main(int argc, char* argv[])
     rows.push_back({ "closing at start, music loading", runs, bench::demoMenu(script, true), bench::demoMenu(script, false) });
     rows.push_back({ "closing after 2 s, music playing", runs * 2 / 3, withTimer(bench::demoMenu("", true), 2000, script),
         withTimer(bench::demoMenu("", false), 2000, script) });
+    rows.push_back({ "a button with a click sound closes", runs * 2 / 3, clickClosingMenu(true), clickClosingMenu(false) });
     int packed = 0;
     for (Row& row : rows) {
         const std::string name = std::to_string(++packed);
@@ -152,7 +167,7 @@ int main(int argc, char* argv[])
         }
     }
     std::filesystem::remove_all(folder);
-    std::printf("%-46s %12s %14s %8s\n", "median of interleaved runs, ms", "with music", "without (anchor)", "ratio");
+    std::printf("%-46s %12s %14s %8s\n", "median of interleaved runs, ms", "with sound", "without (anchor)", "ratio");
     int status = 0;
     for (const Row& row : rows) {
         for (size_t b = 0; b < row.builds.size(); ++b) {
@@ -169,6 +184,6 @@ int main(int argc, char* argv[])
             std::printf("%-46s %12.1f %14.1f %8.2f\n", name.c_str(), with, without, with / without);
         }
     }
-    std::printf("goal: with music at most 1.2x without\n");
+    std::printf("goal: with the music or the click sound at most 1.2x without\n");
     return status;
 }

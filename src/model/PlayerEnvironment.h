@@ -36,6 +36,10 @@ struct PlayerEnvironment {
     // factory the music takes a click-sound player too.
     std::function<std::unique_ptr<SoundPlayer>()> createSoundPlayer;
     std::function<std::unique_ptr<SoundPlayer>()> createMusicPlayer;
+    // For a menu whose objects have click sounds: gets the sound system ready where that
+    // holds neither the window nor the first click; the window keeps what it returns for
+    // its life. Without it nothing is prepared.
+    std::function<std::shared_ptr<void>()> prepareClickSounds;
     // Ends the program once control is back in the event loop.
     std::function<void()> quitApplication;
 };

@@ -259,6 +259,7 @@ void TForm1::ApplyMenu()
         (this->*key.apply)(key.key);
 
     const CreatorContext context = creatorContext();
+    bool clickSounds = false;
     for (const int32_t k : objectSectionNumbers(*m_menuIni, m_objectCount)) {
         m_applyingSection = objectSection(k);
         const std::string type = m_menuIni->ReadString(objectSection(k), "type", "");
@@ -266,7 +267,10 @@ void TForm1::ApplyMenu()
             if (type == name)
                 create(context, k);
         }
+        clickSounds = clickSounds || !m_menuIni->ReadString(objectSection(k), "music", "").empty();
     }
+    if (clickSounds && !m_preparedClickSounds && m_environment.prepareClickSounds)
+        m_preparedClickSounds = m_environment.prepareClickSounds();
     if (m_autoSize)
         fitToObjects();
     updateTransparency();

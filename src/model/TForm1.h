@@ -202,6 +202,8 @@ private:
 
     TMediaPlayer* m_klik { nullptr };
     TMediaPlayer* m_mediaPlayer1 { nullptr };
+    // What the sound system keeps ready for the click sounds, once a menu has any.
+    std::shared_ptr<void> m_preparedClickSounds;
     TStreamDirectorComponent* m_sd { nullptr };
 
     std::string m_programDir;

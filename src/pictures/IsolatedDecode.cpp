@@ -1,6 +1,6 @@
 #include "pictures/IsolatedDecode.h"
 
-#include "pictures/DecodeBudget.h"
+#include "pictures/formats/DecodeBudget.h"
 
 #ifndef _WIN32
 #include <cerrno>

@@ -3,6 +3,8 @@
 #include "pictures/IsolatedDecode.h"
 #include "pictures/MetafileSize.h"
 #include "pictures/MetafileText.h"
+#include "pictures/formats/DecodeBudget.h"
+#include "pictures/formats/MetafileRecords.h"
 
 #include "package/OwnExecutable.h"
 #include "platform/LazyLibraries.h"
@@ -91,68 +93,7 @@ const std::string& svgPluginProblem()
     return problem;
 }
 
-// A metafile's frame sets the size of the image it is drawn on: at most 256 MiB of pixels.
-constexpr int maximumSide = 8192;
-
-uint32_t read32(const QByteArray& data, qsizetype at)
-{
-    uint32_t value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = (value << 8) | static_cast<unsigned char>(data[at + i]);
-    return value;
-}
-
-uint16_t read16(const QByteArray& data, qsizetype at)
-{
-    return static_cast<uint16_t>(static_cast<unsigned char>(data[at]) | (static_cast<unsigned char>(data[at + 1]) << 8));
-}
-
-// The converters trust record lengths; a file whose record chain does not stay inside the
-// data or never reaches its end record is refused before they see it.
-bool isWellFormedWmf(const QByteArray& data)
-{
-    qsizetype at = 0;
-    constexpr uint32_t placeableKey = 0x9AC6CDD7;
-    if (data.size() >= 22 && read32(data, 0) == placeableKey)
-        at = 22;
-    if (data.size() < at + 18)
-        return false;
-    const uint16_t type = read16(data, at);
-    const uint16_t headerWords = read16(data, at + 2);
-    if ((type != 1 && type != 2) || headerWords != 9)
-        return false;
-    at += 18;
-    while (at + 6 <= data.size()) {
-        const uint64_t words = read32(data, at);
-        const uint16_t function = read16(data, at + 4);
-        if (words < 3 || static_cast<uint64_t>(at) + words * 2 > static_cast<uint64_t>(data.size()))
-            return false;
-        if (function == 0)
-            return true;
-        at += static_cast<qsizetype>(words * 2);
-    }
-    return false;
-}
-
-bool isWellFormedEmf(const QByteArray& data)
-{
-    constexpr uint32_t headerType = 1;
-    constexpr uint32_t endType = 14;
-    constexpr uint32_t signature = 0x464D4520; // " EMF"
-    if (data.size() < 88 || read32(data, 0) != headerType || read32(data, 40) != signature)
-        return false;
-    qsizetype at = 0;
-    while (at + 8 <= data.size()) {
-        const uint32_t type = read32(data, at);
-        const uint64_t size = read32(data, at + 4);
-        if (size < 8 || size % 4 != 0 || static_cast<uint64_t>(at) + size > static_cast<uint64_t>(data.size()))
-            return false;
-        if (type == endType)
-            return true;
-        at += static_cast<qsizetype>(size);
-    }
-    return false;
-}
+constexpr int maximumSide = decodeBudget::maximumMetafileSide;
 
 // The fonts a medium's bundle carries beside the player, when it has them. The player's
 // own file, not the process's: a medium without execute bits starts the player through
@@ -276,14 +217,14 @@ QImage renderSvg(const QByteArray& svg, QSize size)
 
 QImage decodeWmf(const QByteArray& data)
 {
-    if (!isWellFormedWmf(data) || !wmfDecoderProblem().empty())
+    if (!isWellFormedWmf(std::string_view(data.constData(), static_cast<size_t>(data.size()))) || !wmfDecoderProblem().empty())
         return {};
     return drawIsolated([&data] { return renderSvg(svgWithEscapedText(wmfToSvg(wmfWithUtf8Text(data))), placeableWmfSize(data)); });
 }
 
 QImage decodeEmf(const QByteArray& data)
 {
-    if (!isWellFormedEmf(data) || !emfDecoderProblem().empty())
+    if (!isWellFormedEmf(std::string_view(data.constData(), static_cast<size_t>(data.size()))) || !emfDecoderProblem().empty())
         return {};
     return drawIsolated([&data] { return renderSvg(emfToSvg(data), emfFrameSize(data)); });
 }

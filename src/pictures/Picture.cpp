@@ -5,11 +5,11 @@
 #include "core/Exception.h"
 #include "core/NativePath.h"
 #include "pictures/BitmapRepair.h"
-#include "pictures/DecodeBudget.h"
-#include "pictures/HeaderLimits.h"
-#include "pictures/IconEntry.h"
 #include "pictures/MetafileDecoder.h"
 #include "pictures/PcxDecoder.h"
+#include "pictures/formats/DecodeBudget.h"
+#include "pictures/formats/HeaderLimits.h"
+#include "pictures/formats/IconEntry.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -27,55 +27,32 @@ namespace {
 
 enum class Decoder { Qt, Pcx, Wmf, Emf };
 
+// The decoder of each format here, and the name of Qt's reader for it.
 struct FormatInfo {
-    std::string_view extension; // lower case, without the dot
     PictureFormat format;
     Decoder decoder;
     const char* qtFormat;
-    std::string_view damagedMessage;
-    PictureTransparency transparency;
 };
 
-constexpr std::array formats {
-    FormatInfo { "bmp", PictureFormat::Bitmap, Decoder::Qt, "bmp", "Bitmap image is not valid", PictureTransparency::BottomLeftColour },
-    FormatInfo { "ico", PictureFormat::Icon, Decoder::Qt, "ico", "Icon image is not valid", PictureTransparency::AlphaAlways },
-    FormatInfo { "wmf", PictureFormat::Wmf, Decoder::Wmf, nullptr, "Metafile is not valid", PictureTransparency::AlphaAlways },
-    FormatInfo { "emf", PictureFormat::Emf, Decoder::Emf, nullptr, "Metafile is not valid", PictureTransparency::AlphaAlways },
-    FormatInfo { "jpg", PictureFormat::Jpeg, Decoder::Qt, "jpeg", "JPEG image is not valid", PictureTransparency::Opaque },
-    FormatInfo { "jpeg", PictureFormat::Jpeg, Decoder::Qt, "jpeg", "JPEG image is not valid", PictureTransparency::Opaque },
-    FormatInfo { "gif", PictureFormat::Gif, Decoder::Qt, "gif", "GIF image is not valid", PictureTransparency::AlphaWhenAsked },
-    FormatInfo { "png", PictureFormat::Png, Decoder::Qt, "png", "PNG image is not valid", PictureTransparency::AlphaWhenAsked },
-    FormatInfo { "mng", PictureFormat::Mng, Decoder::Qt, "mng", "MNG image is not valid", PictureTransparency::AlphaWhenAsked },
-    FormatInfo { "pcx", PictureFormat::Pcx, Decoder::Pcx, nullptr, "PCX image is not valid", PictureTransparency::BottomLeftColour },
+constexpr std::array decoders {
+    FormatInfo { PictureFormat::Bitmap, Decoder::Qt, "bmp" },
+    FormatInfo { PictureFormat::Icon, Decoder::Qt, "ico" },
+    FormatInfo { PictureFormat::Wmf, Decoder::Wmf, nullptr },
+    FormatInfo { PictureFormat::Emf, Decoder::Emf, nullptr },
+    FormatInfo { PictureFormat::Jpeg, Decoder::Qt, "jpeg" },
+    FormatInfo { PictureFormat::Gif, Decoder::Qt, "gif" },
+    FormatInfo { PictureFormat::Png, Decoder::Qt, "png" },
+    FormatInfo { PictureFormat::Mng, Decoder::Qt, "mng" },
+    FormatInfo { PictureFormat::Pcx, Decoder::Pcx, nullptr },
 };
 
-const FormatInfo& infoOf(PictureFormat format)
+const FormatInfo& decoderOf(PictureFormat format)
 {
-    for (const FormatInfo& info : formats) {
+    for (const FormatInfo& info : decoders) {
         if (info.format == format)
             return info;
     }
-    return formats.front();
-}
-
-const FormatInfo* formatForExtension(std::string_view extensionWithoutDot)
-{
-    for (const FormatInfo& info : formats) {
-        if (equalsIgnoreCaseAscii(info.extension, extensionWithoutDot))
-            return &info;
-    }
-    return nullptr;
-}
-
-// The glyph loader of buttons compares extensions as written: all lower or all upper case.
-const FormatInfo* glyphFormatForExtension(std::string_view extensionWithoutDot)
-{
-    static constexpr std::array<std::string_view, 8> glyphExtensions { "bmp", "png", "pcx", "jpg", "jpeg", "gif", "wmf", "emf" };
-    for (std::string_view lower : glyphExtensions) {
-        if (extensionWithoutDot == lower || extensionWithoutDot == upperAnsi(lower))
-            return formatForExtension(lower);
-    }
-    return nullptr;
+    return decoders.front();
 }
 
 bool fileExists(std::string_view menuPath)
@@ -84,7 +61,7 @@ bool fileExists(std::string_view menuPath)
 }
 
 // A file past the budget's size is damaged as far as its format goes.
-QByteArray readFile(std::string_view menuPath, const FormatInfo& info)
+QByteArray readFile(std::string_view menuPath, const PictureFormatInfo& info)
 {
     BoundedFile file = readFileBounded(menuPath, decodeBudget::maximumFileBytes);
     if (file.tooLarge)
@@ -114,7 +91,7 @@ QImage readWithQt(const QByteArray& data, const char* qtFormat)
     // A photo shows its pixels as stored, whatever orientation its EXIF data names: menus
     // are laid out by the size their maker showed, which is that of the stored pixels.
     reader.setAutoTransform(false);
-    if (std::strcmp(qtFormat, "ico") == 0 && !reader.jumpToImage(preferredIconEntry(data)))
+    if (std::strcmp(qtFormat, "ico") == 0 && !reader.jumpToImage(preferredIconEntry(std::string_view(data.constData(), static_cast<size_t>(data.size())))))
         return {};
     return reader.read();
 }
@@ -163,22 +140,23 @@ const std::string& decoderProblem(Decoder decoder)
     return none;
 }
 
-Picture decode(const QByteArray& data, const FormatInfo& info)
+Picture decode(const QByteArray& data, const PictureFormatInfo& info)
 {
+    const FormatInfo& decoder = decoderOf(info.format);
     // A machine without the decoder's library cannot tell whether the file is damaged; the
     // error says what it lacks.
-    if (const std::string& problem = decoderProblem(info.decoder); !problem.empty())
+    if (const std::string& problem = decoderProblem(decoder.decoder); !problem.empty())
         raise("%s. %s", { info.damagedMessage, problem });
-    if (!headersWithinBudget(info.format, data))
+    if (!headersWithinBudget(info.format, std::string_view(data.constData(), static_cast<size_t>(data.size()))))
         throw Exception(std::string(info.damagedMessage));
     Picture picture;
     picture.format = info.format;
     picture.data = data;
-    switch (info.decoder) {
+    switch (decoder.decoder) {
     case Decoder::Qt:
-        picture.image = readWithQt(info.format == PictureFormat::Bitmap ? completedBitmap(data) : data, info.qtFormat);
+        picture.image = readWithQt(info.format == PictureFormat::Bitmap ? completedBitmap(data) : data, decoder.qtFormat);
         if (!picture.image.isNull() && (info.format == PictureFormat::Gif || info.format == PictureFormat::Mng))
-            picture.movie = movieOf(data, info.qtFormat, picture.image);
+            picture.movie = movieOf(data, decoder.qtFormat, picture.image);
         break;
     case Decoder::Pcx:
         picture.image = decodePcx(data);
@@ -200,27 +178,13 @@ Picture decode(const QByteArray& data, const FormatInfo& info)
 
 PictureTransparency Picture::transparency() const
 {
-    return infoOf(format).transparency;
-}
-
-std::string pictureExtension(std::string_view menuPath)
-{
-    const size_t nameStart = menuPath.find_last_of("\\/:");
-    const std::string_view name = nameStart == std::string_view::npos ? menuPath : menuPath.substr(nameStart + 1);
-    const size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos)
-        return {};
-    return std::string(name.substr(dot));
+    return pictureFormatInfo(format).transparency;
 }
 
 Picture loadPicture(std::string_view menuPath)
 {
-    const std::string extension = pictureExtension(menuPath);
-    const std::string_view withoutDot = extension.empty() ? std::string_view() : std::string_view(extension).substr(1);
-    const FormatInfo* info = formatForExtension(withoutDot);
-    if (!info)
-        raise("Unknown picture file extension (.%s)", { withoutDot });
-    return decode(readFile(menuPath, *info), *info);
+    const PictureFormatInfo& info = pictureFormatOfPath(menuPath);
+    return decode(readFile(menuPath, info), info);
 }
 
 std::optional<Picture> loadPictureIfExists(std::string_view menuPath)
@@ -234,8 +198,7 @@ std::optional<QImage> loadGlyph(std::string_view menuPath)
 {
     if (!fileExists(menuPath))
         return std::nullopt;
-    const std::string extension = pictureExtension(menuPath);
-    const FormatInfo* info = extension.empty() ? nullptr : glyphFormatForExtension(std::string_view(extension).substr(1));
+    const PictureFormatInfo* info = glyphFormatOfPath(menuPath);
     if (!info)
         return QImage();
     return decode(readFile(menuPath, *info), *info).image;

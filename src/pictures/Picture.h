@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pictures/formats/PictureFormats.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -13,28 +15,6 @@ class QMovie;
 
 namespace autorun {
 
-// The formats a picture can hold. The format decides how the picture is saved and which of
-// its pixels a transparent image lets through.
-enum class PictureFormat {
-    Bitmap,
-    Icon,
-    Wmf,
-    Emf,
-    Jpeg,
-    Gif,
-    Png,
-    Mng,
-    Pcx,
-};
-
-// How an image with transparency switched on treats the picture's pixels.
-enum class PictureTransparency {
-    BottomLeftColour, // the colour of the bottom-left pixel is see-through
-    AlphaWhenAsked,   // the alpha channel counts only while transparency is on
-    AlphaAlways,      // icons and metafiles draw their shapes only, whatever the setting
-    Opaque,           // JPEG has no transparency
-};
-
 // One decoded picture file. `image` is the still picture (the first frame of an animation);
 // `movie`, when set, plays the frames of an animated GIF or MNG. `data` keeps the file's
 // bytes so the picture can be saved in the format it holds.
@@ -47,10 +27,6 @@ struct Picture {
     bool isAnimated() const { return movie != nullptr; }
     PictureTransparency transparency() const;
 };
-
-// The extension of a menu path: from the last "." of its file name to the end, dot
-// included; empty when the file name has no dot.
-std::string pictureExtension(std::string_view menuPath);
 
 // The picture loader: the decoder follows the extension, its letter case ignored.
 // Raises "Unknown picture file extension (.%s)" for an extension it does not know (checked

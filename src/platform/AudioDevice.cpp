@@ -40,6 +40,9 @@ void chooseSoundFont(const MixerLibrary& mixer)
 // How long the device runs on after the last sound was heard: the audio thread has mixed
 // what SDL_mixer still held by then, and a menu clicked again at once finds it running.
 constexpr int quietWatchMilliseconds = 500;
+// How often the GUI thread looks whether a device opening in the background is done: only
+// the quiet watch waits for it.
+constexpr int preparedPollMilliseconds = 50;
 
 // SDL_mixer does not give out the id of the device it opened. This program opens no other,
 // so it is the process's one device that is not stopped; 0 unless exactly one is. SDL2 has
@@ -87,6 +90,45 @@ std::shared_ptr<AudioDevice> AudioDevice::acquire()
                     device->holdIfQuiet();
             });
     }
+    return device;
+}
+
+std::shared_ptr<AudioDevice> AudioDevice::prepareInBackground()
+{
+    std::shared_ptr<AudioDevice> device = acquire();
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application || device->m_settled.load(std::memory_order_acquire))
+        return device;
+    // Started from the event loop's first round: until then the window is being made and
+    // shown, and the libraries' mapping would hold the dynamic loader against the toolkit's
+    // own. Then the GUI thread looks for the end of the opening, to watch the device for
+    // quiet from there on, as after any sound.
+    auto* poll = new QTimer(application);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, watched = std::weak_ptr(device), started = false]() mutable {
+        const auto device = watched.lock();
+        if (device && !started) {
+            started = true;
+            if (!device->m_settled.load(std::memory_order_acquire)) {
+                device->beginBackgroundWork();
+                std::thread([device] {
+                    device->open();
+                    device->endBackgroundWork();
+                    // SDL keeps its error text per thread and frees it only for its own threads.
+                    if (const MixerLibrary* sdl = mixerLibrary())
+                        sdl->TLSCleanup();
+                }).detach();
+            }
+            poll->setInterval(preparedPollMilliseconds);
+            return;
+        }
+        if (device && !device->m_settled.load(std::memory_order_acquire))
+            return;
+        poll->stop();
+        poll->deleteLater();
+        if (device)
+            device->wake();
+    });
+    poll->start(0);
     return device;
 }
 

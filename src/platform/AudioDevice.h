@@ -53,6 +53,13 @@ public:
     // Whether opening was tried and failed: the players are silent for good.
     bool isSilent() const { return m_settled.load(std::memory_order_acquire) && !m_open; }
 
+    // For a menu whose objects have click sounds: once the event loop runs, the device opens
+    // on a thread of its own, so the first click neither maps SDL, SDL_mixer and the
+    // synthesizer nor opens the device on the GUI thread; opened, it rests until a sound
+    // wakes it. The device stays open while the returned handle is held. From the GUI
+    // thread; without an application object nothing opens in the background.
+    static std::shared_ptr<AudioDevice> prepareInBackground();
+
     // While the returned lock is held no thread opens or closes a device: whoever tries
     // waits. For tests that need a device that is still opening.
     static std::unique_lock<std::mutex> holdOpening();

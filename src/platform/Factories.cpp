@@ -1,5 +1,6 @@
 #include "platform/Factories.h"
 
+#include "platform/AudioDevice.h"
 #include "platform/DesktopShell.h"
 #include "platform/MixerSoundPlayer.h"
 #include "platform/QtDialogs.h"
@@ -19,6 +20,11 @@ std::unique_ptr<Shell> createDesktopShell()
 std::unique_ptr<SoundPlayer> createSoundPlayer()
 {
     return std::make_unique<MixerSoundPlayer>(SoundStream::Channel);
+}
+
+std::shared_ptr<void> prepareClickSounds()
+{
+    return AudioDevice::prepareInBackground();
 }
 
 std::unique_ptr<SoundPlayer> createMusicPlayer()

@@ -18,6 +18,9 @@ std::unique_ptr<Shell> createDesktopShell();
 // Short sounds (clicks, beep): decoded whole on open, each player on a mixing channel of its
 // own, so a new sound cuts off the player's previous one but not the music.
 std::unique_ptr<SoundPlayer> createSoundPlayer();
+// The audio device opened in the background for the click sounds of a menu, kept while the
+// handle is (AudioDevice::prepareInBackground).
+std::shared_ptr<void> prepareClickSounds();
 // The background music: streamed, so a long MIDI or MP3 opens at once. The process has one
 // music stream; create one such player.
 std::unique_ptr<SoundPlayer> createMusicPlayer();

@@ -73,6 +73,7 @@ void MixerSoundPlayer::close()
     if (m_position == Position::Loading) {
         m_loader->cancel();
         m_loadPoll->stop();
+        m_requestToSend.reset();
     }
     m_playWanted = false;
     if (isStreamOurs()) {
@@ -132,16 +133,23 @@ void MixerSoundPlayer::loadInBackground(const std::string& nativePath)
     if (!m_loader) {
         m_loader = std::make_unique<MusicLoader>(m_device);
         m_loadPoll = std::make_unique<QTimer>();
-        m_loadPoll->setInterval(loadPollMilliseconds);
         QObject::connect(m_loadPoll.get(), &QTimer::timeout, [this] { finishLoading(); });
     }
-    m_loader->request(nativePath);
+    // Asked for from the event loop's first round: until then the window is being made and
+    // shown, and the libraries the loader maps would hold the dynamic loader against the
+    // toolkit's own. In a running loop that is one round later, nothing a listener hears.
+    m_requestToSend = nativePath;
     m_position = Position::Loading;
-    m_loadPoll->start();
+    m_loadPoll->start(0);
 }
 
 void MixerSoundPlayer::finishLoading()
 {
+    if (m_requestToSend) {
+        m_loader->request(*std::exchange(m_requestToSend, std::nullopt));
+        m_loadPoll->start(loadPollMilliseconds);
+        return;
+    }
     std::optional<MusicPointer> loaded = m_loader->take();
     if (!loaded)
         return;

@@ -32,6 +32,7 @@ PlayerEnvironment processEnvironment(QtToolkit& toolkit)
     };
     environment.createShell = [] { return platform::createDesktopShell(); };
     environment.createSoundPlayer = [] { return platform::createSoundPlayer(); };
+    environment.prepareClickSounds = [] { return platform::prepareClickSounds(); };
     // Streamed, so a long piece opens at once.
     environment.createMusicPlayer = [] { return platform::createMusicPlayer(); };
     // exit, not quit: Qt's quit closes the windows first, which would run FormClose; `close`

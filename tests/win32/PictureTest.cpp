@@ -272,7 +272,7 @@ std::string chunk(std::string_view type, std::string_view data)
 
 }
 
-TEST_F(PictureTest, AnMngShowsItsFirstFrame)
+TEST_F(PictureTest, AnMngShowsItsFirstFrameAndPlaysTheOthers)
 {
     writePicture(folder.path() / "first.png", "png", twoColourPicture(12, 9, green, green));
     writePicture(folder.path() / "second.png", "png", twoColourPicture(12, 9, red, red));
@@ -287,6 +287,13 @@ TEST_F(PictureTest, AnMngShowsItsFirstFrame)
     EXPECT_EQ(dynamic_cast<const win32::Win32PictureData&>(*loaded).pixel(6, 4), green);
     writeBytes(folder.path() / "cut.mng", mng.substr(0, 60));
     EXPECT_EQ(errorOf([&] { toolkit.loadPicture(folder.menuPath() + "cut.mng"); }), "MNG image is not valid");
+    // The picture object plays the images in turn, as the Linux player does.
+    TImage& image = pictureOf("auto_size=1\nfile_name=a.mng\n");
+    const auto& peer = dynamic_cast<const win32::Win32Image&>(image.peer());
+    EXPECT_EQ(pixelsOf(image).at(5, 5), 0x00FF00u);
+    EXPECT_TRUE(deliverUntil([&] { return peer.currentFrame() == 1; }));
+    EXPECT_EQ(pixelsOf(image).at(5, 5), 0xFF0000u);
+    EXPECT_TRUE(deliverUntil([&] { return peer.currentFrame() == 0; }));
 }
 
 }

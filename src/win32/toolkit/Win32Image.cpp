@@ -22,18 +22,20 @@ void Win32Image::pictureChanged()
 {
     if (m_image.picture() != m_playing) {
         KillTimer(handle(), frameTimer);
+        m_canvas.reset();
         m_playing = m_image.picture();
-        showFrame(0);
+        const auto* picture = dynamic_cast<const Win32PictureData*>(m_playing.get());
+        if (picture && picture->frameCount() > 1) {
+            m_canvas = std::make_unique<AnimationCanvas>(*picture);
+            SetTimer(handle(), frameTimer, static_cast<UINT>(m_canvas->delay()), nullptr);
+        }
     }
     update();
 }
 
-void Win32Image::showFrame(int frame)
+int Win32Image::currentFrame() const
 {
-    m_frame = frame;
-    const auto* picture = dynamic_cast<const Win32PictureData*>(m_playing.get());
-    if (picture && picture->frameCount() > 1)
-        SetTimer(handle(), frameTimer, static_cast<UINT>(picture->frameDelay(frame)), nullptr);
+    return m_canvas ? m_canvas->frame() : 0;
 }
 
 void Win32Image::paint(HDC dc, SIZE size)
@@ -47,7 +49,7 @@ void Win32Image::paint(HDC dc, SIZE size)
         return;
     picture->draw(dc, { destination.x, destination.y, destination.right(), destination.bottom() },
         m_image.transparent() ? Win32PictureData::Look::Transparent : Win32PictureData::Look::Opaque, 255,
-        picture == m_playing.get() ? m_frame : 0);
+        m_canvas && picture == m_playing.get() ? &m_canvas->pixels() : nullptr);
 }
 
 std::optional<LRESULT> Win32Image::handleMessage(UINT message, WPARAM, LPARAM)
@@ -58,14 +60,13 @@ std::optional<LRESULT> Win32Image::handleMessage(UINT message, WPARAM, LPARAM)
     case WM_MBUTTONDOWN:
         m_image.mouseDown();
         return 0;
-    case WM_TIMER: {
-        const auto* picture = dynamic_cast<const Win32PictureData*>(m_playing.get());
-        if (!picture || picture->frameCount() < 2)
+    case WM_TIMER:
+        if (!m_canvas)
             return 0;
-        showFrame((m_frame + 1) % picture->frameCount());
+        m_canvas->advance();
+        SetTimer(handle(), frameTimer, static_cast<UINT>(m_canvas->delay()), nullptr);
         update();
         return 0;
-    }
     default:
         return std::nullopt;
     }

@@ -12,6 +12,7 @@ class TImage;
 
 namespace autorun::win32 {
 
+class AnimationCanvas;
 class Win32Window;
 
 // A picture object's control: the model's picture drawn into the model's destination
@@ -25,16 +26,15 @@ public:
     void paint(HDC dc, SIZE size) override;
 
     // The animation's frame shown now (0 for a still picture).
-    int currentFrame() const { return m_frame; }
+    int currentFrame() const;
 
 private:
     std::optional<LRESULT> handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
-    void showFrame(int frame);
 
     const Win32Window& m_window;
     TImage& m_image;
     std::shared_ptr<const autorun::PictureData> m_playing;
-    int m_frame { 0 };
+    std::unique_ptr<AnimationCanvas> m_canvas; // while an animation of m_playing plays
 };
 
 }

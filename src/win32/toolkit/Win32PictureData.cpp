@@ -4,6 +4,8 @@
 #include "core/NativePath.h"
 #include "win32/toolkit/TopDownDib.h"
 
+#include <algorithm>
+
 namespace autorun::win32 {
 
 Win32PictureData::Win32PictureData(int width, int height, std::vector<uint32_t> pixels, Transparency transparency,
@@ -18,9 +20,9 @@ void Win32PictureData::save(std::string_view menuPath) const
     writeWholeFile(toNativePath(menuPath), m_fileBytes, menuPath);
 }
 
-void Win32PictureData::draw(HDC dc, const RECT& destination, Look look, BYTE opacity, int frame) const
+void Win32PictureData::draw(HDC dc, const RECT& destination, Look look, BYTE opacity, const std::vector<uint32_t>* canvas) const
 {
-    const std::vector<uint32_t>& pixels = m_frames.empty() ? m_pixels : m_frames[static_cast<size_t>(frame)].pixels;
+    const std::vector<uint32_t>& pixels = canvas && canvas->size() == m_pixels.size() ? *canvas : m_pixels;
     if (m_width <= 0 || m_height <= 0)
         return;
     const bool transparent = m_transparency == Transparency::AlphaAlways
@@ -54,6 +56,38 @@ void Win32PictureData::draw(HDC dc, const RECT& destination, Look look, BYTE opa
         destination.bottom - destination.top, source, 0, 0, m_width, m_height, blend);
     SelectObject(source, old);
     DeleteDC(source);
+}
+
+AnimationCanvas::AnimationCanvas(const Win32PictureData& picture)
+    : m_picture(picture), m_width(picture.size().width), m_height(picture.size().height),
+      m_pixels(static_cast<size_t>(m_width) * static_cast<size_t>(m_height), 0)
+{
+    drawCurrent();
+}
+
+void AnimationCanvas::drawCurrent()
+{
+    const DecodedFrame& frame = m_picture.frame(m_frame);
+    if (frame.clearsCanvas || m_frame == 0)
+        std::fill(m_pixels.begin(), m_pixels.end(), 0);
+    if (frame.disposal == Disposal::Restore)
+        m_beforeFrame = m_pixels;
+    drawFrameOnto(m_pixels, m_width, m_height, frame);
+}
+
+void AnimationCanvas::advance()
+{
+    const DecodedFrame& shown = m_picture.frame(m_frame);
+    if (shown.disposal == Disposal::Clear) {
+        for (int y = std::max(0, shown.top); y < shown.top + shown.height && y < m_height; ++y) {
+            for (int x = std::max(0, shown.left); x < shown.left + shown.width && x < m_width; ++x)
+                m_pixels[static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)] = 0;
+        }
+    } else if (shown.disposal == Disposal::Restore) {
+        m_pixels.swap(m_beforeFrame);
+    }
+    m_frame = (m_frame + 1) % m_picture.frameCount();
+    drawCurrent();
 }
 
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "pictures/formats/PictureFormats.h"
 #include "toolkit/PictureData.h"
+#include "win32/toolkit/Win32PictureDecoders.h"
 
 #include <windows.h>
 
@@ -15,43 +17,58 @@ namespace autorun::win32 {
 // in, whatever the new name says).
 class Win32PictureData final : public PictureData {
 public:
-    // Which pixels a transparent drawing lets through.
-    enum class Transparency {
-        BottomLeftColour, // bitmaps and PCX: the colour of the bottom-left pixel
-        AlphaWhenAsked,   // GIF and PNG: their alpha channel
-        AlphaAlways,      // icons and metafiles draw their shapes only, whatever the setting
-        Opaque,           // JPEG
-    };
+    // Which pixels a transparent drawing lets through, as the format says.
+    using Transparency = PictureTransparency;
     enum class Look { Opaque, Transparent };
 
     Win32PictureData(int width, int height, std::vector<uint32_t> pixels, Transparency transparency, std::string fileBytes);
 
-    // An animation's frames after its first, which is the still picture: each frame's pixels
-    // and the milliseconds it shows.
-    struct Frame {
-        std::vector<uint32_t> pixels;
-        int delay;
-    };
-    void setFrames(std::vector<Frame> frames) { m_frames = std::move(frames); }
+    // An animation's frames, the first of which makes the still picture; each image that
+    // plays them draws them on a canvas of its own (AnimationCanvas).
+    void setFrames(std::vector<DecodedFrame> frames) { m_frames = std::move(frames); }
     int frameCount() const { return static_cast<int>(m_frames.empty() ? 1 : m_frames.size()); }
-    int frameDelay(int frame) const { return m_frames.empty() ? 0 : m_frames[static_cast<size_t>(frame)].delay; }
+    const DecodedFrame& frame(int index) const { return m_frames[static_cast<size_t>(index)]; }
 
     Size size() const override { return { m_width, m_height }; }
     void save(std::string_view menuPath) const override;
 
     Transparency transparency() const { return m_transparency; }
     uint32_t pixel(int x, int y) const { return m_pixels[static_cast<size_t>(y * m_width + x)]; }
-    // Draws the picture (or an animation's frame) scaled into the rectangle; `opacity` 0 to
-    // 255 over all of it.
-    void draw(HDC dc, const RECT& destination, Look look, BYTE opacity = 255, int frame = 0) const;
+    // Draws the picture (or the pixels of an animation's canvas, of the picture's size) scaled
+    // into the rectangle; `opacity` 0 to 255 over all of it.
+    void draw(HDC dc, const RECT& destination, Look look, BYTE opacity = 255, const std::vector<uint32_t>* canvas = nullptr) const;
 
 private:
     int m_width;
     int m_height;
     std::vector<uint32_t> m_pixels;
-    std::vector<Frame> m_frames;
+    std::vector<DecodedFrame> m_frames;
     Transparency m_transparency;
     std::string m_fileBytes;
+};
+
+// An animated picture as one image shows it: the canvas its frames are drawn on in turn,
+// from the first, over what each frame before left as its disposal says.
+class AnimationCanvas {
+public:
+    explicit AnimationCanvas(const Win32PictureData& picture);
+
+    int frame() const { return m_frame; }
+    // The milliseconds the frame shown now stays.
+    int delay() const { return m_picture.frame(m_frame).delay; }
+    const std::vector<uint32_t>& pixels() const { return m_pixels; }
+    // On to the next frame; after the last, the first again on a bare canvas.
+    void advance();
+
+private:
+    void drawCurrent();
+
+    const Win32PictureData& m_picture;
+    int m_width;
+    int m_height;
+    std::vector<uint32_t> m_pixels;
+    std::vector<uint32_t> m_beforeFrame; // what a frame to be put back covered
+    int m_frame { 0 };
 };
 
 }

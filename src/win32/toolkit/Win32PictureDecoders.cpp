@@ -1,6 +1,8 @@
 #include "win32/toolkit/Win32PictureDecoders.h"
 
+#include "pictures/formats/DecodeBudget.h"
 #include "win32/toolkit/ComPointer.h"
+#include "win32/toolkit/MngFrames.h"
 #include "win32/toolkit/TopDownDib.h"
 
 #include <ocidl.h>
@@ -8,6 +10,7 @@
 #include <wincodec.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace autorun::win32 {
@@ -91,9 +94,18 @@ bool createFactory(ComPointer<IWICImagingFactory>& factory)
         reinterpret_cast<void**>(factory.out())));
 }
 
-// Frames larger than this are not shown as an animation.
-constexpr UINT maximumSide = 16384;
-constexpr size_t maximumAnimationPixels = 64u << 20;
+// The still pictures of the imaging component keep to the decode budget's sides.
+constexpr UINT maximumSide = decodeBudget::maximumSide;
+
+// Whether the frames after the first, which makes the still picture, stay inside the budget
+// for frames with `morePixels` more.
+bool withinFrameBudget(const DecodedAnimation& animation, uint64_t morePixels)
+{
+    uint64_t pixels = morePixels;
+    for (size_t i = 1; i < animation.frames.size(); ++i)
+        pixels += animation.frames[i].pixels.size();
+    return pixels * sizeof(uint32_t) <= decodeBudget::maximumFrameCacheBytes;
+}
 
 }
 
@@ -130,7 +142,7 @@ std::optional<DecodedPixels> decodeWithOle(std::string_view bytes)
     return decoded;
 }
 
-std::optional<DecodedPixels> decodeWithWic(std::string_view bytes)
+std::optional<DecodedPixels> decodeWithWic(std::string_view bytes, unsigned frameIndex)
 {
     ComPointer<IWICImagingFactory> factory;
     ComPointer<IStream> stream { streamOver(bytes) };
@@ -138,7 +150,7 @@ std::optional<DecodedPixels> decodeWithWic(std::string_view bytes)
     ComPointer<IWICBitmapFrameDecode> frame;
     if (!createFactory(factory) || !stream.p
         || FAILED(factory->CreateDecoderFromStream(stream.p, nullptr, WICDecodeMetadataCacheOnDemand, decoder.out()))
-        || FAILED(decoder->GetFrame(0, frame.out())))
+        || FAILED(decoder->GetFrame(frameIndex, frame.out())))
         return std::nullopt;
     UINT width = 0, height = 0;
     frame->GetSize(&width, &height);
@@ -150,6 +162,30 @@ std::optional<DecodedPixels> decodeWithWic(std::string_view bytes)
     return DecodedPixels { static_cast<int>(width), static_cast<int>(height), std::move(*pixels) };
 }
 
+void drawFrameOnto(std::vector<uint32_t>& canvas, int width, int height, const DecodedFrame& frame)
+{
+    for (int y = std::max(0, -frame.top); y < frame.height && frame.top + y < height; ++y) {
+        for (int x = std::max(0, -frame.left); x < frame.width && frame.left + x < width; ++x) {
+            const uint32_t p = frame.pixels[static_cast<size_t>(y) * static_cast<size_t>(frame.width) + static_cast<size_t>(x)];
+            uint32_t& under = canvas[static_cast<size_t>(frame.top + y) * static_cast<size_t>(width) + static_cast<size_t>(frame.left + x)];
+            const uint32_t a = p >> 24;
+            if (a == 255 || (under >> 24) == 0) {
+                if (a != 0)
+                    under = p;
+                continue;
+            }
+            if (a == 0)
+                continue;
+            // Partly see-through over something drawn: mixed by the frame's alpha.
+            const auto mix = [a](uint32_t top, uint32_t bottom) { return (top * a + bottom * (255 - a)) / 255; };
+            uint32_t mixed = 0xFF000000u;
+            for (int shift = 0; shift < 24; shift += 8)
+                mixed |= mix((p >> shift) & 0xFF, (under >> shift) & 0xFF) << shift;
+            under = mixed;
+        }
+    }
+}
+
 std::optional<DecodedAnimation> decodeGifFrames(std::string_view bytes)
 {
     ComPointer<IWICImagingFactory> factory;
@@ -158,19 +194,15 @@ std::optional<DecodedAnimation> decodeGifFrames(std::string_view bytes)
     UINT count = 0;
     if (!createFactory(factory) || !stream.p
         || FAILED(factory->CreateDecoderFromStream(stream.p, nullptr, WICDecodeMetadataCacheOnDemand, decoder.out()))
-        || FAILED(decoder->GetFrameCount(&count)) || count < 2)
+        || FAILED(decoder->GetFrameCount(&count)) || count < 1)
         return std::nullopt;
     ComPointer<IWICMetadataQueryReader> global;
     decoder->GetMetadataQueryReader(global.out());
     const UINT width = metadataNumber(global.p, L"/logscrdesc/Width", 0);
     const UINT height = metadataNumber(global.p, L"/logscrdesc/Height", 0);
-    if (width == 0 || height == 0 || width > maximumSide || height > maximumSide
-        || static_cast<size_t>(width) * height * count > maximumAnimationPixels)
+    if (width == 0 || height == 0 || !decodeBudget::fits(width, height))
         return std::nullopt;
     DecodedAnimation animation { static_cast<int>(width), static_cast<int>(height), {} };
-    // Each frame is drawn over what the one before left, as its disposal says: 2 clears its
-    // rectangle afterwards, 3 puts back what was there before it.
-    std::vector<uint32_t> canvas(static_cast<size_t>(width) * height, 0);
     for (UINT index = 0; index < count; ++index) {
         ComPointer<IWICBitmapFrameDecode> frame;
         if (FAILED(decoder->GetFrame(index, frame.out())))
@@ -179,31 +211,51 @@ std::optional<DecodedAnimation> decodeGifFrames(std::string_view bytes)
         frame->GetMetadataQueryReader(metadata.out());
         UINT frameWidth = 0, frameHeight = 0;
         frame->GetSize(&frameWidth, &frameHeight);
+        if (!decodeBudget::fits(frameWidth, frameHeight))
+            return std::nullopt;
+        // Past the budget for frames the picture stays still.
+        if (index > 0 && !withinFrameBudget(animation, static_cast<uint64_t>(frameWidth) * frameHeight)) {
+            animation.frames.resize(1);
+            break;
+        }
         std::optional<std::vector<uint32_t>> pixels = framePixels(*factory.p, frame.p, frameWidth, frameHeight);
         if (!pixels)
             return std::nullopt;
-        const UINT left = metadataNumber(metadata.p, L"/imgdesc/Left", 0);
-        const UINT top = metadataNumber(metadata.p, L"/imgdesc/Top", 0);
+        // The disposal: 2 clears the frame's rectangle afterwards, 3 puts back what was there
+        // before it. The delay is in hundredths of a second; none or next to none is shown
+        // as a tenth, as browsers do.
         const unsigned disposal = metadataNumber(metadata.p, L"/grctlext/Disposal", 0);
-        // Hundredths of a second; none or next to none is shown as a tenth, as browsers do.
         const unsigned delay = metadataNumber(metadata.p, L"/grctlext/Delay", 10);
-        const std::vector<uint32_t> before = canvas;
-        for (UINT y = 0; y < frameHeight && top + y < height; ++y) {
-            for (UINT x = 0; x < frameWidth && left + x < width; ++x) {
-                const uint32_t p = (*pixels)[static_cast<size_t>(y) * frameWidth + x];
-                if (p >> 24)
-                    canvas[static_cast<size_t>(top + y) * width + left + x] = p;
-            }
+        animation.frames.push_back({ static_cast<int>(metadataNumber(metadata.p, L"/imgdesc/Left", 0)),
+            static_cast<int>(metadataNumber(metadata.p, L"/imgdesc/Top", 0)), static_cast<int>(frameWidth),
+            static_cast<int>(frameHeight), std::move(*pixels), delay <= 1 ? 100 : static_cast<int>(delay) * 10,
+            disposal == 2 ? Disposal::Clear : disposal == 3 ? Disposal::Restore : Disposal::Keep, false });
+    }
+    return animation;
+}
+
+std::optional<DecodedAnimation> decodeMngFrames(std::string_view bytes)
+{
+    const std::optional<MngLayout> layout = mngLayout(bytes);
+    if (!layout)
+        return std::nullopt;
+    DecodedAnimation animation { layout->width, layout->height, {} };
+    for (const MngImage& image : layout->images) {
+        std::optional<DecodedPixels> decoded = decodeWithWic(image.png);
+        if (!decoded)
+            return std::nullopt;
+        if (animation.width <= 0 || animation.height <= 0) {
+            animation.width = decoded->width;
+            animation.height = decoded->height;
         }
-        animation.frames.push_back({ canvas, delay <= 1 ? 100 : static_cast<int>(delay) * 10 });
-        if (disposal == 2) {
-            for (UINT y = top; y < top + frameHeight && y < height; ++y) {
-                for (UINT x = left; x < left + frameWidth && x < width; ++x)
-                    canvas[static_cast<size_t>(y) * width + x] = 0;
-            }
-        } else if (disposal == 3) {
-            canvas = before;
+        if (!decodeBudget::fits(static_cast<uint64_t>(animation.width), static_cast<uint64_t>(animation.height)))
+            return std::nullopt;
+        if (!animation.frames.empty() && !withinFrameBudget(animation, decoded->pixels.size())) {
+            animation.frames.resize(1);
+            break;
         }
+        animation.frames.push_back({ image.left, image.top, decoded->width, decoded->height, std::move(decoded->pixels),
+            image.delay, Disposal::Keep, image.clearsFirst });
     }
     return animation;
 }

@@ -1,9 +1,13 @@
-#include "core/Cp1251.h"
 #include "core/Exception.h"
 #include "core/MenuFiles.h"
 #include "core/NativePath.h"
+#include "pictures/formats/DecodeBudget.h"
+#include "pictures/formats/HeaderLimits.h"
+#include "pictures/formats/IconEntry.h"
+#include "pictures/formats/MetafileRecords.h"
+#include "pictures/formats/PictureFormats.h"
 #include "pictures/pcx/PcxReader.h"
-#include "win32/toolkit/MngFirstFrame.h"
+#include "win32/toolkit/IsolatedDrawing.h"
 #include "win32/toolkit/Win32PictureData.h"
 #include "win32/toolkit/Win32PictureDecoders.h"
 #include "win32/toolkit/Win32Toolkit.h"
@@ -15,60 +19,35 @@ namespace autorun::win32 {
 
 namespace {
 
-enum class Decoder { Ole, Wic, Mng, Pcx };
-using Transparency = Win32PictureData::Transparency;
+// The decoders of this system for each format: Windows' picture object, in this process or,
+// for the metafiles that gdi32 plays record by record, in a helper process; the imaging
+// component; our own readers.
+enum class Decoder { Ole, IsolatedOle, Wic, Icon, Gif, Mng, Pcx };
 
-struct FormatInfo {
-    std::string_view extension; // lower case, without the dot
+struct FormatDecoder {
+    PictureFormat format;
     Decoder decoder;
-    std::string_view damagedMessage;
-    Transparency transparency;
 };
 
-// The picture loader's extensions and the decoders of this system.
-constexpr std::array formats {
-    FormatInfo { "bmp", Decoder::Ole, "Bitmap image is not valid", Transparency::BottomLeftColour },
-    FormatInfo { "ico", Decoder::Ole, "Icon image is not valid", Transparency::AlphaAlways },
-    FormatInfo { "wmf", Decoder::Ole, "Metafile is not valid", Transparency::AlphaAlways },
-    FormatInfo { "emf", Decoder::Ole, "Metafile is not valid", Transparency::AlphaAlways },
-    FormatInfo { "jpg", Decoder::Ole, "JPEG image is not valid", Transparency::Opaque },
-    FormatInfo { "jpeg", Decoder::Ole, "JPEG image is not valid", Transparency::Opaque },
-    FormatInfo { "gif", Decoder::Ole, "GIF image is not valid", Transparency::AlphaWhenAsked },
-    FormatInfo { "png", Decoder::Wic, "PNG image is not valid", Transparency::AlphaWhenAsked },
-    FormatInfo { "mng", Decoder::Mng, "MNG image is not valid", Transparency::AlphaWhenAsked },
-    FormatInfo { "pcx", Decoder::Pcx, "PCX image is not valid", Transparency::BottomLeftColour },
+constexpr std::array decoders {
+    FormatDecoder { PictureFormat::Bitmap, Decoder::Ole },
+    FormatDecoder { PictureFormat::Icon, Decoder::Icon },
+    FormatDecoder { PictureFormat::Wmf, Decoder::IsolatedOle },
+    FormatDecoder { PictureFormat::Emf, Decoder::IsolatedOle },
+    FormatDecoder { PictureFormat::Jpeg, Decoder::Ole },
+    FormatDecoder { PictureFormat::Gif, Decoder::Gif },
+    FormatDecoder { PictureFormat::Png, Decoder::Wic },
+    FormatDecoder { PictureFormat::Mng, Decoder::Mng },
+    FormatDecoder { PictureFormat::Pcx, Decoder::Pcx },
 };
 
-// Button glyphs know fewer extensions, each in all lower or all upper case.
-constexpr std::array<std::string_view, 8> glyphExtensions { "bmp", "png", "pcx", "jpg", "jpeg", "gif", "wmf", "emf" };
-
-// Larger files are damaged as far as their format goes.
-constexpr size_t maximumFileBytes = 256u << 20;
-
-std::string_view extensionOf(std::string_view menuPath)
+Decoder decoderOf(PictureFormat format)
 {
-    const size_t nameStart = menuPath.find_last_of("\\/:");
-    const std::string_view name = nameStart == std::string_view::npos ? menuPath : menuPath.substr(nameStart + 1);
-    const size_t dot = name.rfind('.');
-    return dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
-}
-
-const FormatInfo* formatFor(std::string_view extension)
-{
-    for (const FormatInfo& info : formats) {
-        if (equalsIgnoreCaseAscii(info.extension, extension))
-            return &info;
+    for (const FormatDecoder& entry : decoders) {
+        if (entry.format == format)
+            return entry.decoder;
     }
-    return nullptr;
-}
-
-const FormatInfo* glyphFormatFor(std::string_view extension)
-{
-    for (std::string_view lower : glyphExtensions) {
-        if (extension == lower || extension == upperAnsi(lower))
-            return formatFor(lower);
-    }
-    return nullptr;
+    return Decoder::Ole;
 }
 
 uint32_t littleEndian(std::string_view bytes, size_t at)
@@ -93,18 +72,11 @@ bool hasBitmapHeaders(std::string_view bytes)
     return bytes.size() >= fileHeader + infoHeader && littleEndian(bytes, 10) <= bytes.size();
 }
 
-std::optional<DecodedPixels> decodeWithOleChecked(std::string_view bytes, const FormatInfo& info)
+std::optional<DecodedPixels> decodeWithOleChecked(std::string_view bytes, PictureFormat format)
 {
-    if (info.extension == "bmp" && !hasBitmapHeaders(bytes))
+    if (format == PictureFormat::Bitmap && !hasBitmapHeaders(bytes))
         return std::nullopt;
     return decodeWithOle(bytes);
-}
-
-// The system has no MNG decoder: the still picture is the first frame.
-std::optional<DecodedPixels> decodeMngFirstFrame(std::string_view bytes)
-{
-    const std::optional<std::string> png = mngFirstFrameAsPng(bytes);
-    return png ? decodeWithWic(*png) : std::nullopt;
 }
 
 std::optional<DecodedPixels> decodePcx(std::string_view bytes)
@@ -152,35 +124,75 @@ std::string bitmapFileOf(int width, int height, const std::vector<uint32_t>& pix
     return out;
 }
 
-std::shared_ptr<const PictureData> decodeFile(std::string_view menuPath, const FormatInfo& info)
+// The imaging component faults on a GIF that has no colour table at all; such a file is read
+// with a table of black, as the Linux player shows it.
+std::string withColourTable(const std::string& gif)
 {
-    BoundedFile file = readWholeFile(toNativePath(menuPath), maximumFileBytes, menuPath);
+    constexpr size_t screenDescriptorEnd = 13;
+    constexpr unsigned char hasTable = 0x80, largestTable = 0x07;
+    if (gif.size() < screenDescriptorEnd || (static_cast<unsigned char>(gif[10]) & hasTable))
+        return gif;
+    std::string readable = gif;
+    readable[10] = static_cast<char>(static_cast<unsigned char>(gif[10]) | hasTable | largestTable);
+    readable.insert(screenDescriptorEnd, 3 * 256, '\0');
+    return readable;
+}
+
+// The record chain is checked before the helper plays it, and the size it is drawn at.
+std::optional<DecodedPixels> drawMetafile(std::string_view bytes, PictureFormat format)
+{
+    if (!(format == PictureFormat::Wmf ? isWellFormedWmf(bytes) : isWellFormedEmf(bytes)))
+        return std::nullopt;
+    std::optional<DecodedPixels> drawn = drawMetafileIsolated(bytes);
+    if (drawn && (drawn->width > decodeBudget::maximumMetafileSide || drawn->height > decodeBudget::maximumMetafileSide))
+        return std::nullopt;
+    return drawn;
+}
+
+// The still picture of an animation: its first frame on a bare canvas.
+DecodedPixels firstFrameOf(const DecodedAnimation& animation)
+{
+    DecodedPixels still { animation.width, animation.height,
+        std::vector<uint32_t>(static_cast<size_t>(animation.width) * static_cast<size_t>(animation.height), 0) };
+    drawFrameOnto(still.pixels, still.width, still.height, animation.frames.front());
+    return still;
+}
+
+std::shared_ptr<const PictureData> decodeFile(std::string_view menuPath, const PictureFormatInfo& info)
+{
+    BoundedFile file = readWholeFile(toNativePath(menuPath), decodeBudget::maximumFileBytes, menuPath);
+    const auto damaged = [&info] { return Exception(std::string(info.damagedMessage)); };
+    // What a header claims is checked before any of the system's decoders sees the file.
+    if (file.tooLarge || file.bytes.empty() || !headersWithinBudget(info.format, file.bytes))
+        throw damaged();
     std::optional<DecodedPixels> decoded;
-    if (!file.tooLarge && !file.bytes.empty()) {
-        switch (info.decoder) {
-        case Decoder::Ole: decoded = decodeWithOleChecked(file.bytes, info); break;
-        case Decoder::Wic: decoded = decodeWithWic(file.bytes); break;
-        case Decoder::Mng: decoded = decodeMngFirstFrame(file.bytes); break;
-        case Decoder::Pcx: decoded = decodePcx(file.bytes); break;
-        }
-    }
-    if (!decoded)
-        throw Exception(std::string(info.damagedMessage));
-    // A PCX picture lives as a bitmap once decoded, and is saved as one.
-    if (info.decoder == Decoder::Pcx)
-        file.bytes = bitmapFileOf(decoded->width, decoded->height, decoded->pixels);
     std::optional<DecodedAnimation> animation;
-    if (info.extension == "gif")
-        animation = decodeGifFrames(file.bytes);
+    switch (decoderOf(info.format)) {
+    case Decoder::Ole: decoded = decodeWithOleChecked(file.bytes, info.format); break;
+    case Decoder::IsolatedOle: decoded = drawMetafile(file.bytes, info.format); break;
+    case Decoder::Wic: decoded = decodeWithWic(file.bytes); break;
+    case Decoder::Icon: decoded = decodeWithWic(file.bytes, static_cast<unsigned>(preferredIconEntry(file.bytes))); break;
+    case Decoder::Gif:
+    case Decoder::Mng:
+        animation = info.format == PictureFormat::Gif ? decodeGifFrames(withColourTable(file.bytes)) : decodeMngFrames(file.bytes);
+        if (animation)
+            decoded = firstFrameOf(*animation);
+        break;
+    case Decoder::Pcx: decoded = decodePcx(file.bytes); break;
+    }
+    // Whatever the headers said, a picture that came out past the budget is not kept.
+    if (!decoded || !decodeBudget::fits(static_cast<uint64_t>(decoded->width), static_cast<uint64_t>(decoded->height)))
+        throw damaged();
+    // A PCX picture lives as a bitmap once decoded, and is saved as one.
+    if (info.format == PictureFormat::Pcx)
+        file.bytes = bitmapFileOf(decoded->width, decoded->height, decoded->pixels);
     auto picture = std::make_shared<Win32PictureData>(decoded->width, decoded->height, std::move(decoded->pixels),
         info.transparency, std::move(file.bytes));
-    // The frames are the canvas's size; a still picture of another size keeps none.
-    if (animation && animation->width == decoded->width && animation->height == decoded->height) {
-        std::vector<Win32PictureData::Frame> frames;
-        for (DecodedFrame& frame : animation->frames)
-            frames.push_back({ std::move(frame.pixels), frame.delay });
-        picture->setFrames(std::move(frames));
-    }
+    // The frames are drawn on a canvas of the still picture's size; a still picture of
+    // another size keeps none.
+    if (animation && animation->frames.size() > 1 && animation->width == picture->size().width
+        && animation->height == picture->size().height)
+        picture->setFrames(std::move(animation->frames));
     return picture;
 }
 
@@ -190,11 +202,7 @@ bool fileExists(std::string_view menuPath) { return isExistingFile(toNativePath(
 
 std::shared_ptr<const PictureData> Win32Toolkit::loadPicture(std::string_view menuPath)
 {
-    const std::string_view extension = extensionOf(menuPath);
-    const FormatInfo* info = formatFor(extension);
-    if (!info)
-        raise("Unknown picture file extension (.%s)", { extension });
-    return decodeFile(menuPath, *info);
+    return decodeFile(menuPath, pictureFormatOfPath(menuPath));
 }
 
 std::shared_ptr<const PictureData> Win32Toolkit::loadPictureIfExists(std::string_view menuPath)
@@ -206,7 +214,7 @@ std::optional<std::shared_ptr<const PictureData>> Win32Toolkit::loadGlyph(std::s
 {
     if (!fileExists(menuPath))
         return std::nullopt;
-    const FormatInfo* info = glyphFormatFor(extensionOf(menuPath));
+    const PictureFormatInfo* info = glyphFormatOfPath(menuPath);
     if (!info)
         return std::shared_ptr<const PictureData>();
     return decodeFile(menuPath, *info);

@@ -10,24 +10,11 @@
 
 #include <chrono>
 #include <filesystem>
-#include <thread>
 
 namespace autorun {
 namespace {
 
 constexpr auto Timeout = std::chrono::seconds(60);
-
-// Waits until `path` exists; false at the deadline.
-bool waitForPath(const std::filesystem::path& path, std::chrono::milliseconds timeout)
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!std::filesystem::exists(path)) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
 
 // A window without frame, so the window's corner is the corner of its client area, where
 // the objects' coordinates start.
@@ -66,7 +53,7 @@ TEST(WindowsPlayerClick, AClickOnAButtonALabelAndAPictureRunsTheirScripts)
              Click { 30, 140, "by-picture-pic_go" } }) {
         SCOPED_TRACE(click.leaves);
         ASSERT_TRUE(test::clickInWindow(display, "click-menu", click.x, click.y));
-        EXPECT_TRUE(waitForPath(folder.path() / click.leaves, Timeout));
+        EXPECT_TRUE(test::waitForPath(folder.path() / click.leaves, Timeout));
     }
     EXPECT_EQ(player.waitForExit(Timeout), 0) << "the picture's script closes the player";
 }

@@ -6,7 +6,7 @@
 // button glyph where the format is one. A damaged file may raise its decoder's error; a
 // crash, a leak, undefined behaviour, or a picture beyond the decode budget is a finding.
 #include "core/Exception.h"
-#include "pictures/DecodeBudget.h"
+#include "pictures/formats/DecodeBudget.h"
 #include "pictures/Picture.h"
 
 #include <QGuiApplication>

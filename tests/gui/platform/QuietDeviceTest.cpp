@@ -126,6 +126,29 @@ TEST_F(QuietDevice, AClickThatEndedLetsTheDeviceRestAndTheNextClickIsHeard)
     m_device.reset();
 }
 
+// A menu with click sounds has its device opened once the event loop runs, on a thread of
+// its own; the opened device rests until the first click, which is heard at once.
+TEST_F(QuietDevice, APreparedDeviceOpensInTheBackgroundAndRestsUntilTheFirstClick)
+{
+    m_device.reset();
+    const std::shared_ptr<void> prepared = prepareClickSounds();
+    m_device = AudioDevice::acquire();
+    EXPECT_FALSE(m_device->isOpen()) << "nothing opens before the event loop runs";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_device->isOpen(); }, deadlineMilliseconds));
+    ASSERT_TRUE(waitUntilHeld()) << "a prepared device must not mix silence until the first sound";
+    EXPECT_TRUE(mixesNothing());
+
+    auto click = createSoundPlayer();
+    click->setFileName("click.wav");
+    click->open();
+    click->play();
+    EXPECT_FALSE(m_device->isHeld());
+    EXPECT_TRUE(mixesAgain());
+    ASSERT_TRUE(waitUntilHeld());
+    click.reset();
+    m_device.reset();
+}
+
 TEST_F(QuietDevice, MusicKeepsItGoingWhileItPlaysAndPausedOrEndedItRests)
 {
     auto music = createMusicPlayer();

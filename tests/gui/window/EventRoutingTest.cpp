@@ -40,6 +40,22 @@ TEST_F(EventRoutingTest, ClicksRecordTheObjectPlayItsSoundAndRunItsSection)
     EXPECT_EQ(clickPlayer().played, (std::vector<std::string> { directory + "/click.wav", "click.wav" }));
 }
 
+// The sound system is readied once, for the first menu with click sounds, and not for a
+// menu without any.
+TEST_F(EventRoutingTest, TheFirstMenuWithClickSoundsReadiesTheSoundSystemOnce)
+{
+    menus["menu1"] = "[main]\nobj_count=1\n[obj_1]\ntype=button\nname=b\nw=60\nh=20\n";
+    menus["sounds"] = "[main]\nobj_count=1\n[obj_1]\ntype=label\nname=l\ncaption=x\nmusic=click.wav\n";
+    menus["more"] = "[main]\nobj_count=1\n[obj_1]\ntype=picture\nname=p\nmusic=other.wav\n";
+    TForm1& window = startShown();
+    EXPECT_EQ(clickSoundPreparations, 0);
+    window.menu_load("sounds");
+    EXPECT_EQ(clickSoundPreparations, 1);
+    window.menu_load("more");
+    window.menu_load("menu1");
+    EXPECT_EQ(clickSoundPreparations, 1);
+}
+
 TEST_F(EventRoutingTest, AMissingSoundIsSilentAndTheScriptStillRuns)
 {
     menus["menu1"] = "[main]\nobj_count=1\n[obj_1]\ntype=button\nname=b\nw=60\nh=20\nmusic=nothing.wav\n";

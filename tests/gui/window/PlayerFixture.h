@@ -75,6 +75,10 @@ protected:
             players.push_back(static_cast<platform::RecordingSoundPlayer*>(player.get()));
             return player;
         };
+        result.prepareClickSounds = [this] {
+            ++clickSoundPreparations;
+            return std::make_shared<int>(0);
+        };
         result.quitApplication = [this] { ++quitRequests; };
         return result;
     }
@@ -167,6 +171,7 @@ protected:
     platform::RecordingShell* shell { nullptr };
     std::vector<platform::RecordingSoundPlayer*> players;
     int quitRequests { 0 };
+    int clickSoundPreparations { 0 };
     platform::RecordingSoundPlayer nothingPlayed;
     std::unique_ptr<TForm1> form;
 };

@@ -27,6 +27,7 @@ const std::map<std::string, int> floors = {
     { "src/package", 2 },
     { "src/expand", 2 },
     { "src/pictures/pcx", 2 },
+    { "src/pictures/formats", 2 },
     { "src/toolkit", 3 },
     { "src/script", 4 },
     { "src/model", 5 },

@@ -146,7 +146,14 @@ public:
         m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
         m_netWmName = atom(m_connection, "_NET_WM_NAME");
     }
-    ~XConnection() { xcb_disconnect(m_connection); }
+    // xcb_flush only hands the requests to the socket: a server that reads the hang-up
+    // first drops what it had not read yet, a close request among them. A reply proves
+    // that every request before it was read.
+    ~XConnection()
+    {
+        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+        xcb_disconnect(m_connection);
+    }
     XConnection(const XConnection&) = delete;
     XConnection& operator=(const XConnection&) = delete;
 
@@ -190,6 +197,16 @@ public:
         if (!reply)
             return std::nullopt;
         return std::pair<int, int> { reply->width, reply->height };
+    }
+
+    std::optional<std::pair<int, int>> origin(xcb_window_t window)
+    {
+        const auto cookie = xcb_translate_coordinates(m_connection, window, m_root, 0, 0);
+        std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> reply(
+            xcb_translate_coordinates_reply(m_connection, cookie, nullptr), &std::free);
+        if (!reply)
+            return std::nullopt;
+        return std::pair<int, int> { reply->dst_x, reply->dst_y };
     }
 
     // Asks the window to close through the window manager's protocol.
@@ -396,14 +413,30 @@ std::optional<int> WineProgram::waitForExit(std::chrono::milliseconds timeout)
     return status;
 }
 
-std::optional<std::pair<int, int>> shownWindowSize(const VirtualDisplay& display, const std::string& title)
+namespace {
+
+// What `read` (a member of XConnection) tells of the shown window titled `title`.
+std::optional<std::pair<int, int>> readShownWindow(const VirtualDisplay& display, const std::string& title,
+    std::optional<std::pair<int, int>> (XConnection::*read)(xcb_window_t))
 {
     XConnection connection(display);
     for (const auto& [window, shown] : connection.shownWindows()) {
         if (shown == title)
-            return connection.size(window);
+            return (connection.*read)(window);
     }
     return std::nullopt;
+}
+
+}
+
+std::optional<std::pair<int, int>> shownWindowSize(const VirtualDisplay& display, const std::string& title)
+{
+    return readShownWindow(display, title, &XConnection::size);
+}
+
+std::optional<std::pair<int, int>> shownWindowOrigin(const VirtualDisplay& display, const std::string& title)
+{
+    return readShownWindow(display, title, &XConnection::origin);
 }
 
 bool closeWindow(const VirtualDisplay& display, const std::string& title)
@@ -481,9 +514,45 @@ bool clickInWindow(const VirtualDisplay& display, const std::string& title, int 
         == 0;
 }
 
-bool saveScreenshot(const VirtualDisplay& display, const std::filesystem::path& png)
+namespace {
+
+bool xdotoolInWindow(const VirtualDisplay& display, const std::string& title, std::vector<std::string> action)
 {
-    return waitFor(spawn({ "import", "-display", display.name(), "-window", "root", png.string() }, {}), std::chrono::seconds(30)) == 0;
+    std::vector<std::string> argv { "xdotool", "search", "--onlyvisible", "--name", "^" + title + "$", "windowfocus", "--sync", "%1" };
+    argv.insert(argv.end(), action.begin(), action.end());
+    return waitFor(spawn(argv, { .folder = {}, .environment = withVariables(processEnvironment(), { "DISPLAY=" + display.name() }) }),
+               std::chrono::seconds(30))
+        == 0;
+}
+
+}
+
+bool typeInWindow(const VirtualDisplay& display, const std::string& title, const std::string& text)
+{
+    return xdotoolInWindow(display, title, { "type", "--delay", "30", text });
+}
+
+bool pressKeysInWindow(const VirtualDisplay& display, const std::string& title, const std::vector<std::string>& keys)
+{
+    std::vector<std::string> action { "key", "--delay", "30" };
+    action.insert(action.end(), keys.begin(), keys.end());
+    return xdotoolInWindow(display, title, action);
+}
+
+bool waitForPath(const std::filesystem::path& path, std::chrono::milliseconds timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    while (!std::filesystem::exists(path)) {
+        if (Clock::now() > deadline)
+            return false;
+        usleep(20'000);
+    }
+    return true;
+}
+
+bool saveScreenshot(const VirtualDisplay& display, const std::filesystem::path& file)
+{
+    return waitFor(spawn({ "import", "-display", display.name(), "-window", "root", "-depth", "8", file.string() }, {}), std::chrono::seconds(30)) == 0;
 }
 
 }

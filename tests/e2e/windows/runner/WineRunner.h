@@ -51,6 +51,8 @@ public:
 
     // Ends the program (SIGKILL) and waits for it.
     void kill();
+    // The process Wine runs the program in.
+    pid_t pid() const { return m_pid; }
     // Waits for the program to end by itself: its exit status, or nullopt when it still
     // runs at the deadline.
     std::optional<int> waitForExit(std::chrono::milliseconds timeout);
@@ -65,6 +67,10 @@ std::vector<std::string> shownWindowTitles(const VirtualDisplay& display);
 // The outer size of the shown window titled `title` (Wine draws the frame inside the X
 // window, as no window manager runs); nullopt when none is shown.
 std::optional<std::pair<int, int>> shownWindowSize(const VirtualDisplay& display, const std::string& title);
+
+// The screen position of the outer top-left corner of the shown window titled `title`;
+// nullopt when none is shown.
+std::optional<std::pair<int, int>> shownWindowOrigin(const VirtualDisplay& display, const std::string& title);
 
 // Waits, driven by the X server's events, until a top-level window whose title is `title`
 // (UTF-8; empty: any title) is shown. False when none is by the deadline.
@@ -90,7 +96,21 @@ std::optional<int> closeAndWaitForExit(const VirtualDisplay& display, WineProgra
 // such window is shown or xdotool fails.
 bool clickInWindow(const VirtualDisplay& display, const std::string& title, int x, int y);
 
-// The whole screen as a PNG (ImageMagick's import); false when it failed.
-bool saveScreenshot(const VirtualDisplay& display, const std::filesystem::path& png);
+// Types `text` into the shown window titled `title` through the X server's test extension
+// (xdotool), as from a real keyboard; `keys` names keys instead (xdotool's key names, e.g.
+// "Return", "Tab"). False when no such window is shown or xdotool fails.
+// Only for the tests of tests/e2e/windows/typing, which run alone: all programs of one Wine
+// prefix share one Windows desktop, whatever X display they are on, and the desktop gives
+// the keys to its foreground window, which may be another test's program.
+bool typeInWindow(const VirtualDisplay& display, const std::string& title, const std::string& text);
+bool pressKeysInWindow(const VirtualDisplay& display, const std::string& title, const std::vector<std::string>& keys);
+
+// Waits until `path` exists (a file or folder a program's script makes); false at the
+// deadline.
+bool waitForPath(const std::filesystem::path& path, std::chrono::milliseconds timeout);
+
+// The whole screen, 8 bits a channel, in the format the file name's extension names (a PNG,
+// a PPM; ImageMagick's import); false when it failed.
+bool saveScreenshot(const VirtualDisplay& display, const std::filesystem::path& file);
 
 }

@@ -1,5 +1,6 @@
-#include "pictures/IconEntry.h"
+#include "pictures/formats/IconEntry.h"
 
+#include <cstddef>
 #include <cstdlib>
 
 namespace autorun {
@@ -7,17 +8,17 @@ namespace autorun {
 namespace {
 
 constexpr int systemIconSide = 32;
-constexpr qsizetype directorySize = 6;
-constexpr qsizetype entrySize = 16;
+constexpr size_t directorySize = 6;
+constexpr size_t entrySize = 16;
 
-int byteAt(const QByteArray& data, qsizetype at)
+int byteAt(std::string_view data, size_t at)
 {
     return static_cast<unsigned char>(data[at]);
 }
 
 }
 
-int preferredIconEntry(const QByteArray& data)
+int preferredIconEntry(std::string_view data)
 {
     if (data.size() < directorySize)
         return 0;
@@ -25,8 +26,8 @@ int preferredIconEntry(const QByteArray& data)
     int best = 0;
     int bestDistance = 0;
     int bestDepth = 0;
-    for (int i = 0; i < count && directorySize + (i + 1) * entrySize <= data.size(); ++i) {
-        const qsizetype at = directorySize + i * entrySize;
+    for (int i = 0; i < count && directorySize + static_cast<size_t>(i + 1) * entrySize <= data.size(); ++i) {
+        const size_t at = directorySize + static_cast<size_t>(i) * entrySize;
         // A width or height of 0 stands for 256.
         const int width = byteAt(data, at) == 0 ? 256 : byteAt(data, at);
         const int height = byteAt(data, at + 1) == 0 ? 256 : byteAt(data, at + 1);

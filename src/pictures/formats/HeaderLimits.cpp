@@ -1,10 +1,11 @@
-#include "pictures/HeaderLimits.h"
+#include "pictures/formats/HeaderLimits.h"
 
-#include "pictures/DecodeBudget.h"
+#include "pictures/formats/DecodeBudget.h"
 
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
@@ -17,14 +18,15 @@ using decodeBudget::fits;
 
 // Bounds-checked little- and big-endian reads; nothing past the end.
 struct Reader {
-    const QByteArray& data;
+    std::string_view data;
 
-    bool has(qsizetype at, qsizetype count) const { return at >= 0 && count >= 0 && at <= data.size() - count; }
-    uint32_t byte(qsizetype at) const { return static_cast<unsigned char>(data[at]); }
-    uint32_t le16(qsizetype at) const { return byte(at) | byte(at + 1) << 8; }
-    uint32_t le32(qsizetype at) const { return le16(at) | le16(at + 2) << 16; }
-    uint32_t be16(qsizetype at) const { return byte(at) << 8 | byte(at + 1); }
-    uint32_t be32(qsizetype at) const { return be16(at) << 16 | be16(at + 2); }
+    std::ptrdiff_t size() const { return static_cast<std::ptrdiff_t>(data.size()); }
+    bool has(std::ptrdiff_t at, std::ptrdiff_t count) const { return at >= 0 && count >= 0 && at <= size() - count; }
+    uint32_t byte(std::ptrdiff_t at) const { return static_cast<unsigned char>(data[static_cast<size_t>(at)]); }
+    uint32_t le16(std::ptrdiff_t at) const { return byte(at) | byte(at + 1) << 8; }
+    uint32_t le32(std::ptrdiff_t at) const { return le16(at) | le16(at + 2) << 16; }
+    uint32_t be16(std::ptrdiff_t at) const { return byte(at) << 8 | byte(at + 1); }
+    uint32_t be32(std::ptrdiff_t at) const { return be16(at) << 16 | be16(at + 2); }
 };
 
 uint64_t magnitude(uint32_t signedValue)
@@ -35,7 +37,7 @@ uint64_t magnitude(uint32_t signedValue)
 // A device-independent bitmap's header at `at`, inside a record that ends at `end`. A record
 // whose bitmap header is cut short or of no known size is refused: the converters would read
 // past it.
-bool dibFits(const Reader& in, qsizetype at, qsizetype end)
+bool dibFits(const Reader& in, std::ptrdiff_t at, std::ptrdiff_t end)
 {
     if (!in.has(at, 4) || at + 4 > end)
         return false;
@@ -53,13 +55,13 @@ bool gifFits(const Reader& in)
         return true;
     if (!fits(in.le16(6), in.le16(8)))
         return false;
-    auto colourTable = [](uint32_t flags) { return flags & 0x80 ? qsizetype { 3 } << ((flags & 7) + 1) : qsizetype { 0 }; };
-    auto skipSubBlocks = [&in](qsizetype at) {
+    auto colourTable = [](uint32_t flags) { return flags & 0x80 ? std::ptrdiff_t { 3 } << ((flags & 7) + 1) : std::ptrdiff_t { 0 }; };
+    auto skipSubBlocks = [&in](std::ptrdiff_t at) {
         while (in.has(at, 1) && in.byte(at) != 0)
-            at += 1 + static_cast<qsizetype>(in.byte(at));
+            at += 1 + static_cast<std::ptrdiff_t>(in.byte(at));
         return at + 1;
     };
-    qsizetype at = 13 + colourTable(in.byte(10));
+    std::ptrdiff_t at = 13 + colourTable(in.byte(10));
     while (in.has(at, 1)) {
         const uint32_t block = in.byte(at);
         if (block == 0x21) {
@@ -90,12 +92,12 @@ constexpr uint32_t tag(const char (&name)[5])
 // announce (delay, timeout, clipping), then sync ids of four bytes each. The decoder counts
 // the sync ids from what is left, and a chunk shorter than its flags say leaves less than
 // nothing: a count of four thousand million.
-bool framHolds(const Reader& in, qsizetype at, qsizetype length)
+bool framHolds(const Reader& in, std::ptrdiff_t at, std::ptrdiff_t length)
 {
-    const qsizetype end = at + length;
+    const std::ptrdiff_t end = at + length;
     if (length <= 1)
         return true;
-    qsizetype field = at + 1;
+    std::ptrdiff_t field = at + 1;
     while (field < end && in.byte(field) != 0)
         ++field;
     ++field;
@@ -112,35 +114,35 @@ bool framHolds(const Reader& in, qsizetype at, qsizetype length)
 // MHDR gives the frame, IHDR, JHDR and BASI each embedded image.
 bool mngFits(const Reader& in)
 {
-    qsizetype at = 8;
+    std::ptrdiff_t at = 8;
     while (in.has(at, 8)) {
         const uint64_t length = in.be32(at);
         const uint32_t type = in.be32(at + 4);
-        const bool whole = in.has(at + 8, static_cast<qsizetype>(std::min<uint64_t>(length, INT32_MAX)));
+        const bool whole = in.has(at + 8, static_cast<std::ptrdiff_t>(std::min<uint64_t>(length, INT32_MAX)));
         if ((type == tag("MHDR") || type == tag("IHDR") || type == tag("JHDR") || type == tag("BASI")) && in.has(at + 8, 8)
             && !fits(in.be32(at + 8), in.be32(at + 12)))
             return false;
-        if (type == tag("FRAM") && whole && !framHolds(in, at + 8, static_cast<qsizetype>(length)))
+        if (type == tag("FRAM") && whole && !framHolds(in, at + 8, static_cast<std::ptrdiff_t>(length)))
             return false;
         if (type == tag("MEND"))
             break;
         const uint64_t next = static_cast<uint64_t>(at) + 12 + length;
-        if (next > static_cast<uint64_t>(in.data.size()))
+        if (next > static_cast<uint64_t>(in.size()))
             break;
-        at = static_cast<qsizetype>(next);
+        at = static_cast<std::ptrdiff_t>(next);
     }
     return true;
 }
 
 bool bmpFits(const Reader& in)
 {
-    return !in.has(0, 18) || dibFits(in, 14, in.data.size());
+    return !in.has(0, 18) || dibFits(in, 14, in.size());
 }
 
 // The frame header (SOF0 to SOF15, not DHT, JPG or DAC) holds height, then width.
 bool jpegFits(const Reader& in)
 {
-    qsizetype at = 2;
+    std::ptrdiff_t at = 2;
     while (in.has(at, 4) && in.byte(at) == 0xFF) {
         const uint32_t marker = in.byte(at + 1);
         if (marker == 0xFF) {
@@ -157,7 +159,7 @@ bool jpegFits(const Reader& in)
         const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame && in.has(at + 5, 4))
             return fits(in.be16(at + 7), in.be16(at + 5));
-        at += 2 + static_cast<qsizetype>(length);
+        at += 2 + static_cast<std::ptrdiff_t>(length);
     }
     return true;
 }
@@ -176,7 +178,7 @@ bool pcxFits(const Reader& in)
 // function; each has a short form without one, of (function >> 8) + 3 words.
 struct WmfBitmapRecord {
     uint16_t function;
-    qsizetype dibOffset;
+    std::ptrdiff_t dibOffset;
 };
 constexpr std::array wmfBitmapRecords {
     WmfBitmapRecord { 0x0940, 22 }, // DIBBITBLT
@@ -188,14 +190,14 @@ constexpr std::array wmfBitmapRecords {
 
 bool wmfFits(const Reader& in)
 {
-    qsizetype at = in.has(0, 4) && in.le32(0) == 0x9AC6CDD7 ? 22 : 0;
+    std::ptrdiff_t at = in.has(0, 4) && in.le32(0) == 0x9AC6CDD7 ? 22 : 0;
     at += 18;
     while (in.has(at, 6)) {
         const uint64_t words = in.le32(at);
         const uint16_t function = static_cast<uint16_t>(in.le16(at + 4));
-        if (words < 3 || static_cast<uint64_t>(at) + words * 2 > static_cast<uint64_t>(in.data.size()) || function == 0)
+        if (words < 3 || static_cast<uint64_t>(at) + words * 2 > static_cast<uint64_t>(in.size()) || function == 0)
             break;
-        const qsizetype end = at + static_cast<qsizetype>(words * 2);
+        const std::ptrdiff_t end = at + static_cast<std::ptrdiff_t>(words * 2);
         for (const WmfBitmapRecord& record : wmfBitmapRecords) {
             const bool withBitmap = words != static_cast<uint64_t>((function >> 8) + 3u);
             if (function == record.function && withBitmap && !dibFits(in, at + record.dibOffset, end))
@@ -210,7 +212,7 @@ bool wmfFits(const Reader& in)
 // written in the record (a mask bitmap is a second pair).
 struct EmfBitmapRecord {
     uint32_t type;
-    std::array<qsizetype, 2> headerFields;
+    std::array<std::ptrdiff_t, 2> headerFields;
 };
 constexpr std::array emfBitmapRecords {
     EmfBitmapRecord { 76, { 84, 0 } },    // BITBLT
@@ -225,16 +227,16 @@ constexpr std::array emfBitmapRecords {
     EmfBitmapRecord { 116, { 84, 0 } },   // TRANSPARENTBLT
 };
 
-bool emfRecordFits(const Reader& in, const EmfBitmapRecord& record, qsizetype at, qsizetype end)
+bool emfRecordFits(const Reader& in, const EmfBitmapRecord& record, std::ptrdiff_t at, std::ptrdiff_t end)
 {
-    for (const qsizetype field : record.headerFields) {
+    for (const std::ptrdiff_t field : record.headerFields) {
         if (field == 0 || at + field + 8 > end)
             continue;
         const uint64_t offset = in.le32(at + field);
         const uint64_t size = in.le32(at + field + 4);
         if (size == 0)
             continue;
-        if (offset + size > static_cast<uint64_t>(end - at) || !dibFits(in, at + static_cast<qsizetype>(offset), end))
+        if (offset + size > static_cast<uint64_t>(end - at) || !dibFits(in, at + static_cast<std::ptrdiff_t>(offset), end))
             return false;
     }
     return true;
@@ -242,13 +244,13 @@ bool emfRecordFits(const Reader& in, const EmfBitmapRecord& record, qsizetype at
 
 bool emfFits(const Reader& in)
 {
-    qsizetype at = 0;
+    std::ptrdiff_t at = 0;
     while (in.has(at, 8)) {
         const uint32_t type = in.le32(at);
         const uint64_t size = in.le32(at + 4);
-        if (size < 8 || static_cast<uint64_t>(at) + size > static_cast<uint64_t>(in.data.size()))
+        if (size < 8 || static_cast<uint64_t>(at) + size > static_cast<uint64_t>(in.size()))
             break;
-        const qsizetype end = at + static_cast<qsizetype>(size);
+        const std::ptrdiff_t end = at + static_cast<std::ptrdiff_t>(size);
         for (const EmfBitmapRecord& record : emfBitmapRecords) {
             if (type == record.type && !emfRecordFits(in, record, at, end))
                 return false;
@@ -275,7 +277,7 @@ constexpr std::array<std::pair<PictureFormat, Check>, 8> checks { {
 
 }
 
-bool headersWithinBudget(PictureFormat format, const QByteArray& data)
+bool headersWithinBudget(PictureFormat format, std::string_view data)
 {
     const Reader in { data };
     for (const auto& [checked, check] : checks) {

@@ -19,6 +19,10 @@ inline constexpr size_t maximumFileBytes = 256u << 20;
 inline constexpr uint64_t maximumPixels = uint64_t { 64 } << 20;
 inline constexpr uint64_t maximumSide = 32768;
 
+// A metafile's frame sets the size of the image it is drawn on: no side beyond 8192 pixels
+// (256 MiB of pixels).
+inline constexpr int maximumMetafileSide = 8192;
+
 // The frames of an animation are kept decoded while all of them together stay below this;
 // a longer or larger animation decodes each frame as it comes.
 inline constexpr uint64_t maximumFrameCacheBytes = uint64_t { 64 } << 20;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "pictures/Picture.h"
+#include "pictures/formats/PictureFormats.h"
 
-#include <QByteArray>
+#include <string_view>
 
 namespace autorun {
 
@@ -10,6 +10,6 @@ namespace autorun {
 // read before any decoder sees the file: the GIF logical screen, the PNG header, every MNG
 // and JNG header, the BMP, JPEG and PCX sizes, and the bitmaps inside WMF and EMF records.
 // A file too short to hold its header passes; the decoder refuses it itself.
-bool headersWithinBudget(PictureFormat format, const QByteArray& data);
+bool headersWithinBudget(PictureFormat format, std::string_view data);
 
 }
