@@ -94,6 +94,57 @@ void addNamedFiles(const std::string& text, const std::string& folder, std::set<
     }
 }
 
+// The script lines that write files: what they change is the menu's own doing.
+bool writesFiles(std::string_view line)
+{
+    for (std::string_view command : { "copy_file(\"", "cut_file(\"", "rename_file(\"", "delete_file(\"" }) {
+        if (startsWith(line, command))
+            return true;
+    }
+    return line.ends_with(".save") || line.find(".save\"") != std::string_view::npos;
+}
+
+}
+
+// Passes the engine's lines on to the trace and notes each line that writes files.
+class PlayerSession::OwnWrites final : public ScriptObserver {
+public:
+    OwnWrites(ScriptObserver* trace, std::function<void()> wrote) : m_trace(trace), m_wrote(std::move(wrote)) { }
+
+    void lineRead(std::string_view section, size_t number, std::string_view line, LineRun run) noexcept override
+    {
+        if (m_trace)
+            m_trace->lineRead(section, number, line, run);
+    }
+    void lineExpanded(std::string_view line) noexcept override
+    {
+        if (m_trace)
+            m_trace->lineExpanded(line);
+        if (writesFiles(line)) {
+            try {
+                m_wrote();
+            } catch (...) {
+            }
+        }
+    }
+    void lineFailed(std::string_view section, size_t number) noexcept override
+    {
+        if (m_trace)
+            m_trace->lineFailed(section, number);
+    }
+    void conditionTested(bool result) noexcept override
+    {
+        if (m_trace)
+            m_trace->conditionTested(result);
+    }
+
+private:
+    ScriptObserver* m_trace;
+    std::function<void()> m_wrote;
+};
+
+namespace {
+
 // Whether Qt names the path as the bytes it is.
 bool qtCanName(const std::string& path)
 {
@@ -265,16 +316,25 @@ void PlayerSession::createWindow()
     if (error)
         raise("%s: the folder cannot be entered: %s", { m_environment.currentDirectory, error.message() });
     m_form = std::make_unique<TForm1>(m_toolkit, m_environment);
-    if (m_trace) {
+    if (m_watcher) {
+        m_ownWrites = std::make_unique<OwnWrites>(m_trace.get(), [this] {
+            m_lastOwnWrite = std::filesystem::file_time_type::clock::now();
+        });
+        m_form->engine().setObserver(m_ownWrites.get());
+    } else if (m_trace) {
         m_form->engine().setObserver(m_trace.get());
+    }
+    if (m_trace) {
         m_form->setErrorListener(
             [this](std::string_view text, std::string_view section) { m_trace->errorReported(text, section); });
     }
     collectWatchedFiles();
     m_form->FormCreate();
     // What the start scripts wrote (a copy into the folder) is the menu's own doing.
-    if (m_watcher)
+    if (m_watcher) {
         m_snapshot = takeSnapshot();
+        m_lastOwnWrite.reset();
+    }
     QtWindow& window = QtToolkit::windowOf(m_form->window());
     m_form2 = std::make_unique<TForm2>(&window);
     window.show();
@@ -354,6 +414,22 @@ PlayerSession::Snapshot PlayerSession::takeSnapshot() const
     return snapshot;
 }
 
+// A file that a script line of the menu wrote (a copy, a saved memo) changed at or after
+// that line: the change is the menu's, and the snapshot takes it in.
+void PlayerSession::absorbOwnWrites()
+{
+    if (!m_lastOwnWrite)
+        return;
+    // The kernel stamps files with a clock a tick coarser than this one.
+    const auto since = *m_lastOwnWrite - std::chrono::milliseconds(50);
+    for (const auto& [path, state] : takeSnapshot()) {
+        const bool menuFile = std::find(m_menus.files.begin(), m_menus.files.end(), path) != m_menus.files.end();
+        if (!menuFile && state != m_snapshot[path] && (!state.exists || state.time >= since))
+            m_snapshot[path] = state;
+    }
+    m_lastOwnWrite.reset();
+}
+
 bool PlayerSession::filesChanged() const
 {
     if (takeSnapshot() != m_snapshot)
@@ -378,6 +454,7 @@ void PlayerSession::checkWatchedFiles()
         m_settle.start();
         return;
     }
+    absorbOwnWrites();
     if (!filesChanged()) {
         renewWatches();
         return;

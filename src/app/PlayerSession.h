@@ -11,6 +11,7 @@
 #include <iosfwd>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,7 @@ private:
     void renewWatches();
     Snapshot takeSnapshot() const;
     bool filesChanged() const;
+    void absorbOwnWrites();
 
     QtToolkit& m_toolkit;
     PlayerOptions m_options;
@@ -85,6 +87,9 @@ private:
     std::vector<std::string> m_watchedFiles;
     std::vector<std::string> m_watchedFolders;
     Snapshot m_snapshot;
+    class OwnWrites;
+    std::unique_ptr<OwnWrites> m_ownWrites;
+    std::optional<std::filesystem::file_time_type> m_lastOwnWrite; // when a script line last wrote files
     std::vector<std::string> m_warnings; // autorun-pack --check's at the last start
     bool m_checked { false };
 };

@@ -212,4 +212,21 @@ TEST_F(PlayerSessionTest, AFolderFileNamedIniThatIsNoMenuIsLeftOutUnread)
     EXPECT_NE(out.str().find("picture.ini: it holds binary data"), std::string::npos) << out.str();
 }
 
+TEST_F(PlayerSessionTest, WhatAClickWritesDoesNotRestartTheMenus)
+{
+    write("a.txt", "the text to copy");
+    write("b.txt", "held at the start");
+    write("menu1.ini", "[main]\ncaption=one\nobj_count=1\n"
+                       "[obj_1]\ntype=button\nname=copy\nrun1=copy_file(\"a.txt\",\"b.txt\")\n");
+    PlayerSession& preview = start();
+    TForm1* window = preview.window();
+    window->SpeedButton1Click(*dynamic_cast<TLbSpeedButton*>(window->components().find("copy")));
+    preview.checkWatchedFiles();
+    EXPECT_EQ(restarts(), 0u) << out.str();
+    // The author's own change still counts.
+    write("b.txt", "changed by the author, longer");
+    preview.checkWatchedFiles();
+    EXPECT_EQ(restarts(), 1u) << out.str();
+}
+
 }
