@@ -30,9 +30,11 @@ class TForm2;
 // A preview plays as a packed player would: the folder is the program folder (and the current
 // directory), `load_menu` unpacks the previewed menu of that name, and start-up begins at
 // menu1. With --watch a changed menu file (or a changed file that the folder held at the
-// last start) ends the window and starts a new one at menu1 with fresh variables, as a new
-// start of the disc would; a file the running menu creates does not count, so a script that
-// writes into its folder does not restart itself.
+// last start, or one that the menus name in any folder below) ends the window and starts a
+// new one at menu1 with fresh variables, as a new start of the disc would; what the running
+// menu writes (a new file, a copy or save over an old one) and the trace's own file do not
+// count, so a script that writes into its folder does not restart itself. At every start
+// autorun-pack's checks, when it stands beside the player, say which warnings are new.
 class PlayerSession : public QObject {
     Q_OBJECT
 public:
