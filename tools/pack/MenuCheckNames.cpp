@@ -1,4 +1,5 @@
 #include "MenuCheck.h"
+#include "ScriptLines.h"
 
 #include "core/Cp1251.h"
 #include "model/AuxiliaryComponents.h"
@@ -45,11 +46,6 @@ std::vector<MadeObject> madeObjects(const MenuModel& menu)
 }
 
 bool isButton(const menukeys::Kind& kind) { return kind.type == "button"; }
-
-bool isWordByte(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
 
 // A name the player accepts, made of the given one: Latin letters, digits and "_", not
 // starting with a digit.

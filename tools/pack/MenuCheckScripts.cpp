@@ -25,11 +25,6 @@ constexpr std::string_view fixedFramePrefixes[] = {
 // A line that begins with it is a condition to the player.
 constexpr std::string_view ifWord = "if";
 
-bool isIdentifierByte(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
 // The word a line begins with and what follows it: "(" for "word(", " " for "word ...",
 // nothing for a word alone; none when the line reads like no command at all.
 struct LeadingWord {
@@ -40,7 +35,7 @@ struct LeadingWord {
 std::optional<LeadingWord> leadingWord(std::string_view line)
 {
     size_t end = 0;
-    while (end < line.size() && isIdentifierByte(line[end]))
+    while (end < line.size() && isWordByte(line[end]))
         ++end;
     const char next = end < line.size() ? line[end] : '\0';
     if (end == 0 || (next != '(' && next != ' ' && next != '\0'))
@@ -152,7 +147,7 @@ private:
     {
         const std::string_view text = line.value;
         if (!text.starts_with("if (") && !text.starts_with("if(")) {
-            if (text.size() > ifWord.size() && isIdentifierByte(text[ifWord.size()]) && text.find('=') != std::string_view::npos)
+            if (text.size() > ifWord.size() && isWordByte(text[ifWord.size()]) && text.find('=') != std::string_view::npos)
                 return; // "iffy=5" is a condition to the player too, but reads as meant
             warn(line, place + ": a condition is written if (left=right); the player drops everything up to the "
                     "first \"(\" and the last character");

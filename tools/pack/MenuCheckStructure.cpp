@@ -280,36 +280,25 @@ void checkRunNumbers(const MenuModel& menu, const MenuSection& section, CheckRep
     }
 }
 
-void checkButtonSize(const MenuModel& menu, const MenuSection& section, CheckReport& report)
+// Buttons, pictures and memos show nothing without a width and a height (an auto-sized
+// picture takes its picture's).
+void checkObjectSize(const MenuModel& menu, const MenuSection& section, CheckReport& report)
 {
     const MenuLine* type = section.find("type");
     if (!type || (type->value != "button" && type->value != "picture" && type->value != "memo"))
         return;
-    const MenuLine* autoSize = section.find("auto_size");
-    if (type->value == "picture" && autoSize && parseMenuInteger(autoSize->value).value_or(0) != 0)
-        return; // the picture's own size
-    if (type->value != "button") {
-        const auto size = [&](std::string_view key) {
-            const MenuLine* line = section.find(key);
-            return line ? parseMenuInteger(line->value).value_or(0) : 0;
-        };
-        if (size("w") > 0 && size("h") > 0)
-            return;
-        const MenuLine* name = section.find("name");
-        report.warn(menu, section.line, "[" + section.name + "] the " + type->value + " " + (name ? quoted(name->value) + " " : "")
-                + "has no size (w and h default to 0), so it shows nothing: give it w= and h="
-                + (type->value == "picture" ? std::string(", or auto_size=1") : std::string()));
-        return;
-    }
     const auto size = [&](std::string_view key) {
         const MenuLine* line = section.find(key);
         return line ? parseMenuInteger(line->value).value_or(0) : 0;
     };
-    if (size("w") > 0 && size("h") > 0)
+    if ((size("w") > 0 && size("h") > 0) || (type->value == "picture" && size("auto_size") != 0))
         return;
     const MenuLine* name = section.find("name");
-    report.warn(menu, section.line, "[" + section.name + "] the button " + (name ? quoted(name->value) + " " : "")
-            + "has no size (w and h default to 0), so it can be neither seen nor clicked: give it w= and h=");
+    const bool button = type->value == "button";
+    report.warn(menu, section.line, "[" + section.name + "] the " + type->value + " " + (name ? quoted(name->value) + " " : "")
+            + "has no size (w and h default to 0), so it "
+            + (button ? "can be neither seen nor clicked" : "shows nothing") + ": give it w= and h="
+            + (type->value == "picture" ? std::string(", or auto_size=1") : std::string()));
 }
 
 // An [obj_N] section: its type, then its keys as those of that kind (or of any kind when
@@ -341,7 +330,7 @@ void checkObject(SectionChecker& checker, const MenuModel& menu, const MenuSecti
     }
     checker.checkKeys(section, kind ? "a " + std::string(kind->type) : std::string("an object"), keySets, ScriptKeys::Yes);
     checkRunNumbers(menu, section, report);
-    checkButtonSize(menu, section, report);
+    checkObjectSize(menu, section, report);
 }
 
 // What concerns the file as a whole rather than one of its sections.
