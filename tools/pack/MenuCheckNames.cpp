@@ -48,9 +48,11 @@ std::vector<MadeObject> madeObjects(const MenuModel& menu)
 bool isButton(const menukeys::Kind& kind) { return kind.type == "button"; }
 
 // A name the player accepts, made of the given one: Latin letters, digits and "_", not
-// starting with a digit.
-std::string validNameLike(std::string_view name)
+// starting with a digit; the section's name when the given one has no Latin letter at all.
+std::string validNameLike(std::string_view name, std::string_view section)
 {
+    if (std::none_of(name.begin(), name.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }))
+        return lowerAnsi(section);
     std::string valid;
     for (char c : name) {
         const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
@@ -125,7 +127,7 @@ void checkNames(const CheckedPack& pack, const MenuModel& menu, CheckReport& rep
             report.warn(menu, object.name->line, place + ": the player shows the error box \"''" + name + "'' is not a "
                     "valid component name\" when it shows the menu and makes none of the objects after it: a name "
                     "holds only Latin letters, digits and _ and does not start with a digit; write name="
-                    + validNameLike(name));
+                    + validNameLike(name, object.section->name));
             continue;
         }
         const auto auxiliary = std::find_if(std::begin(auxiliaryComponentNames), std::end(auxiliaryComponentNames),

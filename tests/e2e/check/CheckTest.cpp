@@ -575,7 +575,9 @@ w=10
 h=10
 pic=glyph.Png
 )");
-    write("about.ini", "[main]\nobj_count=1\n[obj_1]\ntype=picture\nname=title\nauto_size=1\n");
+    // A Cyrillic name, written in UTF-8: Windows-1251 letters to the player.
+    write("about.ini", "[main]\nobj_count=2\n[obj_1]\ntype=picture\nname=title\nauto_size=1\n"
+                       "[obj_2]\ntype=label\nname=\xD0\xBB\xD0\xBE\xD0\xB3\xD0\xBE\n");
     const auto run = pack({ "--check", "menu1.ini", "about.ini" });
     EXPECT_EQ(run.exitCode, 0) << run.err;
     expectWarnings(run.err, {
@@ -588,6 +590,7 @@ pic=glyph.Png
         { "menu1.ini:22", { "holds a PNG picture", "JPEG image is not valid", "name the file photo.png" } },
         { "menu1.ini:27", { "Unknown picture file extension (.webp)", "convert it to PNG" } },
         { "menu1.ini:34", { "all in upper case", ".Png is none", "write glyph.png" } },
+        { "about.ini:9", { "''\xD0\xBB\xD0\xBE\xD0\xB3\xD0\xBE'' is not a valid component name", "Latin letters", "write name=obj_2" } },
     });
 }
 
@@ -792,6 +795,11 @@ TEST_F(Check, NamesAVariableThatNoLineSets)
     const auto run = pack({ "--check", "menu1.ini" });
     expectWarnings(run.err, { { "menu1.ini:3", { "no line of the menus sets the variable v_cuont", "did you mean \"v_count\"" } } });
     EXPECT_EQ(warningsAt(run.err, "menu1.ini:4"), "") << run.err;
+
+    // A short name eats into the words of a message.
+    write("menu1.ini", "[main]\nrun1=n=5\nrun2=message(\"Install now\")\n");
+    expectWarnings(pack({ "--check", "menu1.ini" }).err,
+        { { "menu1.ini:2", { "once n is set, the word Install on line 3 is rewritten" } } });
 }
 
 // The one-stick idiom of the manual: the condition on $windows$ draws nothing.
