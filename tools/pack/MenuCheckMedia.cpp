@@ -153,8 +153,9 @@ std::string withExtension(std::string_view path, std::string_view extension)
     return std::string(path.substr(0, path.size() - old.size() - (old.empty() ? 0 : 1))) + "." + std::string(extension);
 }
 
-// Formats of sound that carry no signature the players look for: their content is not judged.
-constexpr std::string_view trackerExtensions[] = { "mod", "xm", "it", "s3m", "mtm", "669", "med", "stm", "okt", "umx" };
+// Formats of sound that carry no signature the players look for (tracker modules, Creative
+// voice files): their content is not judged.
+constexpr std::string_view trackerExtensions[] = { "mod", "xm", "it", "s3m", "mtm", "669", "med", "stm", "okt", "umx", "voc" };
 
 // A line that the interpreter would open as a file when it exists: a relative path with a
 // file extension and no command syntax.
