@@ -155,8 +155,17 @@ void ScriptTrace::errorReported(std::string_view text, std::string_view applying
             line += m_failedAt.front();
             if (!applyingSection.empty())
                 line.append(" building [").append(applyingSection).append("]");
-            for (size_t i = 1; i < m_failedAt.size(); ++i)
+            // A script that runs itself fails through hundreds of runs of one line: each
+            // run of equal places is named once, with its count.
+            for (size_t i = 1; i < m_failedAt.size();) {
+                size_t same = 1;
+                while (i + same < m_failedAt.size() && m_failedAt[i + same] == m_failedAt[i])
+                    ++same;
                 line.append(i == 1 ? " (from " : ", from ").append(m_failedAt[i]);
+                if (same > 1)
+                    line.append(" ").append(std::to_string(same)).append(" times");
+                i += same;
+            }
             if (m_failedAt.size() > 1)
                 line += ')';
         }
