@@ -6,6 +6,7 @@
 #include "model/MenuKeys.h"
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -61,6 +62,12 @@ bool checkIsMenu(const MenuModel& menu, std::string_view text, CheckReport& repo
 void checkStructure(const MenuModel& menu, CheckReport& report);
 // Lines of another code page than the file's.
 void checkEncoding(const MenuModel& menu, std::string_view text, CheckReport& report);
+struct EncodingFault {
+    size_t line;
+    std::string text; // what the line is, after "this line "
+};
+// The first line of a text (a menu or a memo text) in another code page than the rest.
+std::optional<EncodingFault> encodingFault(std::string_view text);
 void checkScripts(const CheckedPack& pack, const MenuModel& menu, CheckReport& report);
 void checkSwitches(const CheckedPack& pack, const MenuModel& menu, CheckReport& report);
 void checkObjectsOverSwitches(const CheckedPack& pack, const MenuModel& menu, CheckReport& report);

@@ -70,7 +70,7 @@ bool isAbsolute(std::string_view path)
 }
 
 // What the player does with a file that a key names.
-enum class MediaRole { Music, Click, Glyph, Picture, Other };
+enum class MediaRole { Music, Click, Glyph, Picture, Memo, Other };
 
 MediaRole roleOf(const MenuSection& section, std::string_view key)
 {
@@ -79,6 +79,8 @@ MediaRole roleOf(const MenuSection& section, std::string_view key)
     if (equalsIgnoreCaseAscii(key, "pic"))
         return MediaRole::Glyph;
     const MenuLine* type = section.find("type");
+    if (type && type->value == "memo")
+        return MediaRole::Memo;
     return type && type->value == "picture" ? MediaRole::Picture : MediaRole::Other;
 }
 
@@ -279,6 +281,10 @@ private:
         }
         if (role == MediaRole::Other)
             return;
+        if (role == MediaRole::Memo) {
+            checkMemoText(line, place, path, native);
+            return;
+        }
         const std::string start = firstBytes(native);
         const std::string extension = lowerAnsi(extensionOf(path));
         if (role == MediaRole::Music || role == MediaRole::Click) {
@@ -331,6 +337,26 @@ private:
                 + std::string(format->invalid) + "\" "
                 + (role == MediaRole::Picture ? "when it shows the menu and makes none of the objects after it" : "when it shows the menu")
                 + (rightName.empty() ? std::string(": save it as the format its name says") : ": name the file " + rightName + " and write that"));
+    }
+
+    // A plain memo text is UTF-8 or Windows-1251 as a whole, like a menu.
+    void checkMemoText(const MenuLine& line, const std::string& place, std::string_view path, const std::string& native)
+    {
+        if (!equalsIgnoreCaseAscii(extensionOf(path), "txt"))
+            return;
+        constexpr size_t mostBytes = size_t { 1 } << 20;
+        std::string text(mostBytes, '\0');
+        std::ifstream file(native, std::ios::binary);
+        file.read(text.data(), static_cast<std::streamsize>(text.size()));
+        text.resize(static_cast<size_t>(file.gcount()));
+        if (text.size() == mostBytes)
+            text.resize(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n')); // no character cut in two
+        if (isValidUtf8(text))
+            return;
+        if (const auto fault = encodingFault(text)) {
+            m_report.warn(m_menu, line.line, place + ": line " + std::to_string(fault->line) + " of " + std::string(path)
+                    + " " + fault->text);
+        }
     }
 
     // Enough for every signature looked for; fewer when the file is shorter.

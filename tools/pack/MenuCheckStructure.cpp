@@ -379,12 +379,13 @@ bool checkIsMenu(const MenuModel& menu, std::string_view text, CheckReport& repo
     return true;
 }
 
-void checkEncoding(const MenuModel& menu, std::string_view text, CheckReport& report)
+std::optional<EncodingFault> encodingFault(std::string_view text)
 {
     // A file that was UTF-8 as a whole is converted and holds no UTF-8 any more; one that
     // was not is read as Windows-1251, and a UTF-8 line in it shows garbled.
     size_t number = 1;
     size_t start = 0;
+    const auto isLatin = [](char b) { return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z'); };
     while (start <= text.size()) {
         const size_t end = std::min(text.find('\n', start), text.size());
         const std::string_view line = text.substr(start, end - start);
@@ -392,20 +393,17 @@ void checkEncoding(const MenuModel& menu, std::string_view text, CheckReport& re
         for (size_t i = 0; i + 1 < line.size(); ++i)
             sequences += (static_cast<unsigned char>(line[i]) & 0xE0) == 0xC0 && (static_cast<unsigned char>(line[i + 1]) & 0xC0) == 0x80;
         if (sequences >= 2 && isValidUtf8(line)) {
-            report.warn(menu, number, "this line is UTF-8, but the file as a whole is not (other lines are Windows-1251), "
-                    "so it is read as Windows-1251 and the player shows this line garbled: save the whole file in one "
-                    "encoding, UTF-8 or Windows-1251");
-            return;
+            return EncodingFault { number, "is UTF-8, but the file as a whole is not (other lines are Windows-1251), so it "
+                                           "is read as Windows-1251 and the player shows the line garbled: save the whole "
+                                           "file in one encoding, UTF-8 or Windows-1251" };
         }
         // Western letters in a file read as Windows-1251: an e acute between Latin letters.
-        const auto isLatin = [](char b) { return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z'); };
         for (size_t i = 1; i + 1 < line.size(); ++i) {
             if (static_cast<unsigned char>(line[i]) >= 0xC0 && isLatin(line[i - 1]) && isLatin(line[i + 1])) {
-                report.warn(menu, number, "a Cyrillic letter stands between Latin letters here: the file is likely "
-                        "Windows-1252 (Western) text, which the player reads as Windows-1251 and shows with Cyrillic "
-                        "letters in place of the accented ones: save the file as UTF-8 (the packer then names each "
-                        "letter that Windows-1251 lacks)");
-                return;
+                return EncodingFault { number, "has a Cyrillic letter between Latin letters: the file is likely "
+                                               "Windows-1252 (Western) text, which the player reads as Windows-1251 and "
+                                               "shows with Cyrillic letters in place of the accented ones: save the file "
+                                               "as UTF-8" };
             }
         }
         if (end == text.size())
@@ -413,6 +411,14 @@ void checkEncoding(const MenuModel& menu, std::string_view text, CheckReport& re
         start = end + 1;
         ++number;
     }
+    return std::nullopt;
+}
+
+void checkEncoding(const MenuModel& menu, std::string_view text, CheckReport& report)
+{
+    if (const auto fault = encodingFault(text))
+        report.warn(menu, fault->line, "this line " + fault->text + (fault->text.find("1252") != std::string::npos
+                ? std::string(" (the packer then names each letter that Windows-1251 lacks)") : std::string()));
 }
 
 void checkStructure(const MenuModel& menu, CheckReport& report)

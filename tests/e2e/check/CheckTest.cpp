@@ -774,7 +774,10 @@ name=close
 )");
     // Windows-1251 with one line saved as UTF-8 in it, and Western text read as Cyrillic.
     write("about.ini", "[main]\ncaption=\xCF\xF0\xE8\xE2\xE5\xF2\nrun1=message(\"\xD0\x9F\xD1\x80\xD0\xB8\")\n");
-    write("western.ini", "[main]\ncaption=Caf\xE9 cr\xE8me\n");
+    write("western.ini", "[main]\ncaption=Caf\xE9 cr\xE8me\nobj_count=1\n"
+                         "[obj_1]\ntype=memo\nname=notes\nw=9\nh=9\nfile_name=notes.txt\n");
+    // A memo text of Windows-1251 with a line pasted in UTF-8.
+    write("notes.txt", "\xCF\xF0\xE8\r\n\xD0\x9F\xD1\x80\xD0\xB8\r\n");
     const auto run = pack({ "--check", "menu1.ini", "about.ini", "western.ini" });
     EXPECT_EQ(run.exitCode, 0) << run.err;
     expectWarnings(run.err, {
@@ -786,6 +789,7 @@ name=close
         { "menu1.ini:17", { "a line close now calls this object", "no longer works" } },
         { "about.ini:3", { "this line is UTF-8", "one encoding" } },
         { "western.ini:2", { "Windows-1252", "save the file as UTF-8" } },
+        { "western.ini:9", { "line 2 of notes.txt is UTF-8", "one encoding" } },
     });
 }
 
