@@ -231,7 +231,7 @@ public:
     {
         for (const auto& [name, first] : m_variables) {
             const std::string place = placeWithSection(*first);
-            if (const std::string* inside = partOfAnother(name)) {
+            if (const auto inside = partOfAnother(name)) {
                 warn(*first, place + ": the player replaces the variable's name wherever it stands in a later line, "
                         "inside other words too, so once " + name + " is set, " + *inside + " is rewritten as well: "
                         "give the variable a name that no other name or word holds, such as " + name + "_");
@@ -258,16 +258,15 @@ private:
 
     // A variable, object or word of a script line that holds `name` inside it, where the
     // replacement reaches it (not at the start of the line).
-    const std::string* partOfAnother(const std::string& name)
+    std::optional<std::string> partOfAnother(const std::string& name) const
     {
-        static thread_local std::string found;
         for (const auto& [other, line] : m_variables) {
             if (other != name && other.find(name) != std::string::npos)
-                return &(found = "the variable " + other);
+                return "the variable " + other;
         }
         for (const auto& [upper, spellings] : m_pack.objectNames) {
             if (spellings.front().find(name) != std::string::npos && spellings.front() != name)
-                return &(found = "the object name " + spellings.front());
+                return "the object name " + spellings.front();
         }
         for (const MenuSection& section : m_menu.sections) {
             for (const MenuLine* line : m_menu.script(section.name)) {
@@ -283,12 +282,12 @@ private:
                     size_t end = at + name.size();
                     while (end < text.size() && isWordByte(text[end]))
                         ++end;
-                    return &(found = "the word " + std::string(text.substr(start, end - start)) + " on line "
-                                 + std::to_string(line->line));
+                    return "the word " + std::string(text.substr(start, end - start)) + " on line "
+                        + std::to_string(line->line);
                 }
             }
         }
-        return nullptr;
+        return std::nullopt;
     }
 
     void checkCalc(const MenuLine& line, const std::string& place, std::string_view expression)
