@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <unordered_map>
 #include <ostream>
 
 namespace autorun::pack {
@@ -80,16 +81,16 @@ std::vector<CheckWarning> foldWarnings(std::vector<CheckWarning> warnings)
 {
     std::vector<CheckWarning> folded;
     std::vector<std::vector<size_t>> alsoOn;
+    std::unordered_map<std::string, size_t> firstOfCause; // file and cause: the warning shown
     for (CheckWarning& warning : warnings) {
-        const auto first = warning.cause.empty() ? folded.end()
-                                                 : std::find_if(folded.begin(), folded.end(), [&](const CheckWarning& w) {
-                                                       return w.file == warning.file && w.cause == warning.cause;
-                                                   });
-        if (first != folded.end()) {
-            std::vector<size_t>& lines = alsoOn[static_cast<size_t>(first - folded.begin())];
-            if (std::find(lines.begin(), lines.end(), warning.line) == lines.end() && warning.line != first->line)
-                lines.push_back(warning.line);
-            continue;
+        if (!warning.cause.empty()) {
+            const auto [first, isNew] = firstOfCause.emplace(warning.file + '\n' + warning.cause, folded.size());
+            if (!isNew) {
+                std::vector<size_t>& lines = alsoOn[first->second];
+                if (std::find(lines.begin(), lines.end(), warning.line) == lines.end() && warning.line != folded[first->second].line)
+                    lines.push_back(warning.line);
+                continue;
+            }
         }
         folded.push_back(std::move(warning));
         alsoOn.emplace_back();

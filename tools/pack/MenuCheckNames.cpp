@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
 
 namespace autorun::pack {
 
@@ -75,52 +76,81 @@ std::string otherNameLike(std::string_view name)
     return std::string(name.substr(0, digits)) + "_" + std::string(name.substr(digits));
 }
 
-// A script line that reads `key` (anywhere but at its start, where a name is assigned).
-const MenuLine* lineReading(const MenuModel& menu, const std::string& key)
-{
-    for (const MenuSection& section : menu.sections) {
-        for (const MenuLine* line : menu.script(section.name)) {
-            if (line->value.find(key, 1) != std::string::npos)
-                return line;
-        }
-    }
-    return nullptr;
-}
-
 std::string menuLabel(const MenuModel& menu)
 {
     return menu.name.empty() ? menu.file : "menu " + menu.name;
 }
 
-struct Clash {
-    const MenuModel* menu;
-    MadeObject object;
-};
-
-// An object of another kind and the same name in another menu: it stays, hidden, over a
-// switch and keeps its name.
-std::optional<Clash> clashInOtherMenu(const CheckedPack& pack, const MenuModel& menu, const MadeObject& object)
+// The lower-case key that names are compared by (ASCII letters only, as the player does).
+std::string nameKey(std::string_view name)
 {
-    for (const auto* menus : { &pack.menus, &pack.loadedFiles }) {
-        for (const MenuModel& other : *menus) {
-            if (&other == &menu)
-                continue;
-            for (const MadeObject& made : madeObjects(other)) {
-                if (made.kind != object.kind && equalsIgnoreCaseAscii(made.name->value, object.name->value))
-                    return Clash { &other, made };
+    std::string key(name);
+    for (char& c : key) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return key;
+}
+
+// The objects of one menu by their compared names, the first of each name.
+std::unordered_map<std::string, const MadeObject*> byName(const std::vector<MadeObject>& objects)
+{
+    std::unordered_map<std::string, const MadeObject*> index;
+    for (const MadeObject& object : objects)
+        index.emplace(nameKey(object.name->value), &object);
+    return index;
+}
+
+// Every name that a script line of the menu writes before a ".", with the first such line.
+std::unordered_map<std::string, const MenuLine*> namesBeforeDots(const MenuModel& menu)
+{
+    std::unordered_map<std::string, const MenuLine*> names;
+    for (const MenuSection& section : menu.sections) {
+        for (const MenuLine* line : menu.script(section.name)) {
+            const std::string_view text = line->value;
+            for (size_t dot = text.find('.'); dot != std::string_view::npos; dot = text.find('.', dot + 1)) {
+                size_t start = dot;
+                while (start > 0 && isWordByte(text[start - 1]))
+                    --start;
+                if (start < dot)
+                    names.emplace(std::string(text.substr(start, dot - start)), line);
             }
         }
     }
-    return std::nullopt;
+    return names;
 }
+
+struct OtherMenu {
+    const MenuModel* menu;
+    std::vector<MadeObject> objects;
+    std::unordered_map<std::string, const MadeObject*> index;
+};
 
 }
 
 void checkNames(const CheckedPack& pack, const MenuModel& menu, CheckReport& report)
 {
     const std::vector<MadeObject> objects = madeObjects(menu);
-    for (size_t i = 0; i < objects.size(); ++i) {
-        const MadeObject& object = objects[i];
+    std::vector<OtherMenu> others;
+    for (const auto* menus : { &pack.menus, &pack.loadedFiles }) {
+        for (const MenuModel& other : *menus) {
+            if (&other != &menu)
+                others.push_back({ &other, madeObjects(other), {} });
+        }
+    }
+    for (OtherMenu& other : others)
+        other.index = byName(other.objects);
+    std::vector<std::string_view> wholeLineCommands;
+    for (const CommandWord& command : commandWords()) {
+        if (command.wholeLine)
+            wholeLineCommands.push_back(command.word);
+    }
+    std::unordered_map<std::string, const MadeObject*> seen;
+    std::unordered_map<std::string, const MadeObject*> exact; // by the name as spelt
+    for (const MadeObject& object : objects)
+        exact.emplace(object.name->value, &object);
+
+    for (const MadeObject& object : objects) {
         const std::string& name = object.name->value;
         const std::string place = placeOf(*object.section, *object.name);
         if (!ComponentRegistry::isValidIdentifier(name)) {
@@ -139,24 +169,12 @@ void checkNames(const CheckedPack& pack, const MenuModel& menu, CheckReport& rep
                     + otherNameLike(name));
             continue;
         }
-        for (const CommandWord& command : commandWords()) {
-            if (command.wholeLine && equalsIgnoreCaseAscii(command.word, name)) {
-                report.warn(menu, object.name->line, place + ": a line " + std::string(command.word) + " now calls this "
+        for (std::string_view command : wholeLineCommands) {
+            if (equalsIgnoreCaseAscii(command, name)) {
+                report.warn(menu, object.name->line, place + ": a line " + std::string(command) + " now calls this "
                         "object (the player looks for an object of a line's name before it tries the commands), so the "
-                        "command " + std::string(command.word) + " no longer works in this menu: give the object "
+                        "command " + std::string(command) + " no longer works in this menu: give the object "
                         "another name");
-            }
-        }
-        for (const MadeObject& other : objects) {
-            const std::string& longer = other.name->value;
-            if (longer.size() <= name.size() || !longer.ends_with(name) || !isWordByte(longer[longer.size() - name.size() - 1]))
-                continue;
-            if (const MenuLine* reading = lineReading(menu, longer + ".")) {
-                report.warn(menu, reading->line, "the player replaces read-outs such as " + name + ".caption wherever "
-                        "they stand in a line, inside " + longer + ".caption too, so this line reads " + longer
-                        + " mangled: give the objects names that do not end one another (" + name + " on line "
-                        + std::to_string(object.name->line) + ")");
-                break;
             }
         }
         if (startsWith(name, "if") || startsWith(name, gotoWord)) {
@@ -165,31 +183,53 @@ void checkNames(const CheckedPack& pack, const MenuModel& menu, CheckReport& rep
                     + (startsWith(name, "if") ? "condition" : "jump") + " to the player, so every line that addresses "
                     "this object (" + name + ".caption=...) does something else: give it a name that starts otherwise");
         }
-        const auto earlier = std::find_if(objects.begin(), objects.begin() + static_cast<std::ptrdiff_t>(i),
-            [&](const MadeObject& other) { return equalsIgnoreCaseAscii(other.name->value, name); });
-        if (earlier != objects.begin() + static_cast<std::ptrdiff_t>(i)) {
+        const auto [earlier, first] = seen.emplace(nameKey(name), &object);
+        if (!first) {
+            const MadeObject& before = *earlier->second;
             std::string what;
-            if (earlier->kind == object.kind)
+            if (before.kind == object.kind)
                 what = "the player sets up that " + std::string(object.kind->type) + " again from this section, so the "
                        "window has one object less";
             else if (isButton(*object.kind))
-                what = "the button takes the name over and the " + std::string(earlier->kind->type) + " goes";
+                what = "the button takes the name over and the " + std::string(before.kind->type) + " goes";
             else
                 what = "the player shows the error box \"A component named " + name + " already exists\" and makes "
                        "none of the objects after it";
-            report.warn(menu, object.name->line, place + ": [" + earlier->section->name + "] on line "
-                    + std::to_string(earlier->name->line) + " is named " + earlier->name->value + " already (names are "
+            report.warn(menu, object.name->line, place + ": [" + before.section->name + "] on line "
+                    + std::to_string(before.name->line) + " is named " + before.name->value + " already (names are "
                     "compared without their letter case); " + what + ": give each object a name of its own");
             continue;
         }
         if (isButton(*object.kind))
             continue; // a button takes a name over from an object of another kind
-        if (const auto clash = clashInOtherMenu(pack, menu, object)) {
-            report.warn(menu, object.name->line, place + ": in " + menuLabel(*clash->menu) + " " + clash->object.name->value
-                    + " is a " + std::string(clash->object.kind->type) + " (" + clash->menu->file + ":"
-                    + std::to_string(clash->object.name->line) + "), which stays, hidden, over a switch; after a switch "
+        for (const OtherMenu& other : others) {
+            const auto clash = other.index.find(nameKey(name));
+            if (clash == other.index.end() || clash->second->kind == object.kind)
+                continue;
+            const MadeObject& made = *clash->second;
+            report.warn(menu, object.name->line, place + ": in " + menuLabel(*other.menu) + " " + made.name->value
+                    + " is a " + std::string(made.kind->type) + " (" + other.menu->file + ":"
+                    + std::to_string(made.name->line) + "), which stays, hidden, over a switch; after a switch "
                     "from there the player shows the error box \"A component named " + name + " already exists\" "
                     "and makes none of the objects after it: give the objects of different kinds different names");
+            break;
+        }
+    }
+
+    // A read-out is replaced inside longer words too: "title." inside "subtitle.".
+    for (const auto& [longer, line] : namesBeforeDots(menu)) {
+        if (!exact.contains(longer))
+            continue;
+        for (size_t start = 1; start < longer.size(); ++start) {
+            const auto shorter = exact.find(longer.substr(start));
+            if (!isWordByte(longer[start - 1]) || shorter == exact.end())
+                continue;
+            const std::string& name = shorter->first;
+            report.warn(menu, line->line, "the player replaces read-outs such as " + name + ".caption wherever they "
+                    "stand in a line, inside " + longer + ".caption too, so this line reads " + longer + " mangled: "
+                    "give the objects names that do not end one another (" + name + " on line "
+                    + std::to_string(shorter->second->name->line) + ")");
+            break;
         }
     }
 }

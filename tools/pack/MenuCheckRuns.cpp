@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <unordered_set>
 
 namespace autorun::pack {
 
@@ -177,24 +178,45 @@ public:
         }
     }
 
-    bool isSetAnywhere(const std::string& name) const
+    bool isSetAnywhere(const std::string& name)
     {
         if (m_variables.contains(name))
             return true;
-        for (const auto* menus : { &m_pack.menus, &m_pack.loadedFiles }) {
-            for (const MenuModel& menu : *menus) {
-                for (const MenuSection& section : menu.sections) {
-                    for (const MenuLine* line : menu.script(section.name)) {
-                        const std::string_view text = line->value;
-                        // An assignment, and the array and creation commands that make variables.
-                        if (startsWith(text, name + "=") || text.find("\"" + name + "\"") != std::string_view::npos
-                            || startsWith(text, "array " + name))
-                            return true;
+        if (!m_setAnywhere) {
+            // Once per menu: the names that any script of any menu sets, by an assignment, by
+            // array or by a variable command's quoted name.
+            m_setAnywhere.emplace();
+            for (const auto* menus : { &m_pack.menus, &m_pack.loadedFiles }) {
+                for (const MenuModel& menu : *menus) {
+                    for (const MenuSection& section : menu.sections) {
+                        for (const MenuLine* line : menu.script(section.name))
+                            collectSetNames(line->value, *m_setAnywhere);
                     }
                 }
             }
         }
-        return false;
+        return m_setAnywhere->contains(name);
+    }
+
+    static void collectSetNames(std::string_view text, std::unordered_set<std::string>& names)
+    {
+        const auto wordEnd = [&](size_t start) {
+            size_t end = start;
+            while (end < text.size() && isWordByte(text[end]))
+                ++end;
+            return end;
+        };
+        const auto wordAt = [&](size_t start) { return std::string(text.substr(start, wordEnd(start) - start)); };
+        if (const size_t equals = text.find('='); equals != std::string_view::npos)
+            names.insert(std::string(text.substr(0, equals)));
+        if (startsWith(text, "array "))
+            names.insert(wordAt(6));
+        // A name quoted whole, as var_create("v_x") and the like take it.
+        for (size_t quote = text.find('"'); quote != std::string_view::npos; quote = text.find('"', quote + 1)) {
+            const size_t end = wordEnd(quote + 1);
+            if (end > quote + 1 && end < text.size() && text[end] == '"')
+                names.insert(wordAt(quote + 1));
+        }
     }
 
     // Programs and folders of Windows do nothing on Linux.
@@ -461,6 +483,7 @@ private:
     CheckReport& m_report;
     std::vector<std::string> m_functions;
     std::map<std::string, const MenuLine*> m_variables; // the names the scripts set: their first line
+    std::optional<std::unordered_set<std::string>> m_setAnywhere;
 };
 
 }
