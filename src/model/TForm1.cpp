@@ -76,6 +76,7 @@ const TForm1::MainKey TForm1::mainKeys[] = {
     { "window", &TForm1::applyWindow },
     { "transparent", &TForm1::applyTransparent },
     { "transparent_color", &TForm1::applyTransparentColor },
+    { "run_on_load", &TForm1::applyRunOnLoad },
 };
 
 TForm1::TForm1(Toolkit& toolkit, PlayerEnvironment environment)
@@ -232,6 +233,15 @@ void TForm1::menu_load(std::string_view menuName)
     m_environment.unpackMenu(m_sd->director(), menuName);
     loadScratchFile(true);
     ApplyMenu();
+    runScriptAfterSwitch();
+}
+
+// An extension: the menus of old never ran [main]'s script after a switch, so only a menu
+// that asks for it with run_on_load=1 gets it.
+void TForm1::runScriptAfterSwitch()
+{
+    if (m_runOnLoad)
+        ScriptDoing("main");
 }
 
 void TForm1::dat_load(std::string_view path)
@@ -245,6 +255,7 @@ void TForm1::dat_load(std::string_view path)
     // Menu files written on Linux are mostly UTF-8: they read as the author sees them.
     m_menuIni->LoadFromText(ansiTextOf(bytes));
     ApplyMenu();
+    runScriptAfterSwitch();
 }
 
 void TForm1::ApplyMenu()
@@ -509,6 +520,8 @@ void TForm1::applyWindow(std::string_view key)
 }
 
 void TForm1::applyTransparent(std::string_view key) { m_transparent = m_menuIni->ReadBool("main", key, false); }
+
+void TForm1::applyRunOnLoad(std::string_view key) { m_runOnLoad = m_menuIni->ReadBool("main", key, false); }
 
 void TForm1::applyTransparentColor(std::string_view key)
 {

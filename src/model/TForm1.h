@@ -58,7 +58,8 @@ public:
     // ends it where it happened and is shown; the window keeps what was applied.
     void FormCreate();
     // Switch to the package's menu of that name / to a menu file on disk (path unchanged,
-    // relative to the current directory). Neither runs the new menu's start script.
+    // relative to the current directory). Neither runs the new menu's start script, unless
+    // the new menu's [main] sets run_on_load=1.
     void menu_load(std::string_view menuName);
     void dat_load(std::string_view path);
     // Applies [main], builds the objects and starts the music of the menu in MenuIni.
@@ -148,6 +149,7 @@ public:
     void setFormName(std::string_view name);
 
 private:
+    void runScriptAfterSwitch();
     struct MainKey;
     static const MainKey mainKeys[];
 
@@ -179,6 +181,7 @@ private:
     void applyWindow(std::string_view key);
     void applyTransparent(std::string_view key);
     void applyTransparentColor(std::string_view key);
+    void applyRunOnLoad(std::string_view key);
 
     Toolkit& m_toolkit;
     PlayerEnvironment m_environment;
@@ -216,6 +219,7 @@ private:
     int32_t m_objectCount { 0 };
     bool m_autoSize { false };
     bool m_transparent { false };
+    bool m_runOnLoad { false }; // [main] run_on_load: the script runs after a switch too
     int32_t m_transparentColor;
 };
 
