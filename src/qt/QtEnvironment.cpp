@@ -1,5 +1,6 @@
 #include "qt/QtEnvironment.h"
 
+#include "core/MenuLanguage.h"
 #include "core/NativePath.h"
 #include "package/OwnExecutable.h"
 #include "package/ScratchFolder.h"
@@ -11,7 +12,9 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 namespace autorun {
 
@@ -25,6 +28,10 @@ PlayerEnvironment processEnvironment(QtToolkit& toolkit)
     std::error_code error;
     environment.currentDirectory = std::filesystem::current_path(error).string();
     unpackThrough(environment, std::make_shared<ScratchFolder>(nativeTempDir()));
+    environment.userLanguages = userLanguagesOf([](const char* name) -> std::optional<std::string> {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    });
     environment.applicationTitle = fromNativePath(applicationTitleOf(environment.executablePath));
     // The window asks for its boxes once it is made, so they are modal over it.
     environment.createDialogs = [&toolkit](const std::string& title) {

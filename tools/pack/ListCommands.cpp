@@ -4,6 +4,7 @@
 
 #include "core/Cp1251.h"
 #include "core/Exception.h"
+#include "core/MenuLanguage.h"
 #include "package/ExtractPackage.h"
 #include "package/NativeFile.h"
 #include "package/PackageFormat.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <optional>
 #include <filesystem>
 #include <ostream>
 
@@ -69,6 +71,17 @@ std::string listedName(std::string_view name)
     return text;
 }
 
+// A variant goes back to the file name it was packed from ("menu1@de" to "menu1.de.ini"),
+// where that name packs as the same variant again.
+std::string variantFileStem(const std::string& name)
+{
+    const std::optional<MenuVariant> variant = menuVariantOf(name);
+    if (!variant)
+        return name;
+    const std::string stem = variant->base + "." + variant->language;
+    return menuNameOfStem(stem) == name ? stem : name;
+}
+
 }
 
 void listMenus(const Options& options, std::ostream& out)
@@ -78,7 +91,11 @@ void listMenus(const Options& options, std::ostream& out)
     for (int i = 0; i < sd.Count(); ++i) {
         TStreamEntry entry;
         sd.GetEntry(static_cast<uint32_t>(i), entry);
-        out << i << '\t' << listedName(cp1251ToUtf8(entry.Name)) << '\t' << (entry.Stream ? entry.Stream->size() : 0) << '\n';
+        out << i << '\t' << listedName(cp1251ToUtf8(entry.Name)) << '\t' << (entry.Stream ? entry.Stream->size() : 0);
+        // A fourth field only for a language variant, so the lines of other menus stay as they were.
+        if (const std::optional<MenuVariant> variant = menuVariantOf(entry.Name))
+            out << "\tthe " << variant->language << " variant of " << listedName(cp1251ToUtf8(variant->base));
+        out << '\n';
     }
 }
 
@@ -109,7 +126,7 @@ void extractMenus(const Options& options, std::ostream& errors)
                    << "\" repeats the name of an earlier entry (the player never finds it); not extracted\n";
             continue;
         }
-        const std::string fileName = cp1251ToUtf8(entry.Name) + ".ini";
+        const std::string fileName = cp1251ToUtf8(variantFileStem(entry.Name)) + ".ini";
         const std::filesystem::path target = folder / filesystemPath(fileName);
         // Written beside and renamed, so a link planted at the name is replaced, not followed.
         writeMediaFile(target.string(), entry.Stream ? std::string_view(*entry.Stream) : std::string_view(), FileKind::Data);
