@@ -1,0 +1,71 @@
+#include "PackRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace autorun {
+namespace {
+
+// The warnings lines of a --check run, one each.
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (line.find(": warning: ") != std::string::npos)
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string menuWith(const std::string& objectName, const std::string& target)
+{
+    return "[main]\nobj_count=1\nrun1=load_menu(\"" + target + "\")\n[obj_1]\ntype=label\nname=" + objectName + "\n";
+}
+
+TEST(LanguageCheck, VariantsThatDifferFromTheirSiblingsAreNamed)
+{
+    const test::TemporaryFolder folder;
+    test::writeFile(folder.file("menu1.ini"), menuWith("title", "readme"));
+    test::writeFile(folder.file("menu1.de.ini"), menuWith("titel", "readme"));
+    test::writeFile(folder.file("menu1.fr.ini"), menuWith("title", "lisezmoi"));
+    test::writeFile(folder.file("readme.ini"), "[main]\n");
+    test::writeFile(folder.file("readme.de.ini"), "[main]\n");
+    test::writeFile(folder.file("lisezmoi.ini"), "[main]\n");
+    test::writeFile(folder.file("about.pl.ini"), "[main]\n");
+    const auto checked = test::runProgram(test::packProgram(),
+        { "--check", "menu1.ini", "menu1.de.ini", "menu1.fr.ini", "readme.ini", "readme.de.ini", "lisezmoi.ini",
+            "about.pl.ini" },
+        folder.path());
+    ASSERT_EQ(checked.exitCode, 0) << checked.err;
+    const std::vector<std::string> warnings = linesOf(checked.err);
+    const auto has = [&](const std::string& place, const std::vector<std::string>& words) {
+        return std::any_of(warnings.begin(), warnings.end(), [&](const std::string& line) {
+            return line.starts_with(place + ": warning: ")
+                && std::all_of(words.begin(), words.end(), [&](const std::string& word) { return line.find(word) != std::string::npos; });
+        });
+    };
+    EXPECT_TRUE(has("menu1.de.ini:1", { "no object named title", "menu1" })) << checked.err;
+    EXPECT_TRUE(has("menu1.ini:1", { "no object named titel", "menu1@de" })) << checked.err;
+    EXPECT_TRUE(has("menu1.fr.ini:3", { "load_menu(\"lisezmoi\")", "never switches to" })) << checked.err;
+    EXPECT_TRUE(has("menu1.ini:1", { "none in pl", "plain menu1" })) << checked.err;
+    EXPECT_TRUE(has("readme.ini:1", { "none in fr, pl" })) << checked.err;
+    EXPECT_TRUE(has("about.pl.ini:1", { "no plain menu about", "empty menu" })) << checked.err;
+    // Variants alike draw nothing of their own: readme@de makes what readme makes.
+    EXPECT_FALSE(has("readme.de.ini:1", {})) << checked.err;
+}
+
+TEST(LanguageCheck, MenusWithoutVariantsDrawNoLanguageWarnings)
+{
+    const test::TemporaryFolder folder;
+    test::writeFile(folder.file("menu1.ini"), menuWith("title", "readme"));
+    test::writeFile(folder.file("readme.ini"), "[main]\n");
+    test::writeFile(folder.file("notes.txt.ini"), "[main]\n");
+    const auto checked = test::runProgram(test::packProgram(), { "--check", "menu1.ini", "readme.ini", "notes.txt.ini" }, folder.path());
+    ASSERT_EQ(checked.exitCode, 0) << checked.err;
+    EXPECT_EQ(linesOf(checked.err), std::vector<std::string> {}) << checked.err;
+}
+
+}
+}
