@@ -271,6 +271,10 @@ package has it replaced, not nested. OUTPUT is written in full beside its final 
 then renamed, so a failed run leaves an existing OUTPUT as it was; OUTPUT must not be the
 player itself.
 
+Language variants: FILE menu1.de.ini (or NAME@TAG=FILE, here menu1@de=FILE) is the German
+variant of menu1, which the player plays for a German-speaking user instead of menu1; a
+stem ending in a two-letter language with an optional region (.pt-BR) names a variant.
+
 Menu files that are valid UTF-8 are converted to Windows-1251, the code page of menus, and a
 UTF-8 byte-order mark at their start is dropped; a character that Windows-1251 cannot hold is
 an error naming the file, line and column. Files that are not valid UTF-8 are taken to be

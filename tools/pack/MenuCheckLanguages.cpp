@@ -46,7 +46,9 @@ std::vector<std::pair<std::string, std::string>> objectNamesOf(const MenuModel& 
     return names;
 }
 
-// The menus the scripts switch to by load_menu, upper-cased, with their spelling and line.
+// The menus the scripts switch to by load_menu, by the upper-cased base name (a switch to
+// "readme" and one to "readme@de" lead to the same menu in two languages), with their
+// spelling and line. A switch to a variant of the menu itself changes the language only.
 struct Target {
     std::string spelling;
     size_t line;
@@ -54,11 +56,16 @@ struct Target {
 std::vector<std::pair<std::string, Target>> switchTargetsOf(const MenuModel& menu)
 {
     std::vector<std::pair<std::string, Target>> targets;
+    const std::string own = upperAnsi(baseOf(menu));
     for (const MenuSection& section : menu.sections) {
         for (const MenuLine& line : section.lines) {
             const MenuSwitch menuSwitch = line.isKey ? menuSwitchOf(line.value) : MenuSwitch {};
-            if (menuSwitch.kind == SwitchKind::Package && !mayChangeWhenExpanded(menuSwitch.target))
-                targets.emplace_back(upperAnsi(menuSwitch.target), Target { menuSwitch.target, line.line });
+            if (menuSwitch.kind != SwitchKind::Package || mayChangeWhenExpanded(menuSwitch.target))
+                continue;
+            const std::optional<MenuVariant> variant = menuVariantOf(menuSwitch.target);
+            const std::string base = upperAnsi(variant ? variant->base : menuSwitch.target);
+            if (base != own)
+                targets.emplace_back(base, Target { menuSwitch.target, line.line });
         }
     }
     return targets;
