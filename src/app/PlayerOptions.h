@@ -15,6 +15,7 @@ struct PlayerOptions {
     bool watch { false };
     bool trace { false };
     bool help { false };
+    int codePage { 1251 }; // --codepage N: the ANSI code page the previewed menus are written in
 
     bool preview() const { return !menuDirectory.empty() || !menuArguments.empty(); }
 };

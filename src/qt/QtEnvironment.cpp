@@ -3,6 +3,7 @@
 #include "core/MenuLanguage.h"
 #include "core/NativePath.h"
 #include "package/OwnExecutable.h"
+#include "package/PackageCodePage.h"
 #include "package/ScratchFolder.h"
 #include "package/TempDirs.h"
 #include "platform/Factories.h"
@@ -27,6 +28,8 @@ PlayerEnvironment processEnvironment(QtToolkit& toolkit)
         environment.executablePath = QCoreApplication::applicationFilePath().toStdString();
     std::error_code error;
     environment.currentDirectory = std::filesystem::current_path(error).string();
+    // Before any menu text is read: the package's code page is the process's.
+    adoptPackageCodePage(environment.executablePath);
     unpackThrough(environment, std::make_shared<ScratchFolder>(nativeTempDir()));
     environment.userLanguages = userLanguagesOf([](const char* name) -> std::optional<std::string> {
         const char* value = std::getenv(name);

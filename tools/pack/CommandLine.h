@@ -47,6 +47,7 @@ struct Options {
     bool strict { false }; // --strict: a warning of the checks is an error
     bool watch { false }; // --run --watch
     bool trace { false }; // --run --trace
+    int codePage { 1251 }; // --codepage: the ANSI code page the menus are written in
 };
 
 struct ParsedCommandLine {

@@ -3,10 +3,12 @@
 #include "MediaFiles.h"
 
 #include "core/Cp1251.h"
+#include "core/CodePages.h"
 #include "core/Exception.h"
 #include "core/MenuLanguage.h"
 #include "package/ExtractPackage.h"
 #include "package/NativeFile.h"
+#include "package/PackageCodePage.h"
 #include "package/PackageFormat.h"
 #include "package/TStreamDirector.h"
 
@@ -29,6 +31,7 @@ void loadPackage(const std::string& file, TStreamDirector& sd)
     if (!containerLength(package))
         raise("%s: the menu package is damaged (its entries run past its end)", { file });
     sd.LoadFromStream(package);
+    setMenuCodePage(*ansiCodePage(codePageOf(sd))); // the names are in the package's page
 }
 
 // Why an entry name cannot become a file name inside the folder, or nothing when it can.
@@ -93,7 +96,9 @@ void listMenus(const Options& options, std::ostream& out)
         sd.GetEntry(static_cast<uint32_t>(i), entry);
         out << i << '\t' << listedName(cp1251ToUtf8(entry.Name)) << '\t' << (entry.Stream ? entry.Stream->size() : 0);
         // A fourth field only for a language variant, so the lines of other menus stay as they were.
-        if (const std::optional<MenuVariant> variant = menuVariantOf(entry.Name))
+        if (entry.Name == CodePageEntryName)
+            out << "\tthe menus' code page";
+        else if (const std::optional<MenuVariant> variant = menuVariantOf(entry.Name))
             out << "\tthe " << variant->language << " variant of " << listedName(cp1251ToUtf8(variant->base));
         out << '\n';
     }
@@ -121,6 +126,8 @@ void extractMenus(const Options& options, std::ostream& errors)
     for (int i = 0; i < sd.Count(); ++i) {
         TStreamEntry entry;
         sd.GetEntry(static_cast<uint32_t>(i), entry);
+        if (entry.Name == CodePageEntryName)
+            continue; // --codepage packs it again
         if (sd.IndexOfEntry(entry.Name) != i) {
             errors << "autorun-pack: warning: entry " << i << " \"" << cp1251ToUtf8(entry.Name)
                    << "\" repeats the name of an earlier entry (the player never finds it); not extracted\n";

@@ -1,6 +1,7 @@
 #include "win32/program/WindowsEnvironment.h"
 
 #include "core/MenuLanguage.h"
+#include "package/PackageCodePage.h"
 #include "package/ScratchFolder.h"
 #include "package/TempDirs.h"
 #include "win32/ProcessPaths.h"
@@ -61,6 +62,8 @@ PlayerEnvironment processEnvironment(Win32Toolkit& toolkit)
     PlayerEnvironment environment;
     environment.executablePath = moduleFilePath();
     environment.currentDirectory = currentDirectoryPath();
+    // Before any menu text is read: the package's code page is the process's.
+    adoptPackageCodePage(environment.executablePath);
     unpackThrough(environment, std::make_shared<ScratchFolder>(nativeTempDir()));
     environment.userLanguages = userInterfaceLanguages();
     environment.applicationTitle = applicationTitleOf(environment.executablePath);
