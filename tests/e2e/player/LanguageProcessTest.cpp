@@ -162,4 +162,53 @@ TEST_F(LanguageProcessTest, AWindows1251DiscPacksAndPlaysAsBefore)
     }
 }
 
+// Menus of other code pages: packed with --codepage, they play by their page's letters.
+// The names of the folders the start scripts make are the menus' texts as the file system
+// takes them (UTF-8), a variable's and a goto label's letter case folds by the page, and a
+// label's caption read-out is the page's text.
+TEST_F(LanguageProcessTest, AMenuOfAnotherCodePagePlaysInItsLetters)
+{
+    struct Row {
+        std::string page;
+        std::string word; // small letters
+        std::string capitals;
+    };
+    const std::vector<Row> rows {
+        { "1252", "größe café", "GRÖßE CAFÉ" },
+        { "1250", "łódź", "ŁÓDŹ" },
+        { "1253", "ωμέγα", "ΩΜΈΓΑ" },
+        { "866", "ёжик", "ЁЖИК" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.page);
+        const std::string menu = "[main]\ncaption=" + row.word + "\nobj_count=1\n"
+            "run1=v_" + row.word + "=1\n"
+            "run2=create_dir(\"var-varexists(\"V_" + row.capitals + "\")\")\n"
+            "run3=create_dir(\"label-shown.caption\")\n"
+            "run4=goto " + row.capitals + "\nrun5=create_dir(\"not-jumped\")\nrun6=" + row.word + ":\n"
+            "run7=close\n"
+            "[obj_1]\ntype=label\nname=shown\ncaption=" + row.capitals + " " + row.word + "\n";
+        packFiles({ { "menu1.ini", menu } }, { "--codepage", QString::fromStdString(row.page) });
+        EXPECT_NE(packer({ "--list", "autorun" }).find("\t:codepage\t"), std::string::npos);
+        const std::string run = "run-" + row.page;
+        play({ { "LANG", "C" } }, run);
+        EXPECT_EQ(entries(run), (std::vector<std::string> { "label-" + row.capitals + " " + row.word, "var-true" }));
+    }
+}
+
+TEST_F(LanguageProcessTest, APageThatLacksALetterStopsThePacker)
+{
+    autorun::test::writeFile(path("menu1.ini"), "[main]\ncaption=café Łódź\n");
+    QProcess process;
+    process.setWorkingDirectory(folder.path());
+    process.start(QString::fromStdString(pack), { "-o", "autorun", "--player", QString::fromStdString(player), "--codepage", "1252", "menu1.ini" });
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_NE(process.exitCode(), 0);
+    EXPECT_NE(process.readAllStandardError().toStdString().find("menu1.ini:2:14: the character U+0141 cannot be written in Windows-1252"),
+        std::string::npos);
+    process.start(QString::fromStdString(pack), { "--check", "--codepage", "1200", "menu1.ini" });
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 2);
+}
+
 }
