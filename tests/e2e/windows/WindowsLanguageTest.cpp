@@ -73,3 +73,32 @@ TEST(WindowsLanguage, ThePlayerStartsInTheVariantOfTheUsersLanguage)
 
 }
 }
+
+namespace autorun {
+namespace {
+
+// A 1250 menu on the Windows player: its title on the screen, a folder named after a label's
+// caption and a goto label found in another letter case are the page's letters.
+TEST(WindowsLanguage, AMenuOfAnotherCodePageShowsItsLetters)
+{
+    const test::TemporaryFolder folder;
+    test::writeFile(folder.file("menu1.ini"),
+        "[main]\ncaption=Łódź\nobj_count=1\nrun1=create_dir(\"label-shown.caption\")\nrun2=goto ŻÓŁĆ\n"
+        "run3=create_dir(\"not-jumped\")\nrun4=żółć:\nrun5=create_dir(\"jumped\")\n"
+        "[obj_1]\ntype=label\nname=shown\ncaption=Łódź żółć\n");
+    const auto packed = test::runProgram(test::packProgram(),
+        { "-o", folder.file("autorun.exe"), "--player", (test::buildBin() / "autorun.exe").string(), "--codepage", "1250", "menu1.ini" },
+        folder.path());
+    ASSERT_EQ(packed.exitCode, 0) << packed.err;
+    const std::filesystem::path run = folder.path() / "run";
+    std::filesystem::create_directory(run);
+    test::VirtualDisplay display;
+    test::WineProgram player(display, folder.file("autorun.exe"), run);
+    EXPECT_TRUE(test::waitForShownWindow(display, "Łódź", std::chrono::seconds(60)))
+        << testing::PrintToString(test::shownWindowTitles(display));
+    EXPECT_EQ(entriesOf(run), (std::vector<std::string> { "jumped", "label-Łódź żółć" }));
+    player.kill();
+}
+
+}
+}

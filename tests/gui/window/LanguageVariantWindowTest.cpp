@@ -1,5 +1,8 @@
 #include "PlayerFixture.h"
 
+#include "core/CodePages.h"
+#include "qt/QtText.h"
+
 namespace autorun::test {
 
 using LanguageVariantWindowTest = PlayerFixture;
@@ -96,6 +99,41 @@ TEST_F(LanguageVariantWindowTest, APackageWithoutVariantsLoadsItsMenusAsEver)
     window.menu_load("readme.en");
     EXPECT_EQ(widget().windowTitle().toStdString(), "english readme");
     EXPECT_EQ(unpacked, (std::vector<std::string> { "menu1", "readme", "readme.en" }));
+}
+
+}
+
+namespace autorun::test {
+
+// The window of a menu in another code page, which the player's start set for the process.
+class CodePageWindowTest : public PlayerFixture {
+protected:
+    void use(int page) { setMenuCodePage(*ansiCodePage(page)); }
+    void TearDown() override
+    {
+        PlayerFixture::TearDown();
+        setMenuCodePage(*ansiCodePage(1251));
+    }
+};
+
+TEST_F(CodePageWindowTest, TitlesAndCaptionsShowThePagesLetters)
+{
+    struct Row {
+        int page;
+        std::string text; // UTF-8
+    };
+    for (const Row& row : { Row { 1252, "Größe café" }, Row { 1250, "Łódź" }, Row { 1253, "Ωμέγα" }, Row { 1251, "Меню" } }) {
+        SCOPED_TRACE(row.page);
+        use(row.page);
+        const std::string bytes = *utf8ToCp1251(row.text);
+        menus = { { "menu1", "[main]\ncaption=" + bytes + "\nobj_count=1\n[obj_1]\ntype=label\nname=shown\ncaption=" + bytes + "\n" } };
+        start();
+        EXPECT_EQ(widget().windowTitle(), QString::fromStdString(row.text));
+        TLabel* label = object<TLabel>("shown");
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(toQString(label->shownCaption()), QString::fromStdString(row.text));
+        form.reset();
+    }
 }
 
 }
