@@ -14,10 +14,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <iterator>
 #include <optional>
-#include <filesystem>
 #include <ostream>
+#include <string>
+#include <unordered_set>
 
 namespace autorun::pack {
 
@@ -95,7 +97,8 @@ void listMenus(const Options& options, std::ostream& out)
         TStreamEntry entry;
         sd.GetEntry(static_cast<uint32_t>(i), entry);
         out << i << '\t' << listedName(cp1251ToUtf8(entry.Name)) << '\t' << (entry.Stream ? entry.Stream->size() : 0);
-        // A fourth field only for a language variant, so the lines of other menus stay as they were.
+        // A fourth field only for the code page's record and a language variant, so the lines
+        // of other menus stay as they were.
         if (entry.Name == CodePageEntryName)
             out << "\tthe menus' code page";
         else if (const std::optional<MenuVariant> variant = menuVariantOf(entry.Name))
@@ -123,12 +126,16 @@ void extractMenus(const Options& options, std::ostream& errors)
     if (error)
         raise("Cannot create file \"%s\". %s", { options.extractFolder, error.message() });
 
+    // The player finds the first entry of a name, its letter case ignored (IndexOfEntry); the
+    // names seen so far are kept upper-cased, as asking IndexOfEntry for each entry would
+    // walk all entries before it, and a package of 100,000 entries took a minute.
+    std::unordered_set<std::string> seen;
     for (int i = 0; i < sd.Count(); ++i) {
         TStreamEntry entry;
         sd.GetEntry(static_cast<uint32_t>(i), entry);
         if (entry.Name == CodePageEntryName)
             continue; // --codepage packs it again
-        if (sd.IndexOfEntry(entry.Name) != i) {
+        if (!seen.insert(upperAnsi(entry.Name)).second) {
             errors << "autorun-pack: warning: entry " << i << " \"" << cp1251ToUtf8(entry.Name)
                    << "\" repeats the name of an earlier entry (the player never finds it); not extracted\n";
             continue;
