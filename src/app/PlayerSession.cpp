@@ -228,6 +228,7 @@ PlayerEnvironment PlayerSession::previewEnvironment()
     if (!m_options.menuDirectory.empty())
         environment.currentDirectory = m_options.menuDirectory;
     environment.unpackMenu = [this](TStreamDirector&, std::string_view menuName) { unpackPreviewMenu(menuName); };
+    environment.hasMenu = [this](std::string_view menuName) { return m_menus.find(menuName) != nullptr; };
     return environment;
 }
 
