@@ -1,11 +1,15 @@
 #include "model/PlayerEnvironment.h"
 
+#include "core/Exception.h"
 #include "core/MenuFiles.h"
 #include "core/NativePath.h"
+#include "package/ExtractPackage.h"
 #include "package/ScratchFile.h"
 #include "package/ScratchFolder.h"
 #include "package/TStreamDirector.h"
 #include "package/UnpackMenu.h"
+
+#include <optional>
 
 namespace autorun {
 
@@ -51,6 +55,21 @@ void unpackThrough(PlayerEnvironment& environment, std::shared_ptr<ScratchFolder
                                  TStreamDirector& container, std::string_view menuName) {
         folder->raiseIfNotMade();
         UnpackMenu(container, menuName, executable, *folder);
+    };
+    // The package does not change while the player runs: its names are read once, at the
+    // first question, and an unreadable package holds none (its unpack reports it).
+    auto names = std::make_shared<std::optional<TStreamDirector>>();
+    environment.hasMenu = [executable = environment.executablePath, names](std::string_view menuName) {
+        if (!*names) {
+            names->emplace();
+            try {
+                std::string package;
+                if (ExtractPackage(executable, package))
+                    (*names)->LoadFromStream(package);
+            } catch (const Exception&) {
+            }
+        }
+        return (*names)->IndexOfEntry(menuName) >= 0;
     };
     environment.scratchFolder = std::move(folder);
 }
