@@ -1,6 +1,7 @@
 #include "model/ComponentRegistry.h"
 #include "model/Creators.h"
 #include "model/Cursors.h"
+#include "model/KeyTable.h"
 #include "model/MenuText.h"
 #include "model/PictureLibrary.h"
 #include "model/SectionFont.h"
@@ -9,7 +10,69 @@
 
 #include "ini/TVirtualIniFile.h"
 
+#include <vector>
+
 namespace autorun {
+
+namespace {
+
+using menukeys::Value;
+using Step = KeyStep<TLbSpeedButton>;
+
+// The [options] section's colours, for every button of the menu.
+constexpr Step optionsSteps[] = {
+    { { "LightColor", Value::Integer },
+        [](TLbSpeedButton& b, const KeyRead& r, const KeyContext&) { b.setLightColor(r.integer(16777215)); } },
+    { { "ShadowColor", Value::Integer },
+        [](TLbSpeedButton& b, const KeyRead& r, const KeyContext&) { b.setShadowColor(r.integer(0)); } },
+    { { "Color", Value::Integer },
+        [](TLbSpeedButton& b, const KeyRead& r, const KeyContext&) { b.setFaceColor(r.integer(12632256)); } },
+    { { "HotTrackColor", Value::Integer },
+        [](TLbSpeedButton& b, const KeyRead& r, const KeyContext&) { b.setHotTrackColor(r.integer(8813945)); } },
+    { { "ColorWhenDown", Value::Integer },
+        [](TLbSpeedButton& b, const KeyRead& r, const KeyContext&) { b.setColorWhenDown(r.integer(8421504)); } },
+};
+
+// "flat" is read twice: a flat button is also a transparent one.
+constexpr Step buttonSteps[] = {
+    { { "enabled", Value::Boolean },
+        [](TLbSpeedButton& b, const KeyRead& r, const KeyContext&) { b.setEnabled(r.boolean(true)); } },
+    { { "hint", Value::Text }, [](TLbSpeedButton& b, const KeyRead& r, const KeyContext&) { b.setHint(r.text("")); } },
+    { { "y", Value::Integer }, [](TLbSpeedButton& b, const KeyRead& r, const KeyContext&) { b.move(b.x(), r.integer(0)); } },
+    { { "x", Value::Integer }, [](TLbSpeedButton& b, const KeyRead& r, const KeyContext&) { b.move(r.integer(0), b.y()); } },
+    { { "w", Value::Integer },
+        [](TLbSpeedButton& b, const KeyRead& r, const KeyContext&) { b.resize(r.integer(0), b.height()); } },
+    { { "h", Value::Integer },
+        [](TLbSpeedButton& b, const KeyRead& r, const KeyContext&) { b.resize(b.width(), r.integer(0)); } },
+    { { "cursor", Value::Integer },
+        [](TLbSpeedButton& b, const KeyRead& r, const KeyContext&) { b.setCursorNumber(cursorNumberFromKey(r.integer(2))); } },
+    { { "flat", Value::Boolean }, [](TLbSpeedButton& b, const KeyRead& r, const KeyContext&) { b.setFlat(r.boolean(false)); } },
+    { { "visible", Value::Boolean },
+        [](TLbSpeedButton& b, const KeyRead& r, const KeyContext&) { b.setVisible(r.boolean(true)); } },
+    { { "flat", Value::Boolean },
+        [](TLbSpeedButton& b, const KeyRead& r, const KeyContext&) { b.setTransparent(r.boolean(false)); } },
+    fontStep<TLbSpeedButton>(),
+    { { "layout", Value::Integer },
+        [](TLbSpeedButton& b, const KeyRead& r, const KeyContext&) {
+            switch (r.integer(1)) {
+            case 0: b.setLayout(TLbSpeedButton::Layout::GlyphBottom); break;
+            case 1: b.setLayout(TLbSpeedButton::Layout::GlyphLeft); break;
+            case 2: b.setLayout(TLbSpeedButton::Layout::GlyphRight); break;
+            case 3: b.setLayout(TLbSpeedButton::Layout::GlyphTop); break;
+            default: break;
+            }
+        } },
+    { { "caption", Value::Text }, [](TLbSpeedButton& b, const KeyRead& r, const KeyContext&) { b.setCaption(r.text("")); } },
+    // No file keeps the glyph a reused button had; an extension the glyphs do not know gives
+    // no picture, which takes it away.
+    { { "pic", Value::File },
+        [](TLbSpeedButton& b, const KeyRead& r, const KeyContext& c) {
+            if (auto glyph = c.creator.site.pictures.loadGlyph(c.creator.programDir + r.text(""), b.glyph().get()))
+                b.setGlyph(std::move(*glyph));
+        } },
+};
+
+}
 
 void knk_create(const CreatorContext& context, int32_t k)
 {
@@ -26,11 +89,7 @@ void knk_create(const CreatorContext& context, int32_t k)
     button->hide();
     button->setTag(k);
 
-    button->setLightColor(menu.ReadInteger("options", "LightColor", 16777215));
-    button->setShadowColor(menu.ReadInteger("options", "ShadowColor", 0));
-    button->setFaceColor(menu.ReadInteger("options", "Color", 12632256));
-    button->setHotTrackColor(menu.ReadInteger("options", "HotTrackColor", 8813945));
-    button->setColorWhenDown(menu.ReadInteger("options", "ColorWhenDown", 8421504));
+    applyKeys(optionsSteps, *button, { context, "options", k });
 
     if (!reused) {
         // A button takes its name over from a component of another kind, which goes.
@@ -43,30 +102,19 @@ void knk_create(const CreatorContext& context, int32_t k)
     ObjectEvents& events = context.events;
     button->setOnClick([&events](TLbSpeedButton& clicked) { events.SpeedButton1Click(clicked); });
 
-    button->setEnabled(menu.ReadBool(section, "enabled", true));
-    button->setHint(menu.ReadString(section, "hint", ""));
-    button->move(button->x(), menu.ReadInteger(section, "y", 0));
-    button->move(menu.ReadInteger(section, "x", 0), button->y());
-    button->resize(menu.ReadInteger(section, "w", 0), button->height());
-    button->resize(button->width(), menu.ReadInteger(section, "h", 0));
-    button->setCursorNumber(cursorNumberFromKey(menu.ReadInteger(section, "cursor", 2)));
-    button->setFlat(menu.ReadBool(section, "flat", false));
-    button->setVisible(menu.ReadBool(section, "visible", true));
-    button->setTransparent(menu.ReadBool(section, "flat", false));
-    button->setMenuFont(sectionFont(menu, section, button->menuFont()));
+    applyKeys(buttonSteps, *button, { context, section, k });
+}
 
-    switch (menu.ReadInteger(section, "layout", 1)) {
-    case 0: button->setLayout(TLbSpeedButton::Layout::GlyphBottom); break;
-    case 1: button->setLayout(TLbSpeedButton::Layout::GlyphLeft); break;
-    case 2: button->setLayout(TLbSpeedButton::Layout::GlyphRight); break;
-    case 3: button->setLayout(TLbSpeedButton::Layout::GlyphTop); break;
-    default: break;
-    }
-    button->setCaption(menu.ReadString(section, "caption", ""));
-    // No file keeps the glyph a reused button had; an extension the glyphs do not know gives
-    // no picture, which takes it away.
-    if (auto glyph = context.site.pictures.loadGlyph(context.programDir + menu.ReadString(section, "pic", ""), button->glyph().get()))
-        button->setGlyph(std::move(*glyph));
+std::span<const menukeys::Key> buttonKeys()
+{
+    static const std::vector<menukeys::Key> keys = keysOf(buttonSteps);
+    return keys;
+}
+
+std::span<const menukeys::Key> buttonOptionsKeys()
+{
+    static const std::vector<menukeys::Key> keys = keysOf(optionsSteps);
+    return keys;
 }
 
 }

@@ -1,13 +1,60 @@
 #include "model/ComponentRegistry.h"
 #include "model/Creators.h"
 #include "model/Cursors.h"
+#include "model/KeyTable.h"
 #include "model/MenuText.h"
 #include "model/SectionFont.h"
 #include "model/TLabel.h"
 
 #include "ini/TVirtualIniFile.h"
 
+#include <vector>
+
 namespace autorun {
+
+namespace {
+
+using menukeys::Value;
+using Step = KeyStep<TLabel>;
+
+// The size only when the label does not size itself, and the caption after the font.
+constexpr Step labelSteps[] = {
+    { { "alignment", Value::Integer },
+        [](TLabel& l, const KeyRead& r, const KeyContext&) {
+            switch (r.integer(1)) {
+            case 0: l.setAlignment(TLabel::Alignment::Center); break;
+            case 1: l.setAlignment(TLabel::Alignment::Left); break;
+            case 2: l.setAlignment(TLabel::Alignment::Right); break;
+            default: break;
+            }
+        } },
+    { { "enabled", Value::Boolean }, [](TLabel& l, const KeyRead& r, const KeyContext&) { l.setEnabled(r.boolean(true)); } },
+    { { "hint", Value::Text }, [](TLabel& l, const KeyRead& r, const KeyContext&) { l.setHint(r.text("")); } },
+    { { "x", Value::Integer }, [](TLabel& l, const KeyRead& r, const KeyContext&) { l.move(r.integer(0), l.y()); } },
+    { { "y", Value::Integer }, [](TLabel& l, const KeyRead& r, const KeyContext&) { l.move(l.x(), r.integer(0)); } },
+    { { "auto_size", Value::Boolean }, [](TLabel& l, const KeyRead& r, const KeyContext&) { l.setAutoSize(r.boolean(true)); } },
+    { { "transparent", Value::Boolean },
+        [](TLabel& l, const KeyRead& r, const KeyContext&) { l.setTransparent(r.boolean(false)); } },
+    { { "color", Value::Integer }, [](TLabel& l, const KeyRead& r, const KeyContext&) { l.setColor(r.integer(16777215)); } },
+    { { "cursor", Value::Integer },
+        [](TLabel& l, const KeyRead& r, const KeyContext&) { l.setCursorNumber(cursorNumberFromKey(r.integer(2))); } },
+    fontStep<TLabel>(),
+    { { "w", Value::Integer },
+        [](TLabel& l, const KeyRead& r, const KeyContext&) {
+            if (!l.autoSize())
+                l.resize(r.integer(0), l.height());
+        } },
+    { { "h", Value::Integer },
+        [](TLabel& l, const KeyRead& r, const KeyContext&) {
+            if (!l.autoSize())
+                l.resize(l.width(), r.integer(0));
+        } },
+    { { "caption", Value::Text }, [](TLabel& l, const KeyRead& r, const KeyContext&) { l.setCaption(r.text("")); } },
+    { { "big_text", Value::Boolean }, [](TLabel& l, const KeyRead& r, const KeyContext&) { l.setWordWrap(r.boolean(false)); } },
+    { { "visible", Value::Boolean }, [](TLabel& l, const KeyRead& r, const KeyContext&) { l.setVisible(r.boolean(true)); } },
+};
+
+}
 
 void txt_create(const CreatorContext& context, int32_t k)
 {
@@ -26,30 +73,13 @@ void txt_create(const CreatorContext& context, int32_t k)
     label->setOnMouseUp([&events](TLabel& released) { events.Label1MouseUp(released); });
     context.components.setName(*label, name);
 
-    switch (menu.ReadInteger(section, "alignment", 1)) {
-    case 0: label->setAlignment(TLabel::Alignment::Center); break;
-    case 1: label->setAlignment(TLabel::Alignment::Left); break;
-    case 2: label->setAlignment(TLabel::Alignment::Right); break;
-    default: break;
-    }
-    label->setEnabled(menu.ReadBool(section, "enabled", true));
-    label->setHint(menu.ReadString(section, "hint", ""));
-    label->move(menu.ReadInteger(section, "x", 0), label->y());
-    label->move(label->x(), menu.ReadInteger(section, "y", 0));
-    label->setAutoSize(menu.ReadBool(section, "auto_size", true));
-    label->setTransparent(menu.ReadBool(section, "transparent", false));
-    label->setColor(menu.ReadInteger(section, "color", 16777215));
+    applyKeys(labelSteps, *label, { context, section, k });
+}
 
-    label->setCursorNumber(cursorNumberFromKey(menu.ReadInteger(section, "cursor", 2)));
-    label->setMenuFont(sectionFont(menu, section, label->menuFont()));
-
-    if (!label->autoSize()) {
-        label->resize(menu.ReadInteger(section, "w", 0), label->height());
-        label->resize(label->width(), menu.ReadInteger(section, "h", 0));
-    }
-    label->setCaption(menu.ReadString(section, "caption", ""));
-    label->setWordWrap(menu.ReadBool(section, "big_text", false));
-    label->setVisible(menu.ReadBool(section, "visible", true));
+std::span<const menukeys::Key> labelKeys()
+{
+    static const std::vector<menukeys::Key> keys = keysOf(labelSteps);
+    return keys;
 }
 
 }

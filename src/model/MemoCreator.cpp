@@ -1,5 +1,6 @@
 #include "model/ComponentRegistry.h"
 #include "model/Creators.h"
+#include "model/KeyTable.h"
 #include "model/MenuText.h"
 #include "model/TRichEdit.h"
 
@@ -7,6 +8,7 @@
 
 #include <array>
 #include <utility>
+#include <vector>
 
 namespace autorun {
 
@@ -19,6 +21,36 @@ constexpr std::array<std::pair<int32_t, TRichEdit::ScrollBars>, 4> scrollBarKeys
     { 2, TRichEdit::ScrollBars::None },
     { 3, TRichEdit::ScrollBars::Vertical },
 } };
+
+using menukeys::Value;
+using Step = KeyStep<TRichEdit>;
+
+constexpr Step memoSteps[] = {
+    // A missing file (or none named) empties the text, on a reused memo too.
+    { { "file_name", Value::File },
+        [](TRichEdit& m, const KeyRead& r, const KeyContext& c) {
+            m.loadFromFile(c.creator.programDir + r.text(""), TRichEdit::MissingFile::Clear);
+        } },
+    { { "x", Value::Integer }, [](TRichEdit& m, const KeyRead& r, const KeyContext&) { m.move(r.integer(0), m.y()); } },
+    { { "y", Value::Integer }, [](TRichEdit& m, const KeyRead& r, const KeyContext&) { m.move(m.x(), r.integer(0)); } },
+    { { "w", Value::Integer }, [](TRichEdit& m, const KeyRead& r, const KeyContext&) { m.resize(r.integer(0), m.height()); } },
+    { { "h", Value::Integer }, [](TRichEdit& m, const KeyRead& r, const KeyContext&) { m.resize(m.width(), r.integer(0)); } },
+    { { "auto_enter", Value::Boolean },
+        [](TRichEdit& m, const KeyRead& r, const KeyContext&) { m.setWordWrap(r.boolean(true)); } },
+    { { "visible", Value::Boolean }, [](TRichEdit& m, const KeyRead& r, const KeyContext&) { m.setVisible(r.boolean(true)); } },
+    { { "read_only", Value::Boolean },
+        [](TRichEdit& m, const KeyRead& r, const KeyContext&) { m.setReadOnly(r.boolean(false)); } },
+    { { "enabled", Value::Boolean }, [](TRichEdit& m, const KeyRead& r, const KeyContext&) { m.setEnabled(r.boolean(true)); } },
+    { { "color", Value::Integer }, [](TRichEdit& m, const KeyRead& r, const KeyContext&) { m.setColor(r.integer(16777215)); } },
+    { { "scroll_bars", Value::Integer },
+        [](TRichEdit& m, const KeyRead& r, const KeyContext&) {
+            const int32_t bars = r.integer(2);
+            for (const auto& [value, setting] : scrollBarKeys) {
+                if (bars == value)
+                    m.setScrollBars(setting);
+            }
+        } },
+};
 
 }
 
@@ -39,23 +71,13 @@ void richedit_create(const CreatorContext& context, int32_t k)
     if (!reused)
         context.components.setName(*memo, name);
 
-    // A missing file (or none named) empties the text, on a reused memo too.
-    memo->loadFromFile(context.programDir + menu.ReadString(section, "file_name", ""), TRichEdit::MissingFile::Clear);
+    applyKeys(memoSteps, *memo, { context, section, k });
+}
 
-    memo->move(menu.ReadInteger(section, "x", 0), memo->y());
-    memo->move(memo->x(), menu.ReadInteger(section, "y", 0));
-    memo->resize(menu.ReadInteger(section, "w", 0), memo->height());
-    memo->resize(memo->width(), menu.ReadInteger(section, "h", 0));
-    memo->setWordWrap(menu.ReadBool(section, "auto_enter", true));
-    memo->setVisible(menu.ReadBool(section, "visible", true));
-    memo->setReadOnly(menu.ReadBool(section, "read_only", false));
-    memo->setEnabled(menu.ReadBool(section, "enabled", true));
-    memo->setColor(menu.ReadInteger(section, "color", 16777215));
-    const int32_t bars = menu.ReadInteger(section, "scroll_bars", 2);
-    for (const auto& [value, setting] : scrollBarKeys) {
-        if (bars == value)
-            memo->setScrollBars(setting);
-    }
+std::span<const menukeys::Key> memoKeys()
+{
+    static const std::vector<menukeys::Key> keys = keysOf(memoSteps);
+    return keys;
 }
 
 }

@@ -1,5 +1,6 @@
 #include "model/MenuKeys.h"
 
+#include "model/TForm1.h"
 #include "model/TImage.h"
 #include "model/TLabel.h"
 #include "model/TLbSpeedButton.h"
@@ -12,15 +13,21 @@
 
 namespace autorun::menukeys {
 
+std::span<const Key> mainKeys() { return TForm1::mainKeyList(); }
+
+std::span<const Key> optionsKeys() { return buttonOptionsKeys(); }
+
+std::span<const std::string_view> shapeWords() { return autorun::shapeWords(); }
+
 std::span<const Kind> kinds()
 {
     static const std::array<Kind, 6> all = { {
-        { "label", labelKeys, TLabel::assignableSuffixes(), TLabel::methodNames() },
-        { "button", buttonKeys, TLbSpeedButton::assignableSuffixes(), TLbSpeedButton::methodNames() },
-        { "memo", memoKeys, TRichEdit::assignableSuffixes(), TRichEdit::methodNames() },
-        { "picture", pictureKeys, TImage::assignableSuffixes(), TImage::methodNames() },
-        { "shape", shapeKeys, TShape::assignableSuffixes(), TShape::methodNames() },
-        { "timer", timerKeys, TTimer::assignableSuffixes(), TTimer::methodNames() },
+        { "label", labelKeys(), TLabel::assignableSuffixes(), TLabel::methodNames() },
+        { "button", buttonKeys(), TLbSpeedButton::assignableSuffixes(), TLbSpeedButton::methodNames() },
+        { "memo", memoKeys(), TRichEdit::assignableSuffixes(), TRichEdit::methodNames() },
+        { "picture", pictureKeys(), TImage::assignableSuffixes(), TImage::methodNames() },
+        { "shape", shapeKeys(), TShape::assignableSuffixes(), TShape::methodNames() },
+        { "timer", timerKeys(), TTimer::assignableSuffixes(), TTimer::methodNames() },
     } };
     return all;
 }

@@ -2,18 +2,49 @@
 
 #include "ini/TVirtualIniFile.h"
 
+#include <vector>
+
 namespace autorun {
+
+namespace {
+
+using menukeys::Value;
+
+struct FontKey {
+    menukeys::Key key;
+    void (*apply)(MenuFont&, const KeyRead&);
+};
+
+constexpr FontKey fontSteps[] = {
+    { { "font_name", Value::Text }, [](MenuFont& f, const KeyRead& r) { f.name = r.text("Verdana"); } },
+    { { "font_size", Value::Integer }, [](MenuFont& f, const KeyRead& r) { f.size = r.integer(10); } },
+    { { "font_color", Value::Integer }, [](MenuFont& f, const KeyRead& r) { f.color = r.integer(0); } },
+    { { "font_bold", Value::Boolean }, [](MenuFont& f, const KeyRead& r) { f.bold = f.bold || r.boolean(false); } },
+    { { "font_italic", Value::Boolean }, [](MenuFont& f, const KeyRead& r) { f.italic = f.italic || r.boolean(false); } },
+    { { "font_underline", Value::Boolean },
+        [](MenuFont& f, const KeyRead& r) { f.underline = f.underline || r.boolean(false); } },
+    { { "font_strikeout", Value::Boolean },
+        [](MenuFont& f, const KeyRead& r) { f.strikeOut = f.strikeOut || r.boolean(false); } },
+};
+
+}
 
 MenuFont sectionFont(const TVirtualIniFile& menu, std::string_view section, MenuFont font)
 {
-    font.name = menu.ReadString(section, "font_name", "Verdana");
-    font.size = menu.ReadInteger(section, "font_size", 10);
-    font.color = menu.ReadInteger(section, "font_color", 0);
-    font.bold = font.bold || menu.ReadBool(section, "font_bold", false);
-    font.italic = font.italic || menu.ReadBool(section, "font_italic", false);
-    font.underline = font.underline || menu.ReadBool(section, "font_underline", false);
-    font.strikeOut = font.strikeOut || menu.ReadBool(section, "font_strikeout", false);
+    for (const FontKey& step : fontSteps)
+        step.apply(font, KeyRead(menu, section, step.key.name));
     return font;
+}
+
+std::span<const menukeys::Key> fontKeys()
+{
+    static const std::vector<menukeys::Key> keys = [] {
+        std::vector<menukeys::Key> all;
+        for (const FontKey& step : fontSteps)
+            all.push_back(step.key);
+        return all;
+    }();
+    return keys;
 }
 
 }

@@ -55,30 +55,42 @@ constexpr FrameStyle frameStyles[] = { FrameStyle::Single, FrameStyle::Dialog, F
 
 }
 
+// The [main] keys in the order the window takes them; the checker reads the same rows.
 struct TForm1::MainKey {
-    std::string_view key;
+    menukeys::Key key;
     void (TForm1::*apply)(std::string_view key);
 };
 
 const TForm1::MainKey TForm1::mainKeys[] = {
-    { "color", &TForm1::applyColor },
-    { "alpha_blend", &TForm1::applyAlphaBlend },
-    { "music", &TForm1::applyMusic },
-    { "music_repeat", &TForm1::applyMusicRepeat },
-    { "music_loop", &TForm1::applyMusicLoop },
-    { "cursor", &TForm1::applyCursor },
-    { "obj_count", &TForm1::applyObjectCount },
-    { "h", &TForm1::applyHeight },
-    { "w", &TForm1::applyWidth },
-    { "auto_size", &TForm1::applyAutoSize },
-    { "left", &TForm1::applyLeft },
-    { "top", &TForm1::applyTop },
-    { "caption", &TForm1::applyCaption },
-    { "window", &TForm1::applyWindow },
-    { "transparent", &TForm1::applyTransparent },
-    { "transparent_color", &TForm1::applyTransparentColor },
-    { "run_on_load", &TForm1::applyRunOnLoad },
+    { { "color", menukeys::Value::Integer }, &TForm1::applyColor },
+    { { "alpha_blend", menukeys::Value::Integer }, &TForm1::applyAlphaBlend },
+    { { "music", menukeys::Value::File }, &TForm1::applyMusic },
+    { { "music_repeat", menukeys::Value::Boolean }, &TForm1::applyMusicRepeat },
+    { { "music_loop", menukeys::Value::Boolean }, &TForm1::applyMusicLoop },
+    { { "cursor", menukeys::Value::Integer }, &TForm1::applyCursor },
+    { { "obj_count", menukeys::Value::Integer }, &TForm1::applyObjectCount },
+    { { "h", menukeys::Value::Integer }, &TForm1::applyHeight },
+    { { "w", menukeys::Value::Integer }, &TForm1::applyWidth },
+    { { "auto_size", menukeys::Value::Boolean }, &TForm1::applyAutoSize },
+    { { "left", menukeys::Value::Integer }, &TForm1::applyLeft },
+    { { "top", menukeys::Value::Integer }, &TForm1::applyTop },
+    { { "caption", menukeys::Value::Text }, &TForm1::applyCaption },
+    { { "window", menukeys::Value::Integer }, &TForm1::applyWindow },
+    { { "transparent", menukeys::Value::Boolean }, &TForm1::applyTransparent },
+    { { "transparent_color", menukeys::Value::Integer }, &TForm1::applyTransparentColor },
+    { { "run_on_load", menukeys::Value::Boolean }, &TForm1::applyRunOnLoad },
 };
+
+std::span<const menukeys::Key> TForm1::mainKeyList()
+{
+    static const std::vector<menukeys::Key> keys = [] {
+        std::vector<menukeys::Key> all;
+        for (const MainKey& row : mainKeys)
+            all.push_back(row.key);
+        return all;
+    }();
+    return keys;
+}
 
 TForm1::TForm1(Toolkit& toolkit, PlayerEnvironment environment)
     : m_toolkit(toolkit), m_environment(std::move(environment)), m_window(toolkit.createWindow(*this)), m_pictures(toolkit),
@@ -287,7 +299,7 @@ void TForm1::ApplyMenu()
     // Kept when an error leaves, for the trace to name the section.
     m_applyingSection = "main";
     for (const MainKey& key : mainKeys)
-        (this->*key.apply)(key.key);
+        (this->*key.apply)(key.key.name);
 
     const CreatorContext context = creatorContext();
     bool clickSounds = false;

@@ -3,6 +3,7 @@
 #include "model/ComponentRegistry.h"
 #include "model/ControlStack.h"
 #include "model/Creators.h"
+#include "model/KeyTable.h"
 #include "model/PictureLibrary.h"
 #include "model/PlayerEnvironment.h"
 #include "toolkit/MenuFont.h"
@@ -10,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -151,6 +153,9 @@ public:
     // Raises "''%s'' is not a valid component name" for a value that is neither empty nor an
     // identifier and "A component named %s already exists" for the progress window's name.
     void setFormName(std::string_view name);
+
+    // The [main] keys the window reads, in its order.
+    static std::span<const menukeys::Key> mainKeyList();
 
 private:
     void runScriptAfterSwitch();

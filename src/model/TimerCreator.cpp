@@ -1,11 +1,29 @@
 #include "model/ComponentRegistry.h"
 #include "model/Creators.h"
+#include "model/KeyTable.h"
 #include "model/MenuText.h"
 #include "model/TTimer.h"
 
 #include "ini/TVirtualIniFile.h"
 
+#include <vector>
+
 namespace autorun {
+
+namespace {
+
+using menukeys::Value;
+using Step = KeyStep<TTimer>;
+
+constexpr Step timerSteps[] = {
+    // A negative interval is the unsigned number of the same 32 bits.
+    { { "interval", Value::Integer },
+        [](TTimer& t, const KeyRead& r, const KeyContext&) { t.setInterval(static_cast<uint32_t>(r.integer(1000))); } },
+    { { "enabled", Value::Boolean }, [](TTimer& t, const KeyRead& r, const KeyContext&) { t.setEnabled(r.boolean(true)); } },
+    { {}, [](TTimer& t, const KeyRead&, const KeyContext& c) { t.setTag(c.k); } },
+};
+
+}
 
 void timer_create(const CreatorContext& context, int32_t k)
 {
@@ -13,22 +31,21 @@ void timer_create(const CreatorContext& context, int32_t k)
     const std::string section = objectSection(k);
     const std::string name = menu.ReadString(section, "name", "");
 
-    // A negative interval is the unsigned number of the same 32 bits.
-    auto readInterval = [&] { return static_cast<uint32_t>(menu.ReadInteger(section, "interval", 1000)); };
-
     if (auto* timer = static_cast<TTimer*>(context.components.findReusable(name, ComponentKind::Timer))) {
-        timer->setInterval(readInterval());
-        timer->setEnabled(menu.ReadBool(section, "enabled", true));
-        timer->setTag(k);
+        applyKeys(timerSteps, *timer, { context, section, k });
         return;
     }
     auto* timer = &context.components.add(std::make_unique<TTimer>(context.site.toolkit));
-    timer->setInterval(readInterval());
-    timer->setEnabled(menu.ReadBool(section, "enabled", true));
-    timer->setTag(k);
+    applyKeys(timerSteps, *timer, { context, section, k });
     context.components.setName(*timer, name);
     ObjectEvents& events = context.events;
     timer->setOnTimer([&events](TTimer& ticking) { events.Timer1Timer(ticking); });
+}
+
+std::span<const menukeys::Key> timerKeys()
+{
+    static const std::vector<menukeys::Key> keys = keysOf(timerSteps);
+    return keys;
 }
 
 }

@@ -385,7 +385,7 @@ void checkMedia(const CheckedPack& pack, const MenuModel& menu, CheckReport& rep
         if (!menu.isRead(section))
             continue;
         if (equalsIgnoreCaseAscii(section.name, "main")) {
-            checker.checkKeyFiles(section, menukeys::mainKeys);
+            checker.checkKeyFiles(section, menukeys::mainKeys());
         } else {
             const auto number = objectNumberOf(section.name);
             if (number && *number <= static_cast<size_t>(std::max(count, 0))) {

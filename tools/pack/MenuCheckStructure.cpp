@@ -220,7 +220,7 @@ public:
             return;
         case Value::Word:
             if (equalsIgnoreCaseAscii(key.name, "shape"))
-                checkWord(line, place, menukeys::shapeWords, "shape");
+                checkWord(line, place, menukeys::shapeWords(), "shape");
             return;
         case Value::Text:
         case Value::File:
@@ -437,12 +437,12 @@ void checkStructure(const MenuModel& menu, CheckReport& report)
             continue;
         }
         if (equalsIgnoreCaseAscii(section.name, "main")) {
-            checker.checkKeys(section, "[main]", { menukeys::mainKeys }, ScriptKeys::Yes);
+            checker.checkKeys(section, "[main]", { menukeys::mainKeys() }, ScriptKeys::Yes);
             checkRunNumbers(menu, section, report);
             continue;
         }
         if (equalsIgnoreCaseAscii(section.name, "options")) {
-            checker.checkKeys(section, "[options]", { menukeys::optionsKeys }, ScriptKeys::No);
+            checker.checkKeys(section, "[options]", { menukeys::optionsKeys() }, ScriptKeys::No);
             continue;
         }
         const auto number = objectNumberOf(section.name);
