@@ -41,6 +41,8 @@ inline constexpr Key mainKeys[] = {
     { "window", Value::Integer },
     { "transparent", Value::Boolean },
     { "transparent_color", Value::Integer },
+    { "default_button", Value::Text },
+    { "escape_closes", Value::Boolean },
 };
 
 // The buttons' colours, for every button of the menu.
@@ -134,6 +136,7 @@ inline constexpr Key pictureKeys[] = {
     { "hint", Value::Text },
     { "cursor", Value::Integer },
     { "file_name", Value::File },
+    { "alt", Value::Text },
 };
 
 inline constexpr Key shapeKeys[] = {

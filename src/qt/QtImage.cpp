@@ -49,6 +49,8 @@ QMovie* movieOf(const PictureData* picture) { return picture ? QtPictureData::of
 
 }
 
+TControl& QtImage::describedControl() const { return m_image; }
+
 QtImage::QtImage(QWidget* window, TImage& image) : QtControl(window), m_image(image)
 {
     setAttribute(Qt::WA_NoSystemBackground);

@@ -9,6 +9,7 @@
 #include "qt/QtWindow.h"
 
 #include <QBitmap>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -77,6 +78,9 @@ void QtSpeedButton::mouseMoveEvent(QMouseEvent* event)
     QAbstractButton::mouseMoveEvent(event);
     event->accept();
 }
+
+void QtSpeedButton::keyPressEvent(QKeyEvent* event) { event->ignore(); }
+void QtSpeedButton::keyReleaseEvent(QKeyEvent* event) { event->ignore(); }
 
 void QtSpeedButton::paintFace(QPainter& painter, bool down, bool hot) const
 {

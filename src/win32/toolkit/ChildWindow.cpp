@@ -147,6 +147,46 @@ void ChildWindow::invalidate() const
 
 std::optional<LRESULT> ChildWindow::handleMessage(UINT, WPARAM, LPARAM) { return std::nullopt; }
 
+void ChildWindow::setFocusRing(bool shown)
+{
+    if (m_focusRing == shown)
+        return;
+    m_focusRing = shown;
+    if (isOnScreen(m_handle))
+        InvalidateRect(m_handle, nullptr, FALSE);
+}
+
+void ChildWindow::passKeyToWindow(UINT message, WPARAM wParam, LPARAM lParam) const
+{
+    SendMessageW(GetParent(m_handle), message, wParam, lParam);
+}
+
+namespace {
+
+// Two lines of alternating black and white dots along the control's edge: seen on any
+// colour, and never all of the see-through colour key.
+void drawFocusRing(HDC dc, SIZE size)
+{
+    for (int line = 0; line < 2 && size.cx > 2 * line && size.cy > 2 * line; ++line) {
+        const int right = size.cx - 1 - line;
+        const int bottom = size.cy - 1 - line;
+        const auto dot = [&](int x, int y) {
+            const bool dark = ((x + y + line) / 2) % 2 == 0;
+            SetPixelV(dc, x, y, dark ? RGB(0, 0, 0) : RGB(255, 255, 255));
+        };
+        for (int x = line; x <= right; ++x) {
+            dot(x, line);
+            dot(x, bottom);
+        }
+        for (int y = line; y <= bottom; ++y) {
+            dot(line, y);
+            dot(right, y);
+        }
+    }
+}
+
+}
+
 void ChildWindow::paintBuffered()
 {
     PAINTSTRUCT painting;
@@ -161,6 +201,8 @@ void ChildWindow::paintBuffered()
         HBITMAP bitmap = CreateCompatibleBitmap(screen, size.cx, size.cy);
         HGDIOBJ old = SelectObject(buffer, bitmap);
         paint(buffer, size);
+        if (m_focusRing)
+            drawFocusRing(buffer, size);
         BitBlt(screen, 0, 0, size.cx, size.cy, buffer, 0, 0, SRCCOPY);
         SelectObject(buffer, old);
         DeleteObject(bitmap);
@@ -186,6 +228,12 @@ LRESULT ChildWindow::dispatch(UINT message, WPARAM wParam, LPARAM lParam)
     }
     if (m_ownClass) {
         switch (message) {
+        case WM_KEYDOWN:
+        case WM_KEYUP:
+        case WM_CHAR:
+        case WM_SYSCHAR:
+            passKeyToWindow(message, wParam, lParam);
+            return 0;
         case WM_ERASEBKGND:
             return 1;
         case WM_PAINT:

@@ -40,6 +40,11 @@ public:
     // Marks the control for the next paint, and the controls above it that overlap it, which
     // may show it through.
     void invalidate() const;
+    // The keyboard's focus ring, drawn over the control's own painting.
+    void setFocusRing(bool shown);
+    // A key that reached this control: Tab, Return, Escape and the typed characters go to the
+    // menu window, whose keyboard rules are the model's.
+    void passKeyToWindow(UINT message, WPARAM wParam, LPARAM lParam) const;
 
 protected:
     // A control of the toolkit's own class (painted by paint(), double buffered).
@@ -76,6 +81,7 @@ private:
     WNDPROC m_default { DefWindowProcW };
     bool m_ownClass { true };
     bool m_standIn { false };
+    bool m_focusRing { false };
 };
 
 // What every control does with the model's bounds, visibility, enabled state, cursor and

@@ -358,6 +358,13 @@ std::optional<LRESULT> Win32RichEdit::handleMessage(UINT message, WPARAM wParam,
             makeOnFirstNeed();
         return 0;
     }
+    // Tab leaves the memo and Escape is the window's; the model decides what they do.
+    if (message == WM_KEYDOWN && (wParam == VK_TAB || wParam == VK_ESCAPE) && GetKeyState(VK_CONTROL) >= 0) {
+        passKeyToWindow(message, wParam, 0);
+        return 0;
+    }
+    if (message == WM_CHAR && (wParam == L'\t' || wParam == 0x1B) && GetKeyState(VK_CONTROL) >= 0)
+        return 0;
     if (message != WM_CHAR || !m_filter)
         return std::nullopt;
     const wchar_t typed = static_cast<wchar_t>(wParam);
