@@ -40,7 +40,7 @@ QSize screenSize()
 }
 
 QtWindow::QtWindow(WindowEvents& events)
-    : QWidget(nullptr, singleFrame), m_events(events), m_ring(new QtFocusRing(this)), m_painter(*this), m_color(clSilver)
+    : QWidget(nullptr, singleFrame), m_events(events), m_painter(*this), m_color(clSilver)
 {
     QFont font(QStringLiteral("Verdana"));
     font.setPixelSize(12);
@@ -214,7 +214,11 @@ void QtWindow::mouseMoveEvent(QMouseEvent* event)
 void QtWindow::showFocus(ControlPeer* control, FocusRing ring)
 {
     auto* widget = dynamic_cast<QWidget*>(control);
-    m_ring->follow(ring == FocusRing::Shown ? widget : nullptr);
+    // Made when first shown: until the keyboard is used the window has only its controls.
+    if (!m_ring && widget && ring == FocusRing::Shown)
+        m_ring = new QtFocusRing(this);
+    if (m_ring)
+        m_ring->follow(ring == FocusRing::Shown ? widget : nullptr);
     if (widget)
         widget->setFocus(Qt::TabFocusReason);
     else
@@ -224,7 +228,10 @@ void QtWindow::showFocus(ControlPeer* control, FocusRing ring)
         updateColorKey();
 }
 
-QWidget* QtWindow::focusRingControl() const { return m_ring->isVisibleTo(this) ? m_ring->control() : nullptr; }
+QWidget* QtWindow::focusRingControl() const
+{
+    return m_ring && m_ring->isVisibleTo(this) ? m_ring->control() : nullptr;
+}
 
 bool QtWindow::focusNextPrevChild(bool) { return true; }
 

@@ -58,7 +58,6 @@ private:
     void adoptFrame();
 
     WindowEvents& m_events;
-    class QtFocusRing* m_ring;
     FramePainter m_painter;
     QSize m_outerSize { 340, 363 };
     std::optional<int32_t> m_colorKey;
@@ -66,6 +65,7 @@ private:
     bool m_shownOnce { false };
     bool m_paintedOnce { false };
     QSize m_frameExtraUsed { 0, 0 };
+    class QtFocusRing* m_ring { nullptr };
 };
 
 }
