@@ -3,6 +3,7 @@
 #include "model/KeyboardFocus.h"
 #include "model/TControl.h"
 #include "qt/QtText.h"
+#include "qt/QtWindow.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -81,6 +82,9 @@ private:
 
 QAccessibleInterface* accessibleControl(const QString&, QObject* object)
 {
+    // The menu window is a frame named by its caption, a screen reader's first stop.
+    if (auto* window = qobject_cast<QtWindow*>(object))
+        return new QAccessibleWidget(window, QAccessible::Window);
     auto* widget = qobject_cast<QWidget*>(object);
     auto* described = dynamic_cast<QtDescribedControl*>(object);
     if (!widget || !described)
