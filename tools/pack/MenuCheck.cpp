@@ -56,6 +56,7 @@ void checkOneMenu(const CheckedPack& pack, const MenuModel& menu, std::string_vi
     checkSwitches(pack, menu, report);
     checkObjectsOverSwitches(pack, menu, report);
     checkMedia(pack, menu, report);
+    checkAccessibility(menu, report);
 }
 
 }

@@ -60,6 +60,7 @@ void checkScripts(const CheckedPack& pack, const MenuModel& menu, CheckReport& r
 void checkSwitches(const CheckedPack& pack, const MenuModel& menu, CheckReport& report);
 void checkObjectsOverSwitches(const CheckedPack& pack, const MenuModel& menu, CheckReport& report);
 void checkMedia(const CheckedPack& pack, const MenuModel& menu, CheckReport& report);
+void checkAccessibility(const MenuModel& menu, CheckReport& report);
 
 // Every check over the menus of the command line, relative to `mediaRoot`.
 std::vector<CheckWarning> checkMenus(const Options& options, const std::string& mediaRoot);
