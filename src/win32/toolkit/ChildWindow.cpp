@@ -1,9 +1,14 @@
 #include "win32/toolkit/ChildWindow.h"
 
 #include "core/Exception.h"
+#include "model/KeyboardFocus.h"
+#include "model/TControl.h"
+#include "win32/toolkit/Win32Accessible.h"
 #include "win32/toolkit/Win32Cursors.h"
 
 #include <exception>
+
+#include <oleacc.h>
 
 namespace autorun::win32 {
 
@@ -147,6 +152,8 @@ void ChildWindow::invalidate() const
 
 std::optional<LRESULT> ChildWindow::handleMessage(UINT, WPARAM, LPARAM) { return std::nullopt; }
 
+ChildWindow* ChildWindow::fromHandle(HWND window) { return static_cast<ChildWindow*>(GetPropW(window, objectProperty)); }
+
 void ChildWindow::setFocusRing(bool shown)
 {
     if (m_focusRing == shown)
@@ -226,6 +233,18 @@ LRESULT ChildWindow::dispatch(UINT message, WPARAM wParam, LPARAM lParam)
         OutputDebugStringA(error.what());
         return 0;
     }
+    if (m_ownClass && describedControl()) {
+        if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == static_cast<LONG>(OBJID_CLIENT))
+            return answerAccessibleClient(m_handle, wParam);
+        if (message == accessibleClick) {
+            try {
+                clickAsPointer(*const_cast<TControl*>(describedControl()));
+            } catch (const std::exception& error) {
+                OutputDebugStringA(error.what());
+            }
+            return 0;
+        }
+    }
     if (m_ownClass) {
         switch (message) {
         case WM_KEYDOWN:
@@ -243,6 +262,8 @@ LRESULT ChildWindow::dispatch(UINT message, WPARAM wParam, LPARAM lParam)
             RECT client;
             GetClientRect(m_handle, &client);
             paint(reinterpret_cast<HDC>(wParam), { client.right, client.bottom });
+            if (m_focusRing)
+                drawFocusRing(reinterpret_cast<HDC>(wParam), { client.right, client.bottom });
             return 0;
         }
         default:

@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <optional>
 
+namespace autorun {
+class TControl;
+}
+
 namespace autorun::win32 {
 
 // Whether the window's own visibility flag is set, whatever its parent's. Read from the
@@ -40,6 +44,11 @@ public:
     // Marks the control for the next paint, and the controls above it that overlap it, which
     // may show it through.
     void invalidate() const;
+    // The object of the toolkit's own control in that window, or null.
+    static ChildWindow* fromHandle(HWND window);
+    // The model's object this control draws, which a screen reader asks about; null for a
+    // control that answers for itself.
+    virtual const TControl* describedControl() const { return nullptr; }
     // The keyboard's focus ring, drawn over the control's own painting.
     void setFocusRing(bool shown);
     // A key that reached this control: Tab, Return, Escape and the typed characters go to the
