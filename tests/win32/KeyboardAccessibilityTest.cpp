@@ -176,6 +176,10 @@ TEST_F(KeyboardAccessibilityTest, KeysOnAControlReachTheWindowAndAMemoKeepsItsOw
         SendMessageW(handleOf(object<TControl>(row.object)), WM_KEYDOWN, row.key, 0);
         EXPECT_EQ(fired, row.fired);
     }
+    // The memo taking the input focus (a click into it) tells the window.
+    fired.clear();
+    SetFocus(handleOf(memo));
+    EXPECT_EQ(fired, (std::vector<std::string> { "focused" }));
     // Typed characters on a graphic control still reach the window's accelerators.
     fired.clear();
     SendMessageW(handleOf(object<TControl>("install")), WM_CHAR, L'i', 0);

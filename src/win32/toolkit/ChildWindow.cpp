@@ -233,6 +233,9 @@ LRESULT ChildWindow::dispatch(UINT message, WPARAM wParam, LPARAM lParam)
         OutputDebugStringA(error.what());
         return 0;
     }
+    // A click into a memo moves the model's focus there.
+    if (message == WM_SETFOCUS)
+        SendMessageW(GetParent(m_handle), controlFocused, reinterpret_cast<WPARAM>(m_handle), 0);
     if (m_ownClass && describedControl()) {
         if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == static_cast<LONG>(OBJID_CLIENT))
             return answerAccessibleClient(m_handle, wParam);

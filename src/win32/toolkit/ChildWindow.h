@@ -23,6 +23,8 @@ inline bool isOnScreen(HWND control) { return hasVisibleStyle(control) && hasVis
 // Sent by the menu window to its children just before it shows: a control whose window is
 // made on first need and that is to be seen makes it now, so that the first paint has it.
 constexpr UINT menuWindowShowing = WM_APP + 2;
+// Sent by a control to the menu window when it gets the input focus (wParam: its window).
+constexpr UINT controlFocused = WM_APP + 4;
 
 // A child window of the menu window whose messages reach this object: a window of the
 // toolkit's own control class, or a system control (the RichEdit) subclassed so that its

@@ -310,6 +310,11 @@ LRESULT Win32Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (handleKey(message, wParam))
             return 0;
         break;
+    case controlFocused:
+        if (auto* control = dynamic_cast<ControlPeer*>(ChildWindow::fromHandle(reinterpret_cast<HWND>(wParam)));
+            control && ChildWindow::fromHandle(reinterpret_cast<HWND>(wParam)) != m_focused)
+            m_events.windowControlFocused(*control);
+        return 0;
     case WM_SETFOCUS:
     case WM_ACTIVATE:
         if (message == WM_ACTIVATE && LOWORD(wParam) == WA_INACTIVE)
