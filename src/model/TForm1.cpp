@@ -387,7 +387,8 @@ bool TForm1::windowKeyPressed(WindowKey key)
     case WindowKey::Return:
         if (!m_defaultButton.empty()) {
             Component* named = m_components.find(m_defaultButton);
-            if (named && KeyboardFocus::takesFocus(*named)) {
+            // A memo is no button: it takes its Return itself.
+            if (named && named->kind() != ComponentKind::Memo && KeyboardFocus::takesFocus(*named)) {
                 m_focus.keyboardUsed();
                 clickAsPointer(static_cast<TControl&>(*named));
                 return true;
