@@ -73,6 +73,7 @@ void MixerSoundPlayer::close()
     if (m_position == Position::Loading) {
         m_loader->cancel();
         m_loadPoll->stop();
+        m_requestToSend.reset();
     }
     m_playWanted = false;
     if (isStreamOurs()) {
@@ -96,9 +97,8 @@ void MixerSoundPlayer::open()
     // SDL_mixer hands a file named as MIDI to the synthesizer whatever it holds, and the
     // synthesizer loads its soundfont and then accepts even a text file, to play nothing.
     // What the file holds decides, and that needs no device.
-    SoundContent content = SoundContent::Unknown;
+    const SoundContent content = soundContentOf(readSoundHeader(native));
     if (m_stream == SoundStream::Music) {
-        content = soundContentOf(readSoundHeader(native));
         if (content == SoundContent::Unknown && hasMidiExtension(m_fileName))
             raiseCannotOpen(m_fileName, "Not a MIDI file");
         // The device opens on the loader's thread too: the GUI thread waits for neither.
@@ -120,8 +120,10 @@ void MixerSoundPlayer::open()
         m_music.reset(sdl.LoadMUS_RW(sdl.RWFromFile(native.c_str(), "rb"), 1));
     else
         m_music.reset(sdl.LoadMUS(native.c_str()));
+    // The decoders' own words differ by name and by decoder; bytes of no sound format at all
+    // get the one reason that every player gives for them.
     if (!m_music && !m_chunk)
-        raiseCannotOpen(m_fileName, fromNativePath(sdl.GetError()));
+        raiseCannotOpen(m_fileName, content == SoundContent::Unknown ? std::string(unrecognizedSoundReason) : fromNativePath(sdl.GetError()));
     m_position = Position::AtStart;
     // Opened here, the device is watched for quiet from now on.
     m_device->wake();
@@ -132,16 +134,23 @@ void MixerSoundPlayer::loadInBackground(const std::string& nativePath)
     if (!m_loader) {
         m_loader = std::make_unique<MusicLoader>(m_device);
         m_loadPoll = std::make_unique<QTimer>();
-        m_loadPoll->setInterval(loadPollMilliseconds);
         QObject::connect(m_loadPoll.get(), &QTimer::timeout, [this] { finishLoading(); });
     }
-    m_loader->request(nativePath);
+    // Asked for from the event loop's first round: until then the window is being made and
+    // shown, and the libraries the loader maps would hold the dynamic loader against the
+    // toolkit's own. In a running loop that is one round later, nothing a listener hears.
+    m_requestToSend = nativePath;
     m_position = Position::Loading;
-    m_loadPoll->start();
+    m_loadPoll->start(0);
 }
 
 void MixerSoundPlayer::finishLoading()
 {
+    if (m_requestToSend) {
+        m_loader->request(*std::exchange(m_requestToSend, std::nullopt));
+        m_loadPoll->start(loadPollMilliseconds);
+        return;
+    }
     std::optional<MusicPointer> loaded = m_loader->take();
     if (!loaded)
         return;

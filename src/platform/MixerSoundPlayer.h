@@ -5,6 +5,7 @@
 #include "toolkit/SoundPlayer.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 struct Mix_Chunk;
@@ -88,6 +89,8 @@ private:
     // Made with the first background load; the timer looks for its result on the GUI thread.
     std::unique_ptr<MusicLoader> m_loader;
     std::unique_ptr<QTimer> m_loadPoll;
+    // The file the loader is to be asked for at the timer's next round.
+    std::optional<std::string> m_requestToSend;
 };
 
 }

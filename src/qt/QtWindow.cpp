@@ -138,22 +138,42 @@ void QtWindow::updateColorKey()
     QImage image(size(), QImage::Format_RGB32);
     // A window's own background is not part of what render() draws for it.
     image.fill(colorFromMenu(m_color));
-    render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    // The whole window, whatever shape it has now: render() would otherwise draw only what
+    // the present mask leaves, and put that region's corner, not the window's, at the
+    // image's origin.
+    render(&image, QPoint(), QRegion(rect()), QWidget::DrawChildren | QWidget::IgnoreMask);
     const QRgb key = colorFromMenu(*m_colorKey).rgb();
-    const QBitmap holes = QBitmap::fromImage(image.createMaskFromColor(key, Qt::MaskInColor));
-    setMask(holes);
+    QRegion shape(QBitmap::fromImage(image.createMaskFromColor(key, Qt::MaskInColor)));
+    // An empty mask means no mask at all: a window of nothing but the key colour keeps a
+    // pixel outside itself instead, which leaves all of it see-through.
+    if (shape.isEmpty())
+        shape = QRegion(-1, -1, 1, 1);
+    const QRegion before = mask();
+    if (shape == before)
+        return;
+    setMask(shape);
+    // Painting was clipped to the shape the window had: what the new one takes in is
+    // painted now.
+    if (!before.isEmpty())
+        update(shape - before);
 }
 
 bool QtWindow::event(QEvent* event)
 {
     const bool handled = QWidget::event(event);
+    switch (event->type()) {
     // An empty caption, or none after a failed start-up, is an empty title bar; the native
     // window is made again when the frame style changes.
-    switch (event->type()) {
     case QEvent::WindowTitleChange:
     case QEvent::WinIdChange:
     case QEvent::Show:
         platform::showEmptyTitleAsEmpty(*this);
+        break;
+    // What was just painted may have moved, shown or hidden the key colour: the shape
+    // follows it, as the system's colour key follows every pixel.
+    case QEvent::UpdateRequest:
+        if (m_colorKey)
+            updateColorKey();
         break;
     default:
         break;

@@ -1,18 +1,23 @@
 // The real player, packed with the real packer, started in a temporary folder on Qt's
 // offscreen platform.
 #include "support/BuiltPrograms.h"
+#include "support/ColourKeyMenu.h"
 #include "support/Files.h"
 #include "support/MenuCases.h"
 #include "support/QtProcess.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <random>
@@ -27,6 +32,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -595,6 +601,138 @@ TEST_F(PlayerProcessTest, AnEmptyCaptionIsAnEmptyTitleForTheWindowManager)
     }
 }
 
+}
+
+namespace {
+
+// A number xwininfo prints after `label` ("Absolute upper-left X:  12"); nullopt if none.
+std::optional<long> numberAfter(const QString& text, const QString& label)
+{
+    const qsizetype at = text.indexOf(label);
+    if (at < 0)
+        return std::nullopt;
+    const QString rest = text.mid(at + label.size()).trimmed();
+    const QString word = rest.section(QRegularExpression("\\s"), 0, 0);
+    bool ok = false;
+    const long value = word.startsWith("0x") ? word.mid(2).toLong(&ok, 16) : word.toLong(&ok);
+    return ok ? std::optional<long>(value) : std::nullopt;
+}
+
+enum class WindowManager {
+    None,
+    Twm,
+};
+
+enum class Keyed {
+    Yes,
+    No,
+};
+
+}
+
+// A colour-keyed window on a real X server, alone and framed by a window manager: the key
+// colour's pixels show the screen behind, everything else stays where it is drawn, and a
+// click on the button or the label runs its script. The key switched off shows the key
+// colour again.
+TEST_F(PlayerProcessTest, AColourKeyedWindowIsSeeThroughOnlyInItsKeyColour)
+{
+    const XServer server;
+    for (const char* client : { "xdotool", "xwininfo", "import" }) {
+        if (QStandardPaths::findExecutable(client).isEmpty())
+            GTEST_SKIP() << client << " is missing";
+    }
+    if (server.display().isEmpty())
+        GTEST_SKIP() << "no X server could be started";
+    struct Case {
+        const char* label;
+        std::string windowKeys;
+        Keyed keyed;
+        WindowManager manager;
+    };
+    const Case cases[] = {
+        { "the key in [main]", "transparent=1\r\n", Keyed::Yes, WindowManager::None },
+        { "the key by the start script", "run1=form.transparent=1\r\n", Keyed::Yes, WindowManager::None },
+        { "the key switched off by the start script", "transparent=1\r\nrun1=form.transparent=0\r\n", Keyed::No,
+            WindowManager::None },
+        { "the key in [main], framed", "transparent=1\r\n", Keyed::Yes, WindowManager::Twm },
+        { "the key by the start script, framed", "run1=form.transparent=1\r\n", Keyed::Yes, WindowManager::Twm },
+    };
+    QProcess manager;
+    const auto stopManager = qScopeGuard([&] {
+        manager.kill();
+        manager.waitForFinished(5000);
+    });
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.label);
+        if (row.manager == WindowManager::Twm && manager.state() == QProcess::NotRunning) {
+            if (QStandardPaths::findExecutable("twm").isEmpty()) {
+                ADD_FAILURE() << "twm is missing: scripts/setup installs it";
+                continue;
+            }
+            // Windows placed where the program puts them, with no click to place them.
+            writeFile("twmrc", "RandomPlacement\nUsePPosition \"on\"\nTitleFont \"fixed\"\nResizeFont \"fixed\"\n"
+                               "MenuFont \"fixed\"\nIconFont \"fixed\"\nIconManagerFont \"fixed\"\n");
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert("DISPLAY", server.display());
+            environment.insert("LANG", "C");
+            manager.setProcessEnvironment(environment);
+            manager.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+            manager.setStandardErrorFile(QProcess::nullDevice());
+            manager.start("twm", { "-f", QString::fromStdString(path("twmrc")) });
+            ASSERT_TRUE(manager.waitForStarted(10000));
+        }
+        std::filesystem::remove_all(path("by-button"));
+        std::filesystem::remove_all(path("by-label"));
+        packMenus({ { "menu1", autorun::test::colourKeyMenu(row.windowKeys) } });
+        QProcess process;
+        startPlayer(process, "autorun", ".", {}, { { "QT_QPA_PLATFORM", "xcb" }, { "DISPLAY", server.display() } });
+        const auto until = [&](const auto& done) {
+            const QDeadlineTimer deadline(20000);
+            while (!done()) {
+                if (deadline.hasExpired() || process.waitForFinished(50))
+                    return false;
+            }
+            return true;
+        };
+        QStringList windows;
+        ASSERT_TRUE(until([&] { return (windows = server.windowsOf(process)).size() == 1; }))
+            << process.readAllStandardError().toStdString();
+        const QString window = windows.front();
+        // Framed: the window is in the manager's frame, which twm takes even of a window
+        // shown before it started.
+        if (row.manager == WindowManager::Twm) {
+            EXPECT_TRUE(until([&] {
+                const QString tree = server.run("xwininfo", { "-children", "-id", window });
+                return numberAfter(tree, "Parent window id:") != numberAfter(tree, "Root window id:");
+            })) << "twm did not frame the window";
+        }
+        const bool keyed = row.keyed == Keyed::Yes;
+        const std::string shotPath = path("screen.ppm");
+        // The window has painted, and taken its shape, when every place shows what it must;
+        // the last screenshot tells which do not.
+        const auto expectShows = [&](const std::vector<autorun::test::Probe>& probes) {
+            std::vector<std::string> mismatches { "no screenshot" };
+            until([&] {
+                const QString info = server.run("xwininfo", { "-id", window });
+                const long left = numberAfter(info, "Absolute upper-left X:").value_or(-1);
+                const long top = numberAfter(info, "Absolute upper-left Y:").value_or(-1);
+                server.run("import", { "-window", "root", "-depth", "8", QString::fromStdString(shotPath) });
+                const std::optional<autorun::test::Screenshot> shot = autorun::test::Screenshot::read(shotPath);
+                if (shot)
+                    mismatches = autorun::test::colourKeyMismatches(*shot, static_cast<int>(left), static_cast<int>(top), probes, keyed);
+                return mismatches.empty();
+            });
+            EXPECT_THAT(mismatches, testing::IsEmpty());
+        };
+        expectShows(autorun::test::colourKeyProbes());
+        for (const autorun::test::ColourKeyClick& click : autorun::test::colourKeyClicks()) {
+            server.run("xdotool", { "mousemove", "--window", window, QString::number(click.x), QString::number(click.y), "click", "1" });
+            EXPECT_TRUE(waitForFolder(process, click.leaves)) << click.leaves << " was not left: the click did not reach it";
+        }
+        expectShows(autorun::test::colourKeyProbesAfterClicks());
+        process.terminate();
+        EXPECT_TRUE(process.waitForFinished(10000));
+    }
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "model/Colors.h"
 #include "qt/QtColors.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -131,6 +132,53 @@ TEST_F(StartUpTest, TransparentColourKeyCutsHolesIntoTheWindow)
     window.updateTransparency();
     EXPECT_FALSE(widget().mask().contains(QPoint(150, 50)));
     EXPECT_TRUE(widget().mask().contains(QPoint(30, 30)));
+}
+
+// The shape the window takes is the same however often it is taken again: the drawing it
+// comes from covers the whole window, from the window's corner, whatever shape the window
+// has now. A window of nothing but the key colour is see-through everywhere.
+TEST_F(StartUpTest, TheColourKeysShapeStaysPutWhenItIsTakenAgain)
+{
+    menus["menu1"] = "[main]\ncolor=255\nw=200\nh=150\ntransparent=1\ntransparent_color=255\nobj_count=2\n"
+                     "[obj_1]\ntype=shape\nname=box\nx=50\ny=40\nw=30\nh=20\ncolor=65280\n"
+                     "[obj_2]\ntype=shape\nname=bar\nx=120\ny=100\nw=40\nh=10\ncolor=16711680\n";
+    TForm1& window = startShown();
+    const QRegion expected = QRegion(50, 40, 30, 20) + QRegion(120, 100, 40, 10);
+    for (int again = 0; again < 3; ++again) {
+        window.updateTransparency();
+        widget().updateColorKey();
+        EXPECT_EQ(widget().mask(), expected) << "taken " << again + 1 << " more times";
+    }
+    object<TShape>("box")->hide();
+    object<TShape>("bar")->hide();
+    widget().updateColorKey();
+    EXPECT_FALSE(widget().mask().isEmpty()) << "an empty mask would show the whole window";
+    EXPECT_TRUE((widget().mask() & widget().rect()).isEmpty());
+    object<TShape>("box")->show();
+    widget().updateColorKey();
+    EXPECT_EQ(widget().mask(), QRegion(50, 40, 30, 20));
+}
+
+// What a script changes once the window is shown takes the shape with it when it is painted:
+// an object shown, moved or hidden shows (and takes clicks) where it is drawn, and nowhere
+// else, as the system's colour key does on Windows.
+TEST_F(StartUpTest, TheColourKeysShapeFollowsWhatIsPainted)
+{
+    menus["menu1"] = "[main]\ncolor=255\nw=200\nh=150\ntransparent=1\ntransparent_color=255\nobj_count=1\n"
+                     "[obj_1]\ntype=shape\nname=box\nx=50\ny=40\nw=30\nh=20\ncolor=65280\nvisible=0\n";
+    startShown();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE((widget().mask() & widget().rect()).isEmpty());
+    TShape& box = *object<TShape>("box");
+    const auto painted = [&](const QRegion& expected) {
+        return QTest::qWaitFor([&] { return widget().mask() == expected; }, 2000);
+    };
+    box.show();
+    EXPECT_TRUE(painted(QRegion(50, 40, 30, 20))) << "shown";
+    box.setBounds({ 100, 90, 30, 20 });
+    EXPECT_TRUE(painted(QRegion(100, 90, 30, 20))) << "moved";
+    box.hide();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (widget().mask() & widget().rect()).isEmpty(); }, 2000)) << "hidden";
 }
 
 }
