@@ -39,7 +39,22 @@ TEST(WindowsPlayerKeyboard, TheDemoIsUsedWithTheKeyboardAlone)
     ASSERT_TRUE(test::pressKeysInWindow(display, "About this disc", { "Return" }));
     ASSERT_TRUE(test::waitForShownWindow(display, "Summer Photos 2026", Timeout))
         << "shown: " << ::testing::PrintToString(test::shownWindowTitles(display));
-    ASSERT_TRUE(test::pressKeysInWindow(display, "Summer Photos 2026", { "Escape" }));
+    // The focus starts on the first object of the menu's order, "More tips"; the slideshow,
+    // the photo folder and "About this disc" follow.
+    ASSERT_TRUE(test::pressKeysInWindow(display, "Summer Photos 2026", { "Tab", "Tab", "Tab", "Return" }));
+    ASSERT_TRUE(test::waitForShownWindow(display, "About this disc", Timeout))
+        << "shown: " << ::testing::PrintToString(test::shownWindowTitles(display));
+    EXPECT_TRUE(test::saveScreenshot(display, medium.path() / "about.png"));
+    ASSERT_TRUE(test::pressKeysInWindow(display, "About this disc", { "Return" }));
+    for (int i = 0; i < 10; ++i) {
+        usleep(100000);
+        fprintf(stderr, "DEBUG %d %s exited=%d\n", i, ::testing::PrintToString(test::shownWindowTitles(display)).c_str(), (int)player.waitForExit(std::chrono::milliseconds(1)).has_value());
+    }
+    ASSERT_TRUE(test::waitForShownWindow(display, "Summer Photos 2026", Timeout))
+        << "shown: " << ::testing::PrintToString(test::shownWindowTitles(display));
+    // The window may be gone before xdotool is done with it, which xdotool reports as a
+    // failure: what counts is that the player ends.
+    test::pressKeysInWindow(display, "Summer Photos 2026", { "Escape" });
     EXPECT_EQ(player.waitForExit(Timeout), 0);
 }
 
