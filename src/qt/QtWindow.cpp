@@ -239,10 +239,10 @@ void QtWindow::showFocus(ControlPeer* control, FocusRing ring)
         m_ring = new QtFocusRing(this);
     if (m_ring)
         m_ring->follow(ring == FocusRing::Shown ? widget : nullptr);
+    // With no object to focus the input focus stays where Qt has it (a read-only memo the
+    // user clicked, say).
     if (widget)
         widget->setFocus(Qt::TabFocusReason);
-    else
-        setFocus(Qt::OtherFocusReason);
     // The ring's pixels are no holes of a see-through colour key.
     if (m_colorKey)
         updateColorKey();

@@ -73,8 +73,9 @@ public:
     virtual bool isVisible() const = 0;
     virtual void setEnabled(bool enabled) = 0;
     virtual void showMinimized() = 0;
-    // Gives the input focus to the control and draws the focus ring around it (when shown),
-    // or, with null, gives it to the window itself; a ring follows its control's moves.
+    // Gives the input focus to the control and draws the focus ring around it (when shown);
+    // null takes the ring away and leaves the input focus where it is. A ring follows its
+    // control's moves.
     virtual void showFocus(ControlPeer* control, FocusRing ring) = 0;
     // Paints what the last script line changed, at most once per display frame.
     virtual void paintChanges() = 0;

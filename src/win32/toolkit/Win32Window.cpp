@@ -244,9 +244,8 @@ void Win32Window::takeFocus()
     // A window not active yet gets the focus for its control when it is activated.
     if (GetActiveWindow() != m_handle)
         return;
-    HWND target = m_focused ? m_focused->handle() : m_handle;
-    if (GetFocus() != target)
-        SetFocus(target);
+    if (m_focused && GetFocus() != m_focused->handle())
+        SetFocus(m_focused->handle());
 }
 
 // Tab, Shift+Tab, Return and Escape go to the model's keyboard rules, whichever control

@@ -54,7 +54,7 @@ private:
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void applyLayering();
     void centreOnScreen();
-    // Gives the input focus to the control the model chose, or to the window.
+    // Gives the input focus to the control the model chose.
     void takeFocus();
     bool handleKey(UINT message, WPARAM wParam);
 

@@ -117,7 +117,7 @@ TEST_F(KeyboardFocusTest, AMenuSwitchKeepsTheObjectNumberWhenTheKeysStillReachIt
     load("[obj_3]\ncaption=z\n");
     EXPECT_EQ(focusedNumber(), 1);
     EXPECT_EQ(window.focused, &one.peer());
-    // Nothing left to reach: the window itself holds the focus.
+    // Nothing left to reach: no object holds the focus, and the window is told so.
     for (Component* component : components.components())
         static_cast<TControl*>(component)->hide();
     load("");
