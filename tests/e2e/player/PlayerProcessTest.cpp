@@ -796,7 +796,10 @@ TEST_F(DemoProcessTest, TheDemoIsUsedWithTheKeyboardAlone)
         GTEST_SKIP() << "no X server could be started";
     packDemo();
     QProcess process;
-    startPlayer(process, "autorun", ".", {}, { { "QT_QPA_PLATFORM", "xcb" }, { "DISPLAY", server.display() } });
+    // The exit status counts here: a sanitized build's leak report ends the process with 1.
+    const QString leaks = QString::fromStdString(std::string(AUTORUN_TEST_SOURCE_DIR) + "/tests/e2e/player/system-leaks.supp");
+    startPlayer(process, "autorun", ".", {},
+        { { "QT_QPA_PLATFORM", "xcb" }, { "DISPLAY", server.display() }, { "LSAN_OPTIONS", "suppressions=" + leaks } });
     const QString start = waitForTitle(server, process, "Summer Photos 2026");
     ASSERT_FALSE(start.isEmpty()) << process.readAllStandardError().toStdString();
     const auto keys = [&](const QString& window, const QStringList& names) {
@@ -823,7 +826,7 @@ TEST_F(DemoProcessTest, TheDemoIsUsedWithTheKeyboardAlone)
     keys(start, { "Escape" });
     EXPECT_TRUE(process.waitForFinished(20000)) << "Escape did not close the start menu";
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     EXPECT_TRUE(tempEntries().empty());
 }
 
