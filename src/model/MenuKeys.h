@@ -41,6 +41,7 @@ inline constexpr Key mainKeys[] = {
     { "window", Value::Integer },
     { "transparent", Value::Boolean },
     { "transparent_color", Value::Integer },
+    { "run_on_load", Value::Boolean },
     { "default_button", Value::Text },
     { "escape_closes", Value::Boolean },
 };
