@@ -6,6 +6,7 @@
 #include "model/ComponentRegistry.h"
 #include "model/ControlStack.h"
 #include "model/KeyboardFocus.h"
+#include "model/PictureLibrary.h"
 #include "model/TLabel.h"
 #include "model/TLbSpeedButton.h"
 
@@ -18,7 +19,7 @@ protected:
     template<class Kind>
     Kind& make(std::string_view name, int32_t number)
     {
-        auto& made = components.add(std::make_unique<Kind>(ControlSite { toolkit, window, stack }, MenuFont {}));
+        auto& made = components.add(std::make_unique<Kind>(ControlSite { toolkit, window, stack, pictures }, MenuFont {}));
         components.setName(made, name);
         made.setTag(number);
         return made;
@@ -44,6 +45,7 @@ protected:
     StandInToolkit toolkit;
     StandInWindow window;
     ControlStack stack;
+    PictureLibrary pictures { toolkit };
     ComponentRegistry components { [](std::function<void()> task) { task(); } };
     TVirtualIniFile menu;
     KeyboardFocus focus { components, window };
