@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace autorun {
 
@@ -54,6 +55,9 @@ public:
     // The menu in use: "menu1" from start-up, then the name given to `load_menu` or the path
     // given to `load`.
     const std::string& menuName() const { return m_menuName; }
+    // The language whose variants the menus play in: the user's first at start-up, the one
+    // a `load_menu("NAME@TAG")` named since; empty where none is known ("$lang$").
+    std::string currentLanguage() const { return m_languages.empty() ? std::string() : m_languages.front(); }
 
     // The start-up sequence: "menu1" unpacked and applied, then the "main" script. An error
     // ends it where it happened and is shown; the window keeps what was applied.
@@ -166,6 +170,8 @@ private:
     ControlSite site();
     CreatorContext creatorContext();
     void loadScratchFile(bool mustExist);
+    // The package's entry to unpack for a menu name: its variant in the current language.
+    std::string chosenMenu(std::string_view name);
     void objectEvent(Component& object, bool soundUnderProgramDir);
     void handleObjectEvent(Component& object, bool soundUnderProgramDir);
     void reportError(std::string_view text);
@@ -208,6 +214,7 @@ private:
     ScriptRunner m_scriptRunner;
     ErrorListener m_errorListener;
     std::string m_menuName;
+    std::vector<std::string> m_languages; // most wanted first
     std::string m_applyingSection;
     MenuFont m_windowFont;
     std::string m_hint;
