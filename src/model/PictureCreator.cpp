@@ -39,6 +39,8 @@ constexpr Step pictureSteps[] = {
         } },
     { {}, [](TImage& p, const KeyRead&, const KeyContext& c) { c.creator.components.setName(p, c.name); } },
     { { "hint", Value::Text }, [](TImage& p, const KeyRead& r, const KeyContext&) { p.setHint(r.text("")); } },
+    // Not a key of the Windows menus: the picture's name for a screen reader.
+    { { "alt", Value::Text }, [](TImage& p, const KeyRead& r, const KeyContext&) { p.setAltText(r.text("")); } },
     { {},
         [](TImage& p, const KeyRead&, const KeyContext& c) {
             ObjectEvents& events = c.creator.events;
