@@ -158,7 +158,7 @@ std::optional<uint32_t> characterPosition(std::string_view line, size_t digits)
 
 }
 
-std::string LineExpander::constant(const ExpansionContext& context, std::string_view text, [[maybe_unused]] std::string_view objectName)
+std::string LineExpander::constant(const ExpansionContext& context, std::string_view text)
 {
     std::string line(text);
     const VariableView& variables = context.variables();

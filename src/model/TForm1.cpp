@@ -89,7 +89,6 @@ TForm1::TForm1(Toolkit& toolkit, PlayerEnvironment environment)
     m_dialogs = m_environment.createDialogs(m_environment.applicationTitle);
     m_shell = m_environment.createShell();
     m_scriptHost = std::make_unique<PlayerScriptHost>(*this);
-    m_scriptRunner = [this](const std::string& section) { engine().ScriptDoing(section); };
     createAuxiliaryComponents();
 }
 
@@ -147,9 +146,6 @@ void TForm1::createAuxiliaryComponents()
 }
 
 ScriptEngine& TForm1::engine() { return m_scriptHost->engine(); }
-const std::string& TForm1::CurrentObjectName() const { return m_scriptHost->engine().CurrentObjectName(); }
-bool TForm1::RunFlag() const { return m_scriptHost->engine().RunFlag(); }
-void TForm1::setRunFlag(bool flag) { m_scriptHost->engine().setRunFlag(flag); }
 
 SoundPlayer& TForm1::musicPlayer() { return m_mediaPlayer1->player(); }
 SoundPlayer& TForm1::clickPlayer() { return m_klik->player(); }
@@ -200,7 +196,7 @@ void TForm1::FormCreate()
 {
     runEntryPoint([this] {
         std::srand(static_cast<unsigned>(std::time(nullptr)));
-        setRunFlag(true);
+        engine().setRunFlag(true);
         m_programDir = adoptProgramFolder(m_environment.currentDirectory);
         m_menuIni = std::make_unique<TVirtualIniFile>();
         m_menuName = "menu1";
@@ -306,11 +302,7 @@ void TForm1::requestQuit()
         m_environment.quitApplication();
 }
 
-void TForm1::ScriptDoing(const std::string& section)
-{
-    if (m_scriptRunner)
-        m_scriptRunner(section);
-}
+void TForm1::ScriptDoing(const std::string& section) { engine().ScriptDoing(section); }
 
 // ---- event routing ----
 

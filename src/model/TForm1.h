@@ -32,19 +32,15 @@ class SoundPlayer;
 // Entry points (FormCreate, the event handlers, timer ticks) catch every error and show it
 // in the error box; menu_load and dat_load raise, for the script that ordered them.
 //
-// The window owns the program's one script engine (through its PlayerScriptHost); `RunFlag`
-// and `CurrentObjectName` live there and the accessors below forward to it.
+// The window owns the program's one script engine (through its PlayerScriptHost), which keeps
+// `RunFlag` and `CurrentObjectName`.
 class TForm1 final : public ObjectEvents, public WindowEvents {
 public:
-    // Runs a section's script: the engine's ScriptDoing unless replaced (tests record).
-    using ScriptRunner = std::function<void(const std::string& section)>;
-
     TForm1(Toolkit& toolkit, PlayerEnvironment environment);
     ~TForm1() override;
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
 
-    void setScriptRunner(ScriptRunner runner) { m_scriptRunner = std::move(runner); }
     // Hears each error's text just before the error box shows it, unchanged (the trace), with
     // the section ApplyMenu was building when the error left it ("main", "obj_K"; else empty).
     using ErrorListener = std::function<void(std::string_view text, std::string_view applyingSection)>;
@@ -70,7 +66,7 @@ public:
     // Ends the program without FormClose once the entry point that is running (and every
     // run inside it) has finished and control is back in the event loop.
     void requestQuit();
-    // Runs the script of a section through the attached runner.
+    // Runs the script of a section with the window's engine.
     void ScriptDoing(const std::string& section);
 
     // The handlers the objects are bound to.
@@ -103,11 +99,8 @@ public:
     ComponentRegistry& components() { return m_components; }
     const ComponentRegistry& components() const { return m_components; }
     const std::string& ProgramDir() const { return m_programDir; }
-    const std::string& CurrentObjectName() const;
     int FormMouseX() const { return m_formMouseX; }
     int FormMouseY() const { return m_formMouseY; }
-    bool RunFlag() const;
-    void setRunFlag(bool flag);
     ScriptEngine& engine();
     PlayerScriptHost& scriptHost() { return *m_scriptHost; }
     const std::string& applicationTitle() const { return m_environment.applicationTitle; }
@@ -189,7 +182,6 @@ private:
     ComponentRegistry m_components;
     std::unique_ptr<TVirtualIniFile> m_menuIni;
     std::unique_ptr<PlayerScriptHost> m_scriptHost;
-    ScriptRunner m_scriptRunner;
     ErrorListener m_errorListener;
     std::string m_menuName;
     std::string m_applyingSection;

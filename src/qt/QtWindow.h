@@ -1,6 +1,5 @@
 #pragma once
 
-#include "qt/FramePainter.h"
 #include "toolkit/WindowPeer.h"
 
 #include <QWidget>
@@ -31,7 +30,7 @@ public:
     bool isVisible() const override { return QWidget::isVisible(); }
     void setEnabled(bool enabled) override { QWidget::setEnabled(enabled); }
     void showMinimized() override { QWidget::showMinimized(); }
-    void paintChanges() override { m_painter.paintChanges(); }
+    bool paintChanges() override;
 
 Q_SIGNALS:
     // The window has painted for the first time: the menu is on screen.
@@ -51,7 +50,6 @@ private:
     void adoptFrame();
 
     WindowEvents& m_events;
-    FramePainter m_painter;
     QSize m_outerSize { 340, 363 };
     std::optional<int32_t> m_colorKey;
     int32_t m_color;

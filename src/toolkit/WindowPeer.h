@@ -60,8 +60,10 @@ public:
     virtual bool isVisible() const = 0;
     virtual void setEnabled(bool enabled) = 0;
     virtual void showMinimized() = 0;
-    // Paints what the last script line changed, at most once per display frame.
-    virtual void paintChanges() = 0;
+    // Paints now, synchronously, what the controls marked since the last paint, and nothing
+    // when nothing is marked. False when the window paints nothing because it is not shown
+    // yet. How often is the model's (FramePacer).
+    virtual bool paintChanges() = 0;
 };
 
 }

@@ -51,7 +51,7 @@ public:
     bool isVisible() const override { return false; }
     void setEnabled(bool) override { }
     void showMinimized() override { }
-    void paintChanges() override { }
+    bool paintChanges() override { return true; }
 
 private:
     std::string m_title;

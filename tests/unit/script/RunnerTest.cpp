@@ -48,7 +48,7 @@ TEST_F(RunnerTest, RunsLinesWithMarkersExitAndJumps)
     for (const RunnerCase& row : runnerCases) {
         SCOPED_TRACE(row.name);
         TestHost host;
-        ScriptEngine engine(host);
+        ScriptEngine engine(host, host.context);
         host.ini.LoadFromText(sectionText("main", row.lines) + objectSections);
         engine.ScriptDoing("main");
         EXPECT_EQ(variableList(engine.variables()), row.variables);
