@@ -117,6 +117,21 @@ TEST_F(RunnerTest, JumpTargetsStayThoseOfTheOldMenu)
     EXPECT_EQ(variables(), "y=3;z=4");
 }
 
+// Not a switch: one line of the running section rewritten in the store by what runs while
+// the run waits (an event delivered inside a long copy) is run as it now stands, and so are
+// the lines after it.
+TEST_F(RunnerTest, ALineRewrittenInTheStoreDuringTheRunRunsAsItNowStands)
+{
+    const TemporaryCurrentFolder folder;
+    writeFile("from", "x");
+    host.onEvents = [&] {
+        host.ini.WriteString("main", "run2", "b=rewritten");
+        host.onEvents = nullptr;
+    };
+    run({ "copy_file(\"from\",\"to\")", "b=old", "c=3" });
+    EXPECT_EQ(variables(), "b=rewritten;c=3");
+}
+
 TEST_F(RunnerTest, FindObjectSectionComparesNamesExactly)
 {
     load("[main]\nobj_count=3\n[obj_1]\nname=Button_1\n[obj_2]\nname=button_1\n[obj_3]\nname=button_1\n");
