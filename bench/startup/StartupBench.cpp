@@ -378,6 +378,43 @@ void BM_ProcessDemoWithFullHdJpegStretched(benchmark::State& state)
 }
 BENCHMARK(BM_ProcessDemoWithFullHdJpegStretched)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// ---- whole processes: a menu of 10,000 labels and buttons ----
+
+constexpr int manyObjects = 10000;
+
+// The menu of `count` objects the bare program's "--objects" builds too; the start script
+// closes it, so it paints once and ends.
+std::string objectsMenu(int count)
+{
+    std::string menu = "[main]\nw=800\nh=600\nobj_count=" + std::to_string(count) + "\nrun1=close\n";
+    for (int k = 1; k <= count; ++k) {
+        const std::string n = std::to_string(k);
+        const bool label = k % 2 == 1;
+        menu += "[obj_" + n + "]\ntype=" + (label ? "label" : "button") + "\nname=o" + n + "\nx=" + std::to_string(k * 7 % 780)
+            + "\ny=" + std::to_string(k * 13 % 580) + "\ncaption=Object " + n + "\n";
+        if (!label)
+            menu += "w=80\nh=20\n";
+    }
+    return menu;
+}
+
+void BM_ProcessTenThousandObjectsClosingItself(benchmark::State& state)
+{
+    static const std::string packed = packMenu("ten-thousand", objectsMenu(manyObjects));
+    runPackedDemo(state, packed);
+}
+BENCHMARK(BM_ProcessTenThousandObjectsClosingItself)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ProcessBareQtTenThousandWidgets(benchmark::State& state)
+{
+    for (auto _ : state) {
+        bool finished = false;
+        runAndWait({ AUTORUN_BARE_WINDOW, "--objects", std::to_string(manyObjects) }, workFolder().path().toStdString(), 30,
+            finished);
+    }
+}
+BENCHMARK(BM_ProcessBareQtTenThousandWidgets)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_ProcessBareQtWindow(benchmark::State& state)
 {
     for (auto _ : state) {

@@ -55,6 +55,10 @@ public:
 
     virtual bool directoryExists(std::string_view path) const = 0;
     virtual bool fileExists(std::string_view path) const = 0; // a directory is no file
+    // verify_medium("MESSAGE"): whether every file of the medium is as its manifest says;
+    // when not, and MESSAGE is not empty, a box shows MESSAGE and the damaged files. Where
+    // no medium can be checked, it is not whole.
+    virtual bool verifyMedium(std::string_view /*message*/) const { return false; }
 };
 
 }

@@ -101,10 +101,10 @@ std::string fixedValue(const ExpansionContext& context, const FixedKey& fixed)
 }
 
 // The steps after the variables that look for an opener, in their order.
-enum class CallStep { Calc, DirExists, FileExists, Or, OrBars, And, Negation, NotWord, Copy, Cut };
+enum class CallStep { Calc, DirExists, FileExists, VerifyMedium, Or, OrBars, And, Negation, NotWord, Copy, Cut };
 
-constexpr std::array<std::string_view, 10> callOpeners {
-    "calc(\"", "direxists(\"", "fileexists(\"", ")or(", ")||(", ")and(", "!(", "not(", "copy(\"", "cut(\"",
+constexpr std::array<std::string_view, 11> callOpeners {
+    "calc(\"", "direxists(\"", "fileexists(\"", "verify_medium(\"", ")or(", ")||(", ")and(", "!(", "not(", "copy(\"", "cut(\"",
 };
 
 // An index of a table of at most 32 keys, each key's id its place in the table.
@@ -199,6 +199,13 @@ std::string LineExpander::constant(const ExpansionContext& context, std::string_
     step(CallStep::FileExists, [&](std::string_view opener) {
         expandQuotedCalls(line, opener, [&](std::string_view path) {
             return std::string(booleanText(context.fileExists(path)));
+        });
+    });
+    // An extension: the medium checked against its manifest, before the logic words so that
+    // its result can be an operand.
+    step(CallStep::VerifyMedium, [&](std::string_view opener) {
+        expandQuotedCalls(line, opener, [&](std::string_view message) {
+            return std::string(booleanText(context.verifyMedium(message)));
         });
     });
     step(CallStep::Or, [&](std::string_view word) { expandLogicWord(line, word, LogicWord::Or); });

@@ -1,6 +1,7 @@
 #include "model/PlayerScriptHost.h"
 
 #include "core/Cp1251.h"
+#include "core/MediumManifest.h"
 #include "core/NativePath.h"
 #include "core/Replace.h"
 #include "expand/MathRandom.h"
@@ -9,6 +10,7 @@
 #include "package/TempDirs.h"
 #include "toolkit/SoundPlayer.h"
 #include "script/FileCommands.h"
+#include "toolkit/Dialogs.h"
 #include "toolkit/Toolkit.h"
 
 namespace autorun {
@@ -149,5 +151,37 @@ const VariableView& PlayerScriptHost::variables() const { return m_engine.variab
 
 bool PlayerScriptHost::directoryExists(std::string_view path) const { return DirectoryExists(path); }
 bool PlayerScriptHost::fileExists(std::string_view path) const { return FileExists(path); }
+
+namespace {
+
+// The most damaged files a box names; a medium that lost a whole folder would not fit.
+constexpr size_t MostNamedProblems = 10;
+
+}
+
+bool PlayerScriptHost::verifyMedium(std::string_view message) const
+{
+    const std::string root = toNativePath(programDir());
+    MediumCheck check;
+    m_window.dialogs().runWithProgress("Checking the disc...", [&](TaskProgress& progress) {
+        check = checkMediumAgainstItsManifest(root, [&](uint64_t read, uint64_t total) {
+            progress.report(read, total);
+            return !progress.isCancelled();
+        });
+    });
+    if (check.whole())
+        return true;
+    if (!message.empty()) {
+        std::string text(message);
+        for (size_t i = 0; i < check.problems.size() && i < MostNamedProblems; ++i)
+            text += "\r\n" + fromNativePath(describeProblem(check.problems[i]));
+        if (check.problems.size() > MostNamedProblems)
+            text += "\r\n... " + std::to_string(check.problems.size() - MostNamedProblems) + " more";
+        if (!check.finished)
+            text += "\r\nThe check was stopped.";
+        m_window.dialogs().showMessage(MessageKind::Warning, text);
+    }
+    return false;
+}
 
 }

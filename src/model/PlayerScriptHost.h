@@ -64,6 +64,8 @@ public:
     const VariableView& variables() const override;
     bool directoryExists(std::string_view path) const override;
     bool fileExists(std::string_view path) const override;
+    // The medium is the program folder; the check runs under the dialogs' progress window.
+    bool verifyMedium(std::string_view message) const override;
 
     // ---- ObjectMethodContext (with currentDate, currentTime and programDir above) ----
     int windowOuterWidth() const override;

@@ -94,6 +94,10 @@ TForm1::TForm1(Toolkit& toolkit, PlayerEnvironment environment)
 
 TForm1::~TForm1()
 {
+    // Hidden first, the window has nothing to repaint while its objects go: shown, every
+    // control taken off it marks its place for a repaint, which grows with their number.
+    if (m_window)
+        m_window->setVisible(false);
     m_stack.clear();
 }
 

@@ -16,6 +16,9 @@ public:
 
     void showMessage(MessageKind kind, std::string_view text) override;
     void showErrorReport(std::string_view text) override;
+    // A small window with the text, a progress bar and Cancel; a nested event loop runs
+    // until the task's thread has ended.
+    void runWithProgress(std::string_view text, const std::function<void(TaskProgress&)>& task) override;
 
 private:
     void show(int icon, std::string_view caption, std::string_view text);

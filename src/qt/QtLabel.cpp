@@ -86,15 +86,22 @@ std::unique_ptr<ControlPeer> QtToolkit::createLabel(WindowPeer& window, TLabel& 
 Size QtToolkit::measureCaption(WindowPeer& window, const MenuFont& font, std::string_view caption,
     std::optional<int> wrapWidth)
 {
-    const QFontMetrics metrics(toQFont(font, windowOf(window).font()));
+    const QFont qfont = toQFont(font, windowOf(window).font());
     const QString text = toQString(caption);
+    if (m_lastCaptionMeasure && m_lastCaptionMeasure->wrapWidth == wrapWidth && m_lastCaptionMeasure->caption == text
+        && m_lastCaptionMeasure->font == qfont)
+        return m_lastCaptionMeasure->size;
+    const QFontMetrics metrics(qfont);
     const int oneLineWidth = metrics.horizontalAdvance(withoutMnemonics(text));
-    if (!wrapWidth)
-        return { oneLineWidth, metrics.height() };
-    const int flags = Qt::TextShowMnemonic | Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop;
-    const QRect block = metrics.boundingRect(QRect(0, 0, std::max(*wrapWidth, 1), 0x3FFFFFFF), flags, text);
-    const int lines = std::max(1, (block.height() + metrics.leading()) / std::max(metrics.lineSpacing(), 1));
-    return { lines == 1 ? oneLineWidth : block.width(), lines * metrics.lineSpacing() - metrics.leading() };
+    Size size { oneLineWidth, metrics.height() };
+    if (wrapWidth) {
+        const int flags = Qt::TextShowMnemonic | Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop;
+        const QRect block = metrics.boundingRect(QRect(0, 0, std::max(*wrapWidth, 1), 0x3FFFFFFF), flags, text);
+        const int lines = std::max(1, (block.height() + metrics.leading()) / std::max(metrics.lineSpacing(), 1));
+        size = { lines == 1 ? oneLineWidth : block.width(), lines * metrics.lineSpacing() - metrics.leading() };
+    }
+    m_lastCaptionMeasure = CaptionMeasure { qfont, text, wrapWidth, size };
+    return size;
 }
 
 }

@@ -2,7 +2,11 @@
 
 #include "toolkit/Toolkit.h"
 
+#include <QFont>
 #include <QPointer>
+#include <QString>
+
+#include <optional>
 
 class QWidget;
 
@@ -45,7 +49,18 @@ public:
     QtWindow* mainWindow() const;
 
 private:
+    // The last caption measured and its measure. A label is measured again at each of the
+    // properties its creator sets; with the same font and text that is the same measure,
+    // and shaping a caption is most of a label's cost.
+    struct CaptionMeasure {
+        QFont font;
+        QString caption;
+        std::optional<int> wrapWidth;
+        Size size;
+    };
+
     QPointer<QtWindow> m_mainWindow;
+    std::optional<CaptionMeasure> m_lastCaptionMeasure;
 };
 
 }

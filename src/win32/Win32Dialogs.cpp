@@ -1,5 +1,6 @@
 #include "win32/Win32Dialogs.h"
 
+#include "win32/Win32Progress.h"
 #include "win32/WideText.h"
 
 #include <array>
@@ -56,6 +57,11 @@ void Win32Dialogs::showMessage(MessageKind kind, std::string_view text)
 void Win32Dialogs::showErrorReport(std::string_view text)
 {
     show(m_owner, errorReportRequestOf(text, m_title));
+}
+
+void Win32Dialogs::runWithProgress(std::string_view text, const std::function<void(TaskProgress&)>& task)
+{
+    runWithProgressWindow(m_owner, m_title, text, task);
 }
 
 }

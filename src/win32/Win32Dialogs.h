@@ -27,6 +27,8 @@ public:
     Win32Dialogs(HWND owner, std::string applicationTitle);
     void showMessage(MessageKind kind, std::string_view text) override;
     void showErrorReport(std::string_view text) override;
+    // The task on a thread of its own under a small progress window (Win32Progress.h).
+    void runWithProgress(std::string_view text, const std::function<void(TaskProgress&)>& task) override;
 
 private:
     HWND m_owner;

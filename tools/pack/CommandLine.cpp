@@ -18,6 +18,7 @@ enum class Role {
     WindowsMedia, // shapes the laid-out Windows medium; only with --media --windows
     Checking, // how the menus are checked; not with --list or --extract
     Run, // passed on to the player; only with --run
+    Manifest, // with --media, --iso and --verify
     Help,
 };
 
@@ -60,9 +61,21 @@ constexpr OptionSpec OptionTable[] = {
             setMode(o, Mode::Media);
             o.mediaFolder = v[0];
         } },
+    { Role::Mode, "--iso", "", "IMAGE", "write IMAGE, a disc image of the medium laid out from the current folder",
+        [](Options& o, Values v) {
+            setMode(o, Mode::Iso);
+            o.isoImage = v[0];
+        } },
+    { Role::Mode, "--verify", "", "DIR|IMAGE", "check a medium (a folder or a disc image) against its manifest",
+        [](Options& o, Values v) {
+            setMode(o, Mode::Verify);
+            o.verifyTarget = v[0];
+        } },
+    { Role::Manifest, "--manifest-key", "", "KEY", "sign the medium's manifest with KEY (--media, --iso); check it with KEY (--verify)",
+        [](Options& o, Values v) { o.manifestKey = v[0]; } },
     { Role::Media, "--with-soundfont", "", "", "with --media: bundle this machine's General MIDI soundfont",
         [](Options& o, Values) { o.withSoundFont = true; } },
-    { Role::WindowsMedia, "--label", "", "LABEL", "with --media --windows: the medium's name in Explorer (default: the caption of menu1)",
+    { Role::WindowsMedia, "--label", "", "LABEL", "with --media --windows: the medium's name in Explorer (default: the caption of menu1); with --iso: the volume label",
         [](Options& o, Values v) { o.label = v[0]; } },
     { Role::Checking, "--check", "", "", "check the menus (and with --media DIR their files in DIR); write nothing",
         [](Options& o, Values) { o.checkOnly = true; } },
@@ -103,22 +116,36 @@ struct Seen {
     bool windowsMedia { false };
     bool checking { false };
     bool run { false };
+    bool manifest { false };
 };
 
 std::string checkCombination(const Options& options, const Seen& seen)
 {
-    if (seen.media && options.mode != Mode::Media && options.mode != Mode::Help)
-        return "--with-soundfont goes with --media";
+    const bool help = options.mode == Mode::Help;
+    if (seen.media && options.mode != Mode::Media && options.mode != Mode::Iso && !help)
+        return "--with-soundfont goes with --media or --iso";
+    if (seen.manifest && options.mode != Mode::Media && options.mode != Mode::Iso && options.mode != Mode::Verify && !help)
+        return "--manifest-key goes with --media, --iso or --verify";
     if (seen.run && options.mode != Mode::Run && options.mode != Mode::Help)
         return "--watch and --trace go with --run";
-    if (seen.windowsMedia && options.mode != Mode::Help && (options.mode != Mode::Media || options.platform != Platform::Windows))
-        return "--label goes with --media --windows";
+    if (seen.windowsMedia && !help && options.mode != Mode::Iso && (options.mode != Mode::Media || options.platform != Platform::Windows))
+        return "--label goes with --media --windows or --iso";
     if (options.mode == Mode::Media && options.platform == Platform::Windows && options.withSoundFont)
         return "--with-soundfont goes with a Linux medium; Windows plays MIDI with its own synthesizer";
     if (options.mode == Mode::Run && options.platform == Platform::Windows)
         return "--run plays the menus on this machine's player; it takes no --windows";
     switch (options.mode) {
     case Mode::Help:
+        return {};
+    case Mode::Verify:
+        if (seen.packing || seen.checking || !options.menus.empty())
+            return "--verify takes no menus, --output, --player, --windows, --raw, --check or --strict";
+        return {};
+    case Mode::Iso:
+        if (!options.output.empty() || options.checkOnly)
+            return "--iso writes IMAGE; it takes no --output or --check";
+        if (options.menus.empty())
+            return "no menu files to pack";
         return {};
     case Mode::List:
     case Mode::Extract:
@@ -201,7 +228,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments)
         }
         if (spec->role == Role::Mode) {
             if (sawMode) {
-                parsed.usageError = "give only one of --list, --extract, --media, --run";
+                parsed.usageError = "give only one of --list, --extract, --media, --iso, --verify, --run";
                 return parsed;
             }
             sawMode = true;
@@ -211,6 +238,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments)
         seen.windowsMedia = seen.windowsMedia || spec->role == Role::WindowsMedia;
         seen.checking = seen.checking || spec->role == Role::Checking;
         seen.run = seen.run || spec->role == Role::Run;
+        seen.manifest = seen.manifest || spec->role == Role::Manifest;
         if (options.mode == Mode::Help)
             continue; // --help wins over everything else on the line
         spec->apply(options, values);
@@ -227,6 +255,8 @@ constexpr std::string_view usageLines = R"(Usage:
   autorun-pack --extract FILE DIR
   autorun-pack --media DIR [--with-soundfont] [--player PLAYER] [--raw] MENU...
   autorun-pack --media DIR --windows [--label LABEL] [--player PLAYER] [--raw] MENU...
+  autorun-pack --iso IMAGE [--windows] [--label LABEL] [--with-soundfont] [--manifest-key KEY] [--strict] MENU...
+  autorun-pack --verify DIR|IMAGE [--manifest-key PUBLIC-KEY]
   autorun-pack --check [--strict] [--media DIR] [--raw] MENU...
   autorun-pack --run [--watch] [--trace] [--player PLAYER] MENU...
 )";
@@ -285,6 +315,23 @@ of menu1, in UTF-16 so any Windows shows it as written). Files already in DIR st
 Linux and a Windows medium can be laid out into one folder, one after the other.
 )";
 
+constexpr std::string_view discHelp = R"(--iso IMAGE writes a CD or DVD image (ISO 9660 with Joliet for Windows and Rock Ridge for
+Linux, through xorriso) of the medium laid out from the current folder: its files, the Linux
+launcher and bundle of --media, and with --windows also autorun.exe and autorun.inf, so one
+disc starts on both systems (--player then names the Windows player). The layout is made in
+a private temporary folder; the current folder is left as it is. --label gives the volume
+label: 1 to 16 capital letters A-Z, digits and "_" (what ISO 9660 and Joliet both hold);
+without it the caption of menu1 in that form. The image is the same, byte for byte, for the
+same inputs: every date is SOURCE_DATE_EPOCH, else 2000-01-01, and every owner is root.
+--media and --iso write autorun.sha256 at the medium's root: every file's size and SHA-256
+(sha256sum -c reads it too). With --manifest-key KEY, an Ed25519 private key made with
+  openssl genpkey -algorithm ed25519 -out KEY
+its signature goes beside it as autorun.sha256.sig.
+--verify DIR|IMAGE checks a medium against its manifest and names every missing, changed and
+extra file; with --manifest-key KEY (the public key: openssl pkey -in KEY -pubout) it checks
+the signature too. It exits 1 when anything differs.
+)";
+
 constexpr std::string_view checkHelp = R"(Before packing, laying out and running, the menus are checked for the mistakes that the
 player passes over without a word: unknown sections, keys, kinds and commands (with the
 nearest known word), letter case where it matters, values that are no number, gaps in the
@@ -328,7 +375,7 @@ std::string helpText()
 {
     std::string text;
     // Paragraphs, each ending in a line break, with an empty line after each.
-    for (const std::string_view paragraph : { usageLines, packingHelp, extractHelp, mediaHelp, windowsHelp, checkHelp, runHelp, manualHelp }) {
+    for (const std::string_view paragraph : { usageLines, packingHelp, extractHelp, mediaHelp, windowsHelp, discHelp, checkHelp, runHelp, manualHelp }) {
         text += paragraph;
         text += '\n';
     }

@@ -12,6 +12,8 @@ enum class Mode {
     Extract,
     Media,
     Run,
+    Iso, // --iso: a disc image of the medium
+    Verify, // --verify: a medium checked against its manifest
     Help,
 };
 
@@ -36,8 +38,11 @@ struct Options {
     std::string extractFolder; // --extract
     std::string mediaFolder; // --media
     Platform platform { Platform::Linux }; // --windows
-    std::optional<std::string> label; // --media --windows --label: the medium's name in Explorer
+    std::optional<std::string> label; // --media --windows --label: the medium's name in Explorer; --iso: the volume label
     bool withSoundFont { false }; // --with-soundfont
+    std::string isoImage; // --iso
+    std::string verifyTarget; // --verify: a medium's folder or a disc image
+    std::optional<std::string> manifestKey; // --manifest-key: signs (--media, --iso) or checks (--verify)
     bool checkOnly { false }; // --check: the checks alone, nothing written
     bool strict { false }; // --strict: a warning of the checks is an error
     bool watch { false }; // --run --watch

@@ -48,11 +48,22 @@ int main(int argc, char** argv)
             break;
         case Mode::Media: {
             const auto warnings = checkForUse(options, std::cerr);
-            if (!options.checkOnly)
+            if (!options.checkOnly) {
                 layOutMedia(options, std::cout, std::cerr);
+                writeMediumManifest(options.mediaFolder, options, std::cout);
+            }
             reportChecked(options, warnings, std::cout, std::cerr);
             break;
         }
+        case Mode::Iso: {
+            const auto warnings = checkForUse(options, std::cerr);
+            makeDiscImage(options, std::cout, std::cerr);
+            reportChecked(options, warnings, std::cout, std::cerr);
+            break;
+        }
+        case Mode::Verify:
+            verifyMedium(options, std::cout);
+            break;
         case Mode::Run:
             printWarnings(checkForUse(options, std::cerr), std::cerr);
             std::cout.flush();

@@ -10,6 +10,7 @@
 #include "DemoLikeWindow.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QMetaObject>
 #include <QWidget>
 
@@ -37,7 +38,11 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     FirstPaintWindow window;
-    bench::buildDemoLikeWindow(window);
+    // "--objects N": N labels and buttons in place of the demo's objects.
+    if (argc == 3 && QByteArray(argv[1]) == "--objects")
+        bench::buildObjectsWindow(window, QByteArray(argv[2]).toInt());
+    else
+        bench::buildDemoLikeWindow(window);
     window.show();
     return application.exec();
 }

@@ -124,4 +124,23 @@ void buildDemoLikeWindow(QWidget& window)
     addButton(window, { 348, 208, 110, 28 }, QStringLiteral("\u2039 Back"), verdana(9))->hide();
 }
 
+void buildObjectsWindow(QWidget& window, int count)
+{
+    window.setFixedSize(800, 600);
+    const QFont font = verdana(10);
+    for (int k = 1; k <= count; ++k) {
+        const QString caption = QStringLiteral("Object %1").arg(k);
+        if (k % 2 == 1) {
+            auto* label = new QLabel(caption, &window);
+            label->setFont(font);
+            label->move(k * 7 % 780, k * 13 % 580);
+            label->adjustSize();
+        } else {
+            auto* button = new QPushButton(caption, &window);
+            button->setFont(font);
+            button->setGeometry(k * 7 % 780, k * 13 % 580, 80, 20);
+        }
+    }
+}
+
 }

@@ -10,4 +10,8 @@ namespace bench {
 // paints as much as the player does for that menu.
 void buildDemoLikeWindow(QWidget& window);
 
+// Fills `window` with `count` widgets, labels and buttons in turn, as the player's menu of as
+// many objects has them (objectsMenu in the start-up bench): captions "Object N", Verdana 10.
+void buildObjectsWindow(QWidget& window, int count);
+
 }

@@ -408,7 +408,7 @@ TEST_F(Media, LayingOutAgainReplacesTheBundleAndKeepsTheMenusFiles)
     for (const auto& entry : fs::directory_iterator(medium))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string> { ".autorun-lib", "autorun", "autorun.sh", "logo.bmp" }));
+    EXPECT_EQ(names, (std::vector<std::string> { ".autorun-lib", "autorun", "autorun.sh", "autorun.sha256", "logo.bmp" }));
 }
 
 TEST_F(Media, TheCommandLineOfMedia)

@@ -123,7 +123,7 @@ TEST_F(WindowsPack, MediaLaysOutThePlayerAndItsAutorunInf)
         }
         const auto run = pack(arguments);
         ASSERT_EQ(run.exitCode, 0) << run.err;
-        EXPECT_EQ(test::folderNames(medium), (std::vector<std::string> { "autorun.exe", "autorun.inf" }));
+        EXPECT_EQ(test::folderNames(medium), (std::vector<std::string> { "autorun.exe", "autorun.inf", "autorun.sha256" }));
         EXPECT_EQ(readFile(medium + "/autorun.inf"),
             utf16le(u"[autorun]\r\nopen=autorun.exe\r\nicon=autorun.exe,0\r\nlabel=" + row.label + u"\r\n"));
         EXPECT_EQ(menuData(medium + "/autorun.exe", "other"), "[main]\r\ncaption=Other\r\n");
@@ -145,7 +145,7 @@ TEST_F(WindowsPack, LinuxAndWindowsMediaShareOneFolder)
     const auto windows = pack({ "--media", medium, "--windows", "menu1.ini" });
     ASSERT_EQ(windows.exitCode, 0) << windows.err;
     EXPECT_EQ(windows.err, ""); // the music is found on the medium
-    const std::vector<std::string> expected = { ".autorun-lib", "autorun", "autorun.exe", "autorun.inf", "autorun.sh", "music.mid" };
+    const std::vector<std::string> expected = { ".autorun-lib", "autorun", "autorun.exe", "autorun.inf", "autorun.sh", "autorun.sha256", "music.mid" };
     EXPECT_EQ(test::folderNames(medium), expected);
 
     // Laid out again for Linux, the Windows half stays.

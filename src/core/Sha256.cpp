@@ -1,0 +1,113 @@
+#include "core/Sha256.h"
+
+#include <cstring>
+
+namespace autorun {
+
+namespace {
+
+constexpr uint32_t RoundConstants[64] = {
+    0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5, 0xd807aa98, 0x12835b01,
+    0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174, 0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc,
+    0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da, 0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147,
+    0x06ca6351, 0x14292967, 0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
+    0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070, 0x19a4c116, 0x1e376c08,
+    0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3, 0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208,
+    0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2,
+};
+
+constexpr uint32_t rotateRight(uint32_t value, int bits) { return (value >> bits) | (value << (32 - bits)); }
+
+}
+
+void Sha256::compress(const uint8_t* block)
+{
+    uint32_t w[64];
+    for (int i = 0; i < 16; ++i) {
+        w[i] = uint32_t { block[4 * i] } << 24 | uint32_t { block[4 * i + 1] } << 16 | uint32_t { block[4 * i + 2] } << 8
+            | uint32_t { block[4 * i + 3] };
+    }
+    for (int i = 16; i < 64; ++i) {
+        const uint32_t s0 = rotateRight(w[i - 15], 7) ^ rotateRight(w[i - 15], 18) ^ (w[i - 15] >> 3);
+        const uint32_t s1 = rotateRight(w[i - 2], 17) ^ rotateRight(w[i - 2], 19) ^ (w[i - 2] >> 10);
+        w[i] = w[i - 16] + s0 + w[i - 7] + s1;
+    }
+    uint32_t a = m_state[0], b = m_state[1], c = m_state[2], d = m_state[3];
+    uint32_t e = m_state[4], f = m_state[5], g = m_state[6], h = m_state[7];
+    for (int i = 0; i < 64; ++i) {
+        const uint32_t t1 = h + (rotateRight(e, 6) ^ rotateRight(e, 11) ^ rotateRight(e, 25)) + ((e & f) ^ (~e & g))
+            + RoundConstants[i] + w[i];
+        const uint32_t t2 = (rotateRight(a, 2) ^ rotateRight(a, 13) ^ rotateRight(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
+        h = g;
+        g = f;
+        f = e;
+        e = d + t1;
+        d = c;
+        c = b;
+        b = a;
+        a = t1 + t2;
+    }
+    m_state[0] += a, m_state[1] += b, m_state[2] += c, m_state[3] += d;
+    m_state[4] += e, m_state[5] += f, m_state[6] += g, m_state[7] += h;
+}
+
+void Sha256::update(std::string_view bytes)
+{
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    size_t size = bytes.size();
+    m_length += size;
+    if (m_blockSize > 0) {
+        const size_t taken = std::min(size, m_block.size() - m_blockSize);
+        std::memcpy(m_block.data() + m_blockSize, data, taken);
+        m_blockSize += taken;
+        data += taken;
+        size -= taken;
+        if (m_blockSize < m_block.size())
+            return;
+        compress(m_block.data());
+        m_blockSize = 0;
+    }
+    for (; size >= 64; data += 64, size -= 64)
+        compress(data);
+    std::memcpy(m_block.data(), data, size);
+    m_blockSize = size;
+}
+
+Sha256::Digest Sha256::finish()
+{
+    const uint64_t bits = m_length * 8;
+    const uint8_t one = 0x80;
+    update(std::string_view(reinterpret_cast<const char*>(&one), 1));
+    const char zero[64] = {};
+    update(std::string_view(zero, (m_blockSize <= 56 ? 56 : 120) - m_blockSize));
+    uint8_t length[8];
+    for (int i = 0; i < 8; ++i)
+        length[i] = static_cast<uint8_t>(bits >> (56 - 8 * i));
+    update(std::string_view(reinterpret_cast<const char*>(length), 8));
+    Digest digest {};
+    for (int i = 0; i < 8; ++i) {
+        for (int j = 0; j < 4; ++j)
+            digest[4 * i + j] = static_cast<uint8_t>(m_state[i] >> (24 - 8 * j));
+    }
+    return digest;
+}
+
+std::string Sha256::hex(const Digest& digest)
+{
+    constexpr char digits[] = "0123456789abcdef";
+    std::string text;
+    for (const uint8_t byte : digest) {
+        text += digits[byte >> 4];
+        text += digits[byte & 15];
+    }
+    return text;
+}
+
+std::string Sha256::hexOf(std::string_view bytes)
+{
+    Sha256 hash;
+    hash.update(bytes);
+    return hex(hash.finish());
+}
+
+}
