@@ -78,7 +78,7 @@ std::string temporaryFileName()
     return name;
 }
 
-BoundedFile readWholeFile(const std::string& nativePath, size_t limit, std::string_view shownPath)
+BoundedFile readNativeFileBounded(const std::string& nativePath, size_t limit, std::string_view shownPath)
 {
     FileReader reader(nativePath, shownPath);
     if (reader.size() > limit)

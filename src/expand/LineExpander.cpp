@@ -2,6 +2,7 @@
 
 #include "core/BooleanText.h"
 #include "core/Cp1251.h"
+#include "core/IntegerText.h"
 #include "expand/LineReplace.h"
 #include "expand/LogicWords.h"
 #include "expand/MathExpression.h"
@@ -146,7 +147,7 @@ void sortUnique(auto& items)
 std::optional<uint32_t> characterPosition(std::string_view line, size_t digits)
 {
     size_t end = digits;
-    while (end < line.size() && end - digits <= 9 && line[end] >= '0' && line[end] <= '9')
+    while (end < line.size() && end - digits <= 9 && isDigit(line[end]))
         ++end;
     if (end == digits || end >= line.size() || line[end] != ']' || line[digits] == '0' || end - digits > 9)
         return std::nullopt;

@@ -205,18 +205,18 @@ void TForm1::FormCreate()
         m_menuIni = std::make_unique<TVirtualIniFile>();
         m_menuName = "menu1";
         m_environment.unpackMenu(m_sd->director(), "menu1");
-        loadScratchFile(false);
+        loadScratchFile(ScratchFile::MayBeMissing);
         ApplyMenu();
         ScriptDoing("main");
     });
 }
 
-void TForm1::loadScratchFile(bool mustExist)
+void TForm1::loadScratchFile(ScratchFile expected)
 {
     const std::string& path = m_environment.scratchFile;
-    if (!mustExist && !isExistingFile(path))
+    if (expected == ScratchFile::MayBeMissing && !isExistingFile(path))
         return;
-    m_menuIni->LoadFromText(readWholeFile(path, NoLimit, fromNativePath(path)).bytes);
+    m_menuIni->LoadFromText(readNativeFileBounded(path, NoLimit, fromNativePath(path)).bytes);
 }
 
 void TForm1::menu_load(std::string_view menuName)
@@ -224,7 +224,7 @@ void TForm1::menu_load(std::string_view menuName)
     HideMenuObjects();
     m_menuName = menuName;
     m_environment.unpackMenu(m_sd->director(), menuName);
-    loadScratchFile(true);
+    loadScratchFile(ScratchFile::MustExist);
     ApplyMenu();
 }
 
@@ -234,7 +234,7 @@ void TForm1::dat_load(std::string_view path)
     m_menuName = path;
     m_menuIni = std::make_unique<TVirtualIniFile>();
     // A FIFO or a device is refused before it is opened: reading one would hold the window.
-    const std::string bytes = readWholeFile(toNativePath(path), NoLimit, path).bytes;
+    const std::string bytes = readNativeFileBounded(toNativePath(path), NoLimit, path).bytes;
     // Menu files written on Linux are mostly UTF-8: they read as the author sees them.
     m_menuIni->LoadFromText(ansiTextOf(bytes));
     ApplyMenu();
@@ -310,12 +310,12 @@ void TForm1::ScriptDoing(const std::string& section) { engine().ScriptDoing(sect
 
 // ---- event routing ----
 
-void TForm1::objectEvent(Component& object, bool soundUnderProgramDir)
+void TForm1::objectEvent(Component& object, ClickSound sound)
 {
-    runEntryPoint([&] { handleObjectEvent(object, soundUnderProgramDir); });
+    runEntryPoint([&] { handleObjectEvent(object, sound); });
 }
 
-void TForm1::handleObjectEvent(Component& object, bool soundUnderProgramDir)
+void TForm1::handleObjectEvent(Component& object, ClickSound soundPlace)
 {
     ComponentEventScope scope(m_components, object);
     engine().setCurrentObjectName(object.name());
@@ -325,17 +325,17 @@ void TForm1::handleObjectEvent(Component& object, bool soundUnderProgramDir)
     // ProgramDir, which is the same file while the current directory has not moved.
     if (!sound.empty() && isExistingFile(toNativePath(sound))) {
         SoundPlayer& click = clickPlayer();
-        click.setFileName(soundUnderProgramDir ? m_programDir + sound : sound);
+        click.setFileName(soundPlace == ClickSound::UnderProgramDir ? m_programDir + sound : sound);
         click.open();
         click.play();
     }
     ScriptDoing(section);
 }
 
-void TForm1::SpeedButton1Click(TLbSpeedButton& button) { objectEvent(button, true); }
-void TForm1::clickButton(TLbSpeedButton& button) { handleObjectEvent(button, true); }
-void TForm1::karMouseDown(TImage& picture) { objectEvent(picture, true); }
-void TForm1::Label1MouseUp(TLabel& label) { objectEvent(label, false); }
+void TForm1::SpeedButton1Click(TLbSpeedButton& button) { objectEvent(button, ClickSound::UnderProgramDir); }
+void TForm1::clickButton(TLbSpeedButton& button) { handleObjectEvent(button, ClickSound::UnderProgramDir); }
+void TForm1::karMouseDown(TImage& picture) { objectEvent(picture, ClickSound::UnderProgramDir); }
+void TForm1::Label1MouseUp(TLabel& label) { objectEvent(label, ClickSound::AsWritten); }
 
 void TForm1::Timer1Timer(TTimer& timer)
 {

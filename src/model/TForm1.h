@@ -148,9 +148,14 @@ private:
 
     ControlSite site();
     CreatorContext creatorContext();
-    void loadScratchFile(bool mustExist);
-    void objectEvent(Component& object, bool soundUnderProgramDir);
-    void handleObjectEvent(Component& object, bool soundUnderProgramDir);
+    // Whether start-up may find no scratch file (a package without "menu1") or a switch must.
+    enum class ScratchFile { MayBeMissing, MustExist };
+    void loadScratchFile(ScratchFile expected);
+    // Where an object's click sound is played from: buttons and pictures take the name
+    // under ProgramDir, labels as written.
+    enum class ClickSound { UnderProgramDir, AsWritten };
+    void objectEvent(Component& object, ClickSound sound);
+    void handleObjectEvent(Component& object, ClickSound sound);
     void reportError(std::string_view text);
     void fitToObjects();
 

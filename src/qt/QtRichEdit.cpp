@@ -30,7 +30,7 @@ namespace {
 // gigabytes would hold the window, so a text past this size is refused.
 constexpr size_t maximumTextFileBytes = 16u << 20;
 
-std::string readWholeFile(std::string_view menuPath)
+std::string readMemoFile(std::string_view menuPath)
 {
     BoundedFile file = readFileBounded(menuPath, maximumTextFileBytes);
     if (file.tooLarge)
@@ -121,7 +121,7 @@ void QtRichEdit::loadFromFile(std::string_view menuPath, MissingFile missing)
         QTextEdit::clear();
         return;
     }
-    const std::string data = readWholeFile(menuPath);
+    const std::string data = readMemoFile(menuPath);
     if (isRtf(data)) {
         // Built apart from the editor, the document is laid out once when it is shown rather
         // than after every run the reader inserts.

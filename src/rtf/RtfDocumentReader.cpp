@@ -29,11 +29,6 @@ bool isLetter(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 }
 
 DocumentReader::DocumentReader(std::string_view input, QTextDocument& document)

@@ -1,5 +1,6 @@
 #include "pictures/formats/HeaderLimits.h"
 
+#include "core/ByteOrder.h"
 #include "pictures/formats/DecodeBudget.h"
 
 #include <algorithm>
@@ -23,8 +24,8 @@ struct Reader {
     std::ptrdiff_t size() const { return static_cast<std::ptrdiff_t>(data.size()); }
     bool has(std::ptrdiff_t at, std::ptrdiff_t count) const { return at >= 0 && count >= 0 && at <= size() - count; }
     uint32_t byte(std::ptrdiff_t at) const { return static_cast<unsigned char>(data[static_cast<size_t>(at)]); }
-    uint32_t le16(std::ptrdiff_t at) const { return byte(at) | byte(at + 1) << 8; }
-    uint32_t le32(std::ptrdiff_t at) const { return le16(at) | le16(at + 2) << 16; }
+    uint32_t le16(std::ptrdiff_t at) const { return littleEndian(data, static_cast<size_t>(at), 2); }
+    uint32_t le32(std::ptrdiff_t at) const { return littleEndian(data, static_cast<size_t>(at)); }
     uint32_t be16(std::ptrdiff_t at) const { return byte(at) << 8 | byte(at + 1); }
     uint32_t be32(std::ptrdiff_t at) const { return be16(at) << 16 | be16(at + 2); }
 };

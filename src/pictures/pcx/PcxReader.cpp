@@ -1,5 +1,6 @@
 #include "pictures/pcx/PcxReader.h"
 
+#include "core/ByteOrder.h"
 #include "core/Exception.h"
 
 #include <algorithm>
@@ -28,7 +29,7 @@ uint8_t byteAt(std::string_view data, size_t at)
 
 unsigned wordAt(std::string_view data, size_t at)
 {
-    return byteAt(data, at) | (byteAt(data, at + 1) << 8);
+    return littleEndian(data, at, 2);
 }
 
 uint32_t rgb(unsigned red, unsigned green, unsigned blue)

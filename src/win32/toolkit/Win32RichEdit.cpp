@@ -211,7 +211,7 @@ void Win32RichEdit::loadFromFile(std::string_view menuPath, MissingFile missing)
         clear();
         return;
     }
-    BoundedFile file = readWholeFile(native, maximumTextFileBytes, menuPath);
+    BoundedFile file = readNativeFileBounded(native, maximumTextFileBytes, menuPath);
     if (file.tooLarge)
         raiseCannotOpen(menuPath, std::strerror(EFBIG));
     if (file.bytes.starts_with("{\\rtf"))
