@@ -56,13 +56,13 @@ bool gifFits(const Reader& in)
         return true;
     if (!fits(in.le16(6), in.le16(8)))
         return false;
-    auto colourTable = [](uint32_t flags) { return flags & 0x80 ? std::ptrdiff_t { 3 } << ((flags & 7) + 1) : std::ptrdiff_t { 0 }; };
+    auto colorTable = [](uint32_t flags) { return flags & 0x80 ? std::ptrdiff_t { 3 } << ((flags & 7) + 1) : std::ptrdiff_t { 0 }; };
     auto skipSubBlocks = [&in](std::ptrdiff_t at) {
         while (in.has(at, 1) && in.byte(at) != 0)
             at += 1 + static_cast<std::ptrdiff_t>(in.byte(at));
         return at + 1;
     };
-    std::ptrdiff_t at = 13 + colourTable(in.byte(10));
+    std::ptrdiff_t at = 13 + colorTable(in.byte(10));
     while (in.has(at, 1)) {
         const uint32_t block = in.byte(at);
         if (block == 0x21) {
@@ -70,7 +70,7 @@ bool gifFits(const Reader& in)
         } else if (block == 0x2C && in.has(at, 10)) {
             if (!fits(in.le16(at + 1) + in.le16(at + 5), in.le16(at + 3) + in.le16(at + 7)))
                 return false;
-            at = skipSubBlocks(at + 10 + colourTable(in.byte(at + 9)) + 1);
+            at = skipSubBlocks(at + 10 + colorTable(in.byte(at + 9)) + 1);
         } else {
             break;
         }

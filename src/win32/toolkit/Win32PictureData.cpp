@@ -42,7 +42,7 @@ void Win32PictureData::draw(HDC dc, const RECT& destination, Look look, BYTE opa
             out[i] = p | 0xFF000000u;
             continue;
         }
-        if (m_transparency == Transparency::BottomLeftColour) {
+        if (m_transparency == Transparency::BottomLeftColor) {
             out[i] = (p | 0xFF000000u) == key ? 0 : (p | 0xFF000000u);
             continue;
         }

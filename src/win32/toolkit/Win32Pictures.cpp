@@ -119,7 +119,7 @@ std::string bitmapFileOf(int width, int height, const std::vector<uint32_t>& pix
 
 // The imaging component faults on a GIF that has no colour table at all; such a file is read
 // with a table of black, as the Linux player shows it.
-std::string withColourTable(const std::string& gif)
+std::string withColorTable(const std::string& gif)
 {
     constexpr size_t screenDescriptorEnd = 13;
     constexpr unsigned char hasTable = 0x80, largestTable = 0x07;
@@ -167,7 +167,7 @@ std::shared_ptr<const PictureData> decodeFile(std::string_view menuPath, const P
     case Decoder::Icon: decoded = decodeWithWic(file.bytes, static_cast<unsigned>(preferredIconEntry(file.bytes))); break;
     case Decoder::Gif:
     case Decoder::Mng:
-        animation = info.format == PictureFormat::Gif ? decodeGifFrames(withColourTable(file.bytes)) : decodeMngFrames(file.bytes);
+        animation = info.format == PictureFormat::Gif ? decodeGifFrames(withColorTable(file.bytes)) : decodeMngFrames(file.bytes);
         if (animation)
             decoded = firstFrameOf(*animation);
         break;

@@ -26,10 +26,10 @@ inline std::string saveImage(const QTemporaryDir& dir, const std::string& name, 
     return path;
 }
 
-inline QImage filled(int width, int height, QColor colour)
+inline QImage filled(int width, int height, QColor color)
 {
     QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(colour);
+    image.fill(color);
     return image;
 }
 
@@ -192,7 +192,7 @@ inline QByteArray pngChunk(const char* type, const QByteArray& data)
 
 // An MNG of square frames, each a PNG of one colour (alpha included), `frames` the frame
 // count its header declares (0: unspecified), at 100 ticks a second with one tick a frame.
-inline QByteArray mngOf(const std::vector<QColor>& colours, int side, uint32_t frames)
+inline QByteArray mngOf(const std::vector<QColor>& colors, int side, uint32_t frames)
 {
     QByteArray mng("\x8AMNG\r\n\x1A\n", 8);
     QByteArray header;
@@ -204,9 +204,9 @@ inline QByteArray mngOf(const std::vector<QColor>& colours, int side, uint32_t f
     for (uint32_t value : { static_cast<uint32_t>(side), static_cast<uint32_t>(side), 10u, 0u, frames, 0u, 1u })
         big(header, value);
     mng += pngChunk("MHDR", header);
-    for (const QColor& colour : colours) {
+    for (const QColor& color : colors) {
         QImage frame(side, side, QImage::Format_ARGB32);
-        frame.fill(colour);
+        frame.fill(color);
         QByteArray png;
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
