@@ -15,6 +15,10 @@ enum class SoundContent {
 // The longest header soundContentOf() looks at.
 inline constexpr size_t soundHeaderSize = 12;
 
+// The reason both players give for a file whose first bytes are no sound format they know,
+// whether or not a device is there to decode it.
+inline constexpr std::string_view unrecognizedSoundReason = "Unrecognized audio format";
+
 SoundContent soundContentOf(std::string_view header);
 // The first soundHeaderSize bytes of the file, fewer when it is shorter or unreadable.
 std::string readSoundHeader(const std::string& nativePath);

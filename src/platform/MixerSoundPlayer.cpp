@@ -97,9 +97,8 @@ void MixerSoundPlayer::open()
     // SDL_mixer hands a file named as MIDI to the synthesizer whatever it holds, and the
     // synthesizer loads its soundfont and then accepts even a text file, to play nothing.
     // What the file holds decides, and that needs no device.
-    SoundContent content = SoundContent::Unknown;
+    const SoundContent content = soundContentOf(readSoundHeader(native));
     if (m_stream == SoundStream::Music) {
-        content = soundContentOf(readSoundHeader(native));
         if (content == SoundContent::Unknown && hasMidiExtension(m_fileName))
             raiseCannotOpen(m_fileName, "Not a MIDI file");
         // The device opens on the loader's thread too: the GUI thread waits for neither.
@@ -121,8 +120,10 @@ void MixerSoundPlayer::open()
         m_music.reset(sdl.LoadMUS_RW(sdl.RWFromFile(native.c_str(), "rb"), 1));
     else
         m_music.reset(sdl.LoadMUS(native.c_str()));
+    // The decoders' own words differ by name and by decoder; bytes of no sound format at all
+    // get the one reason that every player gives for them.
     if (!m_music && !m_chunk)
-        raiseCannotOpen(m_fileName, fromNativePath(sdl.GetError()));
+        raiseCannotOpen(m_fileName, content == SoundContent::Unknown ? std::string(unrecognizedSoundReason) : fromNativePath(sdl.GetError()));
     m_position = Position::AtStart;
     // Opened here, the device is watched for quiet from now on.
     m_device->wake();

@@ -108,9 +108,11 @@ void WinmmSoundPlayer::open()
     std::string bytes = readSoundFile(path, m_fileName);
     const std::string_view header = std::string_view(bytes).substr(0, soundHeaderSize);
     const SoundContent content = soundContentOf(header);
-    // The synthesizer would take any bytes of a file named as MIDI and play nothing.
-    if (content == SoundContent::Unknown && hasMidiExtension(m_fileName))
-        raiseCannotOpen(m_fileName, "Not a MIDI file");
+    // The synthesizer would take any bytes of a file named as MIDI and play nothing. Any
+    // other file of no sound format fails here too, before a missing device would let it
+    // open silently: the menu learns of a bad file on every machine.
+    if (content == SoundContent::Unknown)
+        raiseCannotOpen(m_fileName, hasMidiExtension(m_fileName) ? std::string_view("Not a MIDI file") : unrecognizedSoundReason);
 
     if (m_role == SoundRole::Clicks && isWave(header)) {
         m_wave = std::move(bytes);

@@ -16,8 +16,8 @@ enum class SoundRole {
 };
 
 // A player on winmm. A click sound that is no WAV goes through MCI too. Without an audio
-// device every file that can be read opens and plays silently: a menu on a machine without
-// sound still works. Looping music is played with a notification at its end and started
+// device every sound file that can be read opens and plays silently: a menu on a machine
+// without sound still works. Looping music is played with a notification at its end and started
 // again from the beginning when it ended by itself (neither the WAV nor the MIDI device
 // knows MCI's "repeat").
 class WinmmSoundPlayer final : public SoundPlayer {
@@ -31,8 +31,9 @@ public:
     const std::string& fileName() const override { return m_fileName; }
     void setAutoRewind(bool autoRewind) override { m_autoRewind = autoRewind; }
     void setLooping(bool looping) override { m_looping = looping; }
-    // Raises "Cannot open file \"%s\". %s" when the file cannot be read, when its name says
-    // MIDI and its bytes do not, and when MCI refuses it while a device is there.
+    // Raises "Cannot open file \"%s\". %s" when the file cannot be read, when its bytes are
+    // no sound format (its name saying MIDI or not), and when MCI refuses it while a device
+    // is there.
     void open() override;
     void play() override;
     void stop() override;

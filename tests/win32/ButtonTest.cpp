@@ -1,3 +1,4 @@
+#include "PictureFiles.h"
 #include "Win32Fixture.h"
 
 #include "model/TLbSpeedButton.h"
@@ -103,6 +104,64 @@ TEST_F(ButtonTest, TheCaptionIsCentredInTheFontColourAndGreyWhenDisabled)
     const Pixels disabled = pixelsOf(object<TLbSpeedButton>("off"));
     EXPECT_GT(disabled.count(rgbOf(GetSysColor(COLOR_GRAYTEXT))), 20);
     EXPECT_EQ(disabled.count(0), 120 + 40 - 1); // black only on the shadow edge
+}
+
+// Whatever its format, a glyph none of whose pixels is see-through hides the colour of its
+// bottom-left pixel; one with see-through pixels keeps its own alpha and hides no colour.
+TEST_F(ButtonTest, AGlyphWithoutSeeThroughPixelsHidesItsBottomLeftColour)
+{
+    constexpr uint32_t red = 0xFFFF0000u;
+    constexpr uint32_t blue = 0xFF0000FFu;
+    TemporaryFolder folder;
+    programDir = folder.menuPath();
+    const TestPicture keyed = twoColorPicture(8, 8, red, blue);
+    for (const char* format : { "bmp", "png", "gif" })
+        writePicture(folder.path() / (std::string("key.") + format), format, keyed);
+    writePcx(folder.path() / "key.pcx", keyed);
+    TestPicture holed = keyed;
+    holed.pixels[7] = 0; // the top-right pixel see-through
+    writePicture(folder.path() / "alpha.png", "png", holed);
+    // One colour throughout: its bottom-left pixel's colour is all of it.
+    writePicture(folder.path() / "flat.jpg", "jpg", twoColorPicture(16, 16, blue, blue));
+
+    struct Row {
+        const char* pic;
+        int red;
+        int blue;
+    };
+    const Row rows[] = {
+        { "key.bmp", 63, 0 },
+        { "key.png", 63, 0 }, // an alpha channel, but nothing see-through in it
+        { "key.gif", 63, 0 },
+        { "key.pcx", 63, 0 },
+        { "alpha.png", 62, 1 },
+        { "flat.jpg", 0, 0 },
+    };
+    int k = 0;
+    for (const Row& row : rows) {
+        ++k;
+        SCOPED_TRACE(row.pic);
+        const std::string name = "b" + std::to_string(k);
+        load("[options]\nColor=65280\n[obj_" + std::to_string(k) + "]\ntype=button\nname=" + name
+            + "\nw=40\nh=40\npic=" + row.pic + "\n");
+        knk_create(context(), k);
+        const Pixels pixels = pixelsOf(object<TLbSpeedButton>(name));
+        // The GIF encoder maps the colours to a palette of its own: near enough counts.
+        int reds = 0;
+        int blues = 0;
+        for (int y = 0; y < pixels.height(); ++y) {
+            for (int x = 0; x < pixels.width(); ++x) {
+                const uint32_t p = pixels.at(x, y);
+                const uint32_t r = p >> 16;
+                const uint32_t g = (p >> 8) & 0xFF;
+                const uint32_t b = p & 0xFF;
+                reds += r > 200 && g < 60 && b < 60;
+                blues += b > 200 && g < 60 && r < 60;
+            }
+        }
+        EXPECT_EQ(reds, row.red);
+        EXPECT_EQ(blues, row.blue);
+    }
 }
 
 }

@@ -1,4 +1,5 @@
 #include "PictureFiles.h"
+#include "Win32Events.h"
 #include "Win32Fixture.h"
 
 #include "core/Exception.h"
@@ -291,6 +292,158 @@ TEST_F(MemoTest, MemosToBeSeenAreMadeWhenTheWindowShowsOrTheyShowOnIt)
     ASSERT_EQ(children.size(), 2u);
     EXPECT_TRUE(isRichEdit(children[0]));
     EXPECT_TRUE(IsWindowVisible(children[0]));
+    windowPeer->setVisible(false);
+}
+
+// What the user sees of the bars: a bar shows when the system draws it, enabled or greyed.
+struct ShownBars {
+    bool horizontal;
+    bool vertical;
+    bool operator==(const ShownBars&) const = default;
+};
+
+ShownBars shownBars(HWND editor)
+{
+    const auto shown = [editor](LONG which) {
+        SCROLLBARINFO info {};
+        info.cbSize = sizeof(info);
+        return GetScrollBarInfo(editor, which, &info) && !(info.rgstate[0] & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN));
+    };
+    return { shown(OBJID_HSCROLL), shown(OBJID_VSCROLL) };
+}
+
+// On the shown window, with a short text and a long one: only the bars the memo allows, and
+// of those only the ones its text needs.
+TEST_F(MemoTest, TheEditorShowsOnlyTheBarsItsMemoAllowsAndItsTextNeeds)
+{
+    std::string wide;
+    for (int line = 0; line < 60; ++line)
+        wide += std::string(80, 'w') + "\r\n";
+    writeBytes(folder.path() / "wide.txt", wide);
+    writeBytes(folder.path() / "short.txt", "hi");
+    struct Row {
+        const char* keys;
+        ShownBars shortText;
+        ShownBars wideText;
+    };
+    const Row rows[] = {
+        { "", { false, false }, { false, false } },
+        { "scroll_bars=2\n", { false, false }, { false, false } },
+        { "scroll_bars=3\n", { false, false }, { false, true } },
+        { "scroll_bars=1\nauto_enter=0\n", { false, false }, { true, false } },
+        { "scroll_bars=0\nauto_enter=0\n", { false, false }, { true, true } },
+        { "scroll_bars=9\n", { false, false }, { false, false } }, // no bars to keep on a new memo
+    };
+    windowPeer->setVisible(true);
+    int k = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.keys);
+        for (const bool wideText : { false, true }) {
+            ++k;
+            load("[obj_" + std::to_string(k) + "]\ntype=memo\nname=m" + std::to_string(k)
+                + "\nw=200\nh=80\nfile_name=" + (wideText ? "wide.txt\n" : "short.txt\n") + row.keys);
+            richedit_create(context(), k);
+            const HWND editor = handleOf(object<TRichEdit>("m" + std::to_string(k)));
+            ASSERT_TRUE(isRichEdit(editor));
+            // The editor settles its bars as it lays out and paints.
+            UpdateWindow(editor);
+            deliverUntil([] { return false; }, 100);
+            EXPECT_EQ(shownBars(editor), wideText ? row.wideText : row.shortText) << (wideText ? "wide text" : "short text");
+        }
+    }
+    windowPeer->setVisible(false);
+}
+
+// A script's "autoscroll" gives a shown editor both bars and takes them away again; the
+// editor keeps its text, caret, place and filter.
+TEST_F(MemoTest, AScriptGivesAndTakesTheBarsOfAShownEditor)
+{
+    std::string wide;
+    for (int line = 0; line < 60; ++line)
+        wide += std::string(80, 'w') + "\r\n";
+    writeBytes(folder.path() / "wide.txt", wide);
+    load("[obj_1]\ntype=shape\nname=below\nw=50\nh=50\n");
+    shape_create(context(), 1);
+    windowPeer->setVisible(true);
+    auto& memo = build("x=5\ny=6\nw=200\nh=80\nauto_enter=0\nfile_name=wide.txt\n", 2);
+    editorOf(memo).setKeyPressFilter(memo_cifKeyPress);
+    SendMessageW(handleOf(memo), EM_SETSEL, 3, 3);
+    const std::string text = memo.text();
+    const auto settled = [&memo] {
+        UpdateWindow(handleOf(memo));
+        deliverUntil([] { return false; }, 100);
+        return shownBars(handleOf(memo));
+    };
+    EXPECT_EQ(settled(), (ShownBars { false, false }));
+    ASSERT_TRUE(memo.assign(".autoscroll", "true"));
+    EXPECT_EQ(settled(), (ShownBars { true, true }));
+    ASSERT_TRUE(memo.assign(".autoscroll", "false"));
+    EXPECT_EQ(settled(), (ShownBars { false, false }));
+    ASSERT_TRUE(memo.assign(".autoscroll", "true"));
+    EXPECT_EQ(settled(), (ShownBars { true, true }));
+    ASSERT_TRUE(memo.assign(".autoscroll", "false"));
+    EXPECT_EQ(settled(), (ShownBars { false, false }));
+
+    EXPECT_EQ(memo.text(), text);
+    EXPECT_EQ(editorOf(memo).caretPosition(), 3);
+    EXPECT_EQ(placeOf(memo), (Rect { 5, 6, 200, 80 }));
+    EXPECT_TRUE(IsWindowVisible(handleOf(memo)));
+    EXPECT_EQ(childrenOf(window.handle()), (std::vector<HWND> { handleOf(memo), handleOf(object<TShape>("below")) }));
+    SendMessageW(handleOf(memo), WM_CHAR, L'x', 1);
+    EXPECT_EQ(memo.text(), text);
+
+    // An editor made with both bars loses them.
+    load("[obj_3]\ntype=memo\nname=both\nw=200\nh=80\nauto_enter=0\nscroll_bars=0\nfile_name=wide.txt\n");
+    richedit_create(context(), 3);
+    auto& both = object<TRichEdit>("both");
+    const auto settledBoth = [&both] {
+        UpdateWindow(handleOf(both));
+        deliverUntil([] { return false; }, 100);
+        return shownBars(handleOf(both));
+    };
+    EXPECT_EQ(settledBoth(), (ShownBars { true, true }));
+    ASSERT_TRUE(both.assign(".autoscroll", "false"));
+    EXPECT_EQ(settledBoth(), (ShownBars { false, false }));
+    // Nor do they come back when the editor lays its text out again.
+    both.setText(text + text);
+    both.setBounds({ 0, 0, 180, 70 });
+    EXPECT_EQ(settledBoth(), (ShownBars { false, false }));
+    windowPeer->setVisible(false);
+}
+
+// Keys pressed as the keyboard sends them, each press translated into its character by the
+// message loop: Enter types its new paragraph on the press, and the filters see it there.
+TEST_F(MemoTest, TheEnterKeyReachesTheFilterAsACarriageReturn)
+{
+    windowPeer->setVisible(true);
+    auto& memo = build("w=200\nh=80\n");
+    const HWND editor = handleOf(memo);
+    SetFocus(editor);
+    const auto press = [editor](WPARAM key) {
+        const auto scan = static_cast<LPARAM>(MapVirtualKeyW(static_cast<UINT>(key), MAPVK_VK_TO_VSC));
+        PostMessageW(editor, WM_KEYDOWN, key, 1 | (scan << 16));
+        PostMessageW(editor, WM_KEYUP, key, 1 | (scan << 16) | (1LL << 30) | (1LL << 31));
+        deliverUntil([] { return false; }, 50);
+    };
+    struct Row {
+        KeyPressFilter filter;
+        const char* filterName;
+        const char* typed;
+    };
+    const Row rows[] = {
+        { nullptr, "none", "a\r\nb" },
+        { RichEdit1KeyPress, "one-line", "ab" },
+        { memo_cifKeyPress, "number", "" },
+        { memo_numbKeyPress, "letter", "ab" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.filterName);
+        memo.setText("");
+        editorOf(memo).setKeyPressFilter(row.filter);
+        for (const WPARAM key : { WPARAM { 'A' }, WPARAM { VK_RETURN }, WPARAM { 'B' } })
+            press(key);
+        EXPECT_EQ(memo.text(), row.typed);
+    }
     windowPeer->setVisible(false);
 }
 

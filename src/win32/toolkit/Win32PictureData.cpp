@@ -20,13 +20,32 @@ void Win32PictureData::save(std::string_view menuPath) const
     writeWholeFile(toNativePath(menuPath), m_fileBytes, menuPath);
 }
 
+namespace {
+
+bool hasSeeThroughPixel(const std::vector<uint32_t>& pixels)
+{
+    return std::any_of(pixels.begin(), pixels.end(), [](uint32_t p) { return (p >> 24) != 0xFF; });
+}
+
+}
+
+Win32PictureData::Keying Win32PictureData::keyingOf(Look look, const std::vector<uint32_t>& pixels) const
+{
+    if (look == Look::Glyph)
+        return hasSeeThroughPixel(pixels) ? Keying::Alpha : Keying::BottomLeftColor;
+    if (m_transparency == Transparency::AlphaAlways)
+        return Keying::Alpha;
+    if (look == Look::Opaque || m_transparency == Transparency::Opaque)
+        return Keying::None;
+    return m_transparency == Transparency::BottomLeftColor ? Keying::BottomLeftColor : Keying::Alpha;
+}
+
 void Win32PictureData::draw(HDC dc, const RECT& destination, Look look, BYTE opacity, const std::vector<uint32_t>* canvas) const
 {
     const std::vector<uint32_t>& pixels = canvas && canvas->size() == m_pixels.size() ? *canvas : m_pixels;
     if (m_width <= 0 || m_height <= 0)
         return;
-    const bool transparent = m_transparency == Transparency::AlphaAlways
-        || (look == Look::Transparent && m_transparency != Transparency::Opaque);
+    const Keying keying = keyingOf(look, pixels);
     const uint32_t key = pixels[static_cast<size_t>((m_height - 1) * m_width)] | 0xFF000000u;
     HDC source = CreateCompatibleDC(dc);
     const TopDownDib bitmap(source, m_width, m_height);
@@ -38,11 +57,11 @@ void Win32PictureData::draw(HDC dc, const RECT& destination, Look look, BYTE opa
     uint32_t* out = bitmap.pixels();
     for (size_t i = 0; i < pixels.size(); ++i) {
         const uint32_t p = pixels[i];
-        if (!transparent) {
+        if (keying == Keying::None) {
             out[i] = p | 0xFF000000u;
             continue;
         }
-        if (m_transparency == Transparency::BottomLeftColor) {
+        if (keying == Keying::BottomLeftColor) {
             out[i] = (p | 0xFF000000u) == key ? 0 : (p | 0xFF000000u);
             continue;
         }

@@ -19,7 +19,10 @@ class Win32PictureData final : public PictureData {
 public:
     // Which pixels a transparent drawing lets through, as the format says.
     using Transparency = PictureTransparency;
-    enum class Look { Opaque, Transparent };
+    // Glyph: a button's glyph, whatever its format: its own alpha where some pixel is
+    // see-through, otherwise the colour of its bottom-left pixel, as the button pack keys its
+    // bitmaps.
+    enum class Look { Opaque, Transparent, Glyph };
 
     Win32PictureData(int width, int height, std::vector<uint32_t> pixels, Transparency transparency, std::string fileBytes);
 
@@ -39,6 +42,10 @@ public:
     void draw(HDC dc, const RECT& destination, Look look, BYTE opacity = 255, const std::vector<uint32_t>* canvas = nullptr) const;
 
 private:
+    // How a drawing lets pixels through.
+    enum class Keying { None, BottomLeftColor, Alpha };
+    Keying keyingOf(Look look, const std::vector<uint32_t>& pixels) const;
+
     int m_width;
     int m_height;
     std::vector<uint32_t> m_pixels;

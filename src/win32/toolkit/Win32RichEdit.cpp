@@ -86,7 +86,25 @@ std::wstring fileTextOf(std::string_view bytes)
 // Twips of a menu font size (points; negative: pixels at the screen's 96 per inch).
 LONG twipsOf(int32_t size) { return size < 0 ? -size * 15 : size * 20; }
 
-constexpr DWORD editorStyle = ES_MULTILINE | ES_AUTOVSCROLL | ES_SAVESEL | WS_BORDER | WS_VSCROLL | WS_HSCROLL;
+constexpr DWORD editorStyle = ES_MULTILINE | ES_AUTOVSCROLL | ES_SAVESEL | WS_BORDER;
+
+bool allowsHorizontal(MemoPeer::ScrollBars bars)
+{
+    return bars == MemoPeer::ScrollBars::Horizontal || bars == MemoPeer::ScrollBars::Both;
+}
+
+bool allowsVertical(MemoPeer::ScrollBars bars)
+{
+    return bars == MemoPeer::ScrollBars::Vertical || bars == MemoPeer::ScrollBars::Both;
+}
+
+// The control keeps the bars of the style it was made with: made with a bar and then told to
+// drop it, it shows it again, greyed while the text fits. So it is made with only the bars
+// the memo allows.
+DWORD barStyleOf(MemoPeer::ScrollBars bars)
+{
+    return (allowsHorizontal(bars) ? WS_HSCROLL | ES_AUTOHSCROLL : 0) | (allowsVertical(bars) ? WS_VSCROLL : 0);
+}
 
 void sendWordWrap(HWND editor, bool on)
 {
@@ -95,21 +113,6 @@ void sendWordWrap(HWND editor, bool on)
 }
 
 void sendReadOnly(HWND editor, bool on) { SendMessageW(editor, EM_SETREADONLY, on, 0); }
-
-void sendScrollBars(HWND editor, MemoPeer::ScrollBars bars)
-{
-    using ScrollBars = MemoPeer::ScrollBars;
-    const bool horizontal = bars == ScrollBars::Horizontal || bars == ScrollBars::Both;
-    const bool vertical = bars == ScrollBars::Vertical || bars == ScrollBars::Both;
-    // A permitted bar still shows only while the text does not fit.
-    auto style = static_cast<DWORD>(GetWindowLongPtrW(editor, GWL_STYLE));
-    style = horizontal ? (style | WS_HSCROLL | ES_AUTOHSCROLL) : (style & ~static_cast<DWORD>(WS_HSCROLL));
-    style = vertical ? (style | WS_VSCROLL) : (style & ~static_cast<DWORD>(WS_VSCROLL));
-    SetWindowLongPtrW(editor, GWL_STYLE, style);
-    SendMessageW(editor, EM_SHOWSCROLLBAR, SB_HORZ, horizontal);
-    SendMessageW(editor, EM_SHOWSCROLLBAR, SB_VERT, vertical);
-    SetWindowPos(editor, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-}
 
 void sendBackground(HWND editor, COLORREF color) { SendMessageW(editor, EM_SETBKGNDCOLOR, 0, color); }
 
@@ -163,7 +166,14 @@ Win32RichEdit::Win32RichEdit(Win32Window& window) : Win32Control(window.handle()
 
 void Win32RichEdit::makeOnFirstNeed()
 {
-    makeInPlace(richEditClass(), editorStyle, 0);
+    makeControl();
+    if (m_shown)
+        Win32Control::setVisible(true);
+}
+
+void Win32RichEdit::makeControl()
+{
+    makeInPlace(richEditClass(), editorStyle | barStyleOf(m_settings.scrollBars), 0);
     HWND editor = handle();
     // The document keeps any length a file brings.
     SendMessageW(editor, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
@@ -171,13 +181,31 @@ void Win32RichEdit::makeOnFirstNeed()
         sendWordWrap(editor, *m_settings.wordWrap);
     if (m_settings.readOnly)
         sendReadOnly(editor, *m_settings.readOnly);
-    sendScrollBars(editor, m_settings.scrollBars);
     if (m_settings.background)
         sendBackground(editor, *m_settings.background);
     if (m_settings.format)
         sendFormat(editor, *m_settings.format, m_settings.hideInactiveSelection);
+}
+
+// The control lays out the bars it was made with: told to drop one, it shows it again at its
+// next layout. So other bars take another control, which gets the document, the selection,
+// the scroll position and the focus.
+void Win32RichEdit::remake()
+{
+    const std::string document = rtf();
+    CHARRANGE selection {};
+    SendMessageW(handle(), EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
+    POINT scrolled {};
+    SendMessageW(handle(), EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scrolled));
+    const bool focused = GetFocus() == handle();
+    makeControl();
+    streamIn(document, SF_RTF);
+    SendMessageW(handle(), EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&selection));
+    SendMessageW(handle(), EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scrolled));
     if (m_shown)
         Win32Control::setVisible(true);
+    if (focused)
+        SetFocus(handle());
 }
 
 void Win32RichEdit::setVisible(bool visible)
@@ -290,9 +318,10 @@ void Win32RichEdit::setReadOnly(bool on)
 
 void Win32RichEdit::setScrollBars(ScrollBars bars)
 {
+    const DWORD before = barStyleOf(m_settings.scrollBars);
     m_settings.scrollBars = bars;
-    if (isMade())
-        sendScrollBars(handle(), bars);
+    if (isMade() && barStyleOf(bars) != before)
+        remake();
 }
 
 void Win32RichEdit::setColor(int32_t menuColor)
@@ -350,7 +379,9 @@ void Win32RichEdit::cut() { SendMessageW(handle(), WM_CUT, 0, 0); }
 void Win32RichEdit::paste() { SendMessageW(handle(), WM_PASTE, 0, 0); }
 
 // Characters typed reach the filter, Enter and Backspace too; the Ctrl combinations are the
-// editor's commands (copy, paste, select all).
+// editor's commands (copy, paste, select all). The editor types a new paragraph on the Enter
+// key's press, before its carriage return arrives as a character: the press goes through the
+// filter as that character, and the character that follows it is not filtered again.
 std::optional<LRESULT> Win32RichEdit::handleMessage(UINT message, WPARAM wParam, LPARAM)
 {
     if (message == menuWindowShowing) {
@@ -358,10 +389,24 @@ std::optional<LRESULT> Win32RichEdit::handleMessage(UINT message, WPARAM wParam,
             makeOnFirstNeed();
         return 0;
     }
-    if (message != WM_CHAR || !m_filter)
+    if ((message != WM_CHAR && message != WM_KEYDOWN) || !m_filter)
         return std::nullopt;
-    const wchar_t typed = static_cast<wchar_t>(wParam);
     const bool command = GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0;
+    if (message == WM_KEYDOWN) {
+        m_enter = EnterKey::None;
+        if (wParam != VK_RETURN || command)
+            return std::nullopt;
+        char key = '\r';
+        m_filter(*this, key);
+        m_enter = key == 0 ? EnterKey::Discarded : EnterKey::Kept;
+        return key == 0 ? std::optional<LRESULT>(0) : std::nullopt;
+    }
+    const wchar_t typed = static_cast<wchar_t>(wParam);
+    if (typed == L'\r' && m_enter != EnterKey::None) {
+        const bool discarded = m_enter == EnterKey::Discarded;
+        m_enter = EnterKey::None;
+        return discarded ? std::optional<LRESULT>(0) : std::nullopt;
+    }
     if (typed == 0x7F || command)
         return std::nullopt;
     const std::string bytes = menuTextFromWide(std::wstring_view(&typed, 1));

@@ -54,19 +54,26 @@ private:
     struct Settings {
         std::optional<bool> wordWrap;
         std::optional<bool> readOnly;
-        ScrollBars scrollBars { ScrollBars::Vertical };
+        ScrollBars scrollBars { ScrollBars::None };
         std::optional<COLORREF> background;
         std::optional<CHARFORMAT2W> format;
         bool hideInactiveSelection { false };
     };
 
     void makeOnFirstNeed() override;
+    // Makes the control, hidden, with the settings it is to have.
+    void makeControl();
+    void remake();
     std::optional<LRESULT> handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void streamIn(std::string_view bytes, UINT format);
     void setWideText(std::wstring_view text);
 
     const Win32Window& m_window;
     KeyPressFilter m_filter { nullptr };
+    // What the filter made of the Enter key pressed last, whose carriage return follows as a
+    // character: the key itself already types the new paragraph.
+    enum class EnterKey { None, Kept, Discarded };
+    EnterKey m_enter { EnterKey::None };
     Settings m_settings;
     // Whether the control is to be seen once made; a new control is.
     bool m_shown { true };

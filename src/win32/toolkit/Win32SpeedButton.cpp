@@ -177,7 +177,7 @@ void Win32SpeedButton::paint(HDC dc, SIZE size)
     const Content content = layOut(dc, size, glyphSize, down);
     if (glyph) {
         const RECT target { content.glyphAt.x, content.glyphAt.y, content.glyphAt.x + glyphSize.cx, content.glyphAt.y + glyphSize.cy };
-        glyph->draw(dc, target, Win32PictureData::Look::Transparent, enabled ? 255 : disabledOpacity);
+        glyph->draw(dc, target, Win32PictureData::Look::Glyph, enabled ? 255 : disabledOpacity);
     }
     if (!m_button.caption().empty()) {
         const int32_t color = enabled ? m_button.menuFont().color : clGrayText;

@@ -5,6 +5,7 @@
 // it was.
 #include "HostilePlayer.h"
 #include "support/Bytes.h"
+#include "support/MenuCases.h"
 #include "support/Wave.h"
 
 #include <gtest/gtest.h>
@@ -446,6 +447,31 @@ TEST_F(FaultTest, SoundWithoutADeviceAndSoundFilesThatLie)
     }
 }
 
+}
+
+// The error-box cases both players share, all at once: each player stays up, idle, in a
+// box that holds the case's text, and the case's files are as listed. The Windows player
+// under Wine must show the same.
+TEST_F(FaultTest, TheSharedBoxCasesShowTheirBoxes)
+{
+    const std::vector<test::BoxCase>& cases = test::boxCases();
+    std::vector<std::unique_ptr<PlayerFolder>> folders;
+    std::vector<std::unique_ptr<PlayerRun>> runs;
+    for (const test::BoxCase& row : cases) {
+        auto& folder = *folders.emplace_back(std::make_unique<PlayerFolder>());
+        for (const auto& [name, bytes] : row.files)
+            folder.write(name, bytes);
+        std::string error;
+        ASSERT_TRUE(folder.pack({ { "menu1", row.menu } }, error)) << row.name << ": " << error;
+        runs.push_back(std::make_unique<PlayerRun>(folder));
+    }
+    const std::vector<IdleReport> reports = watchAll(runs);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        expectOutcome(*runs[i], Outcome::ErrorBox, reports[i], cases[i].boxText);
+        for (const test::ExpectedPath& expected : cases[i].expected)
+            EXPECT_EQ(folders[i]->exists(expected.path), expected.exists) << expected.path;
+    }
 }
 
 }

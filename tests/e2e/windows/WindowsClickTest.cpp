@@ -58,5 +58,31 @@ TEST(WindowsPlayerClick, AClickOnAButtonALabelAndAPictureRunsTheirScripts)
     EXPECT_EQ(player.waitForExit(Timeout), 0) << "the picture's script closes the player";
 }
 
+// A click on a button whose click sound is no sound at all: the box reports the file, the
+// button's script does not run, and the player stays up, as the Linux player does.
+TEST(WindowsPlayerClick, AClickSoundOfNoFormatIsReportedAndTheScriptDoesNotRun)
+{
+    test::TemporaryFolder folder;
+    test::writeFile(folder.file("menu1.ini"),
+        "[main]\r\ncaption=junk-click\r\nwindow=2\r\nw=240\r\nh=200\r\nobj_count=1\r\n"
+        "[obj_1]\r\ntype=button\r\nname=btn_go\r\nx=10\r\ny=10\r\nw=100\r\nh=30\r\ncaption=Go\r\n"
+        "music=junk.wav\r\nrun1=create_dir(\"clicked\")\r\n");
+    test::writeFile(folder.file("junk.wav"), "this is no sound at all, only bytes\r\n");
+    const auto packed = test::runProgram(test::packProgram(),
+        { "-o", folder.file("autorun.exe"), "--player", (test::buildBin() / "autorun.exe").string(), "menu1.ini" },
+        folder.path());
+    ASSERT_EQ(packed.exitCode, 0) << packed.err;
+
+    test::VirtualDisplay display;
+    test::WineProgram player(display, folder.file("autorun.exe"), folder.path(), {}, test::WindowTexts::Traced);
+    ASSERT_TRUE(test::waitForShownWindow(display, "junk-click", Timeout))
+        << "shown: " << ::testing::PrintToString(test::shownWindowTitles(display));
+    ASSERT_TRUE(test::clickInWindow(display, "junk-click", 60, 25));
+    EXPECT_TRUE(test::waitForWindowText(player, "junk.wav\". Unrecognized audio format", Timeout))
+        << ::testing::PrintToString(player.windowTexts());
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "clicked"));
+    EXPECT_EQ(player.waitForExit(std::chrono::seconds(1)), std::nullopt) << "the player ended";
+}
+
 }
 }

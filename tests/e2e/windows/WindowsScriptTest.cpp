@@ -93,5 +93,44 @@ TEST(WindowsPlayerScript, TheSharedMenuCasesLeaveTheirFiles)
     }
 }
 
+
+// The error-box cases both players share, all at once: each player shows a box whose text
+// holds the case's text, as the Linux player does, and the case's files are as listed then.
+TEST(WindowsPlayerScript, TheSharedBoxCasesShowTheirBoxes)
+{
+    struct Prepared {
+        explicit Prepared(const test::BoxCase& boxCase) : row(boxCase) { }
+        const test::BoxCase& row;
+        test::TemporaryFolder folder;
+    };
+    std::vector<std::unique_ptr<Prepared>> prepared;
+    for (const test::BoxCase& row : test::boxCases()) {
+        auto item = std::make_unique<Prepared>(row);
+        for (const auto& [name, bytes] : row.files)
+            test::writeFile(item->folder.file(name), bytes);
+        test::writeFile(item->folder.file("menu1.ini"), row.menu);
+        const auto packed = test::runProgram(test::packProgram(),
+            { "-o", item->folder.file("autorun.exe"), "--player", (test::buildBin() / "autorun.exe").string(), "menu1=menu1.ini" },
+            item->folder.path());
+        ASSERT_EQ(packed.exitCode, 0) << row.name << ": " << packed.err;
+        prepared.push_back(std::move(item));
+    }
+
+    test::VirtualDisplay display;
+    std::vector<std::unique_ptr<test::WineProgram>> players;
+    for (const auto& item : prepared)
+        players.push_back(std::make_unique<test::WineProgram>(display, item->folder.file("autorun.exe"), item->folder.path(),
+            std::vector<std::string> {}, test::WindowTexts::Traced));
+    for (size_t i = 0; i < prepared.size(); ++i) {
+        const test::BoxCase& row = prepared[i]->row;
+        SCOPED_TRACE(row.name);
+        EXPECT_TRUE(test::waitForWindowText(*players[i], row.boxText, ExitTimeout))
+            << "texts: " << ::testing::PrintToString(players[i]->windowTexts());
+        for (const test::ExpectedPath& expected : row.expected)
+            EXPECT_EQ(std::filesystem::exists(prepared[i]->folder.path() / expected.path), expected.exists) << expected.path;
+        players[i]->kill();
+    }
+}
+
 }
 }

@@ -263,6 +263,66 @@ TEST_F(ButtonTest, LayoutPutsTheGlyphAroundTheCaption)
     }
 }
 
+// Whatever its format, a glyph none of whose pixels is see-through hides the colour of its
+// bottom-left pixel; one with see-through pixels keeps its own alpha and hides no colour.
+TEST_F(ButtonTest, AGlyphWithoutSeeThroughPixelsHidesItsBottomLeftColour)
+{
+    const QColor red(255, 0, 0);
+    const QColor green(0, 255, 0);
+    const auto keyed = [&](QImage::Format format) {
+        QImage image(8, 8, format);
+        image.fill(red);
+        image.setPixelColor(0, 7, green);
+        return image;
+    };
+    ASSERT_TRUE(keyed(QImage::Format_RGB32).save(folder.filePath("rgb.png"), "png"));
+    ASSERT_TRUE(keyed(QImage::Format_ARGB32).save(folder.filePath("opaque-alpha.png"), "png"));
+    ASSERT_TRUE(keyed(QImage::Format_RGB32).save(folder.filePath("key.bmp"), "bmp"));
+    QImage holed = keyed(QImage::Format_ARGB32);
+    holed.setPixelColor(7, 0, Qt::transparent);
+    ASSERT_TRUE(holed.save(folder.filePath("alpha.png"), "png"));
+    // One colour throughout: its bottom-left pixel's colour is all of it.
+    QImage flat(16, 16, QImage::Format_RGB32);
+    flat.fill(QColor(0, 0, 255));
+    ASSERT_TRUE(flat.save(folder.filePath("flat.jpg"), "jpg", 100));
+
+    struct Case {
+        const char* pic;
+        int red;
+        int green;
+    };
+    const Case cases[] = {
+        { "rgb.png", 63, 0 },
+        { "opaque-alpha.png", 63, 0 }, // an alpha channel, but nothing see-through in it
+        { "key.bmp", 63, 0 },
+        { "alpha.png", 62, 1 },
+        { "flat.jpg", 0, 0 },
+    };
+    int k = 0;
+    for (const Case& row : cases) {
+        ++k;
+        SCOPED_TRACE(row.pic);
+        const std::string name = "b" + std::to_string(k);
+        load("[obj_" + std::to_string(k) + "]\ntype=button\nname=" + name + "\nw=40\nh=40\npic=" + row.pic + "\n");
+        knk_create(context(), k);
+        const QImage image = drawn(object<TLbSpeedButton>(name));
+        int reds = 0;
+        int greens = 0;
+        int blues = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor color = at(image, x, y);
+                reds += color == red;
+                greens += color == green;
+                blues += color.blue() > 200 && color.red() < 60 && color.green() < 60;
+            }
+        }
+        EXPECT_EQ(reds, row.red);
+        EXPECT_EQ(greens, row.green);
+        EXPECT_EQ(blues, 0);
+    }
+}
+
 TEST_F(ButtonTest, ClickingFiresTheHandlerAZeroSizedButtonShowsNothing)
 {
     load("[obj_1]\ntype=button\nname=b\nw=60\nh=30\n[obj_2]\ntype=button\nname=z\n");

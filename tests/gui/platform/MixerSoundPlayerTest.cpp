@@ -236,6 +236,22 @@ TEST_F(SoundFolder, FilesThatCannotBeOpenedRaiseTheReason)
     }
 }
 
+// Bytes of no sound format at all, whatever the name says: one reason for both players and
+// every decoder a name would pick (the Windows player gives the same).
+TEST_F(SoundFolder, BytesOfNoSoundFormatAreUnrecognizedWhateverTheirName)
+{
+    for (const char* name : { "junk.wav", "junk.mp3", "junk.ogg", "junk.flac", "junk" })
+        test::writeFile(name, "this is no sound at all, only bytes\n");
+    for (const bool music : { false, true }) {
+        SCOPED_TRACE(music ? "music" : "click");
+        for (const std::string name : { "junk.wav", "junk.mp3", "junk.ogg", "junk.flac", "junk" }) {
+            const auto player = music ? createMusicPlayer() : createSoundPlayer();
+            player->setFileName(name);
+            EXPECT_EQ(errorOf(*player), "Cannot open file \"" + name + "\". Unrecognized audio format");
+        }
+    }
+}
+
 TEST_F(SoundFolder, ANewClickCutsOffThePreviousOne)
 {
     const auto clicks = createSoundPlayer();

@@ -164,5 +164,23 @@ TEST_F(SoundPlayers, FaultsOfTheFileAreReportedWithItsName)
     }
 }
 
+// Bytes of no sound format at all fail before a device is looked for: with none, they would
+// open silently and the menu would never learn of them. The reason is the Linux player's.
+TEST_F(SoundPlayers, BytesOfNoSoundFormatAreUnrecognizedWithOrWithoutADevice)
+{
+    for (const char* name : { "junk.wav", "junk.mp3", "junk.ogg", "junk.flac", "junk" })
+        test::writeFile(folder.file(name), "this is no sound at all, only bytes\n");
+    for (const SoundRole role : { SoundRole::Clicks, SoundRole::Music }) {
+        SCOPED_TRACE(role == SoundRole::Clicks ? "click" : "music");
+        for (const std::string name : { "junk.wav", "junk.mp3", "junk.ogg", "junk.flac", "junk" }) {
+            WinmmSoundPlayer player(role);
+            player.setFileName(name);
+            EXPECT_EQ(openError(player), "Cannot open file \"" + name + "\". Unrecognized audio format");
+            EXPECT_EQ(player.route(), Route::Closed);
+            player.play();
+        }
+    }
+}
+
 }
 }

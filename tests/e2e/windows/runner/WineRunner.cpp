@@ -1,8 +1,11 @@
 #include "WineRunner.h"
 
+#include "support/Files.h"
+
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -59,6 +62,7 @@ struct SpawnOptions {
     std::filesystem::path folder;
     std::vector<std::string> environment;
     int outputFd { -1 }; // stdout; -1: /dev/null
+    int errorFd { -1 };  // stderr; -1: /dev/null
 };
 
 pid_t spawn(std::vector<std::string> argv, const SpawnOptions& options)
@@ -70,7 +74,10 @@ pid_t spawn(std::vector<std::string> argv, const SpawnOptions& options)
         posix_spawn_file_actions_adddup2(&actions, options.outputFd, 1);
     else
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (options.errorFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, options.errorFd, 2);
+    else
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     if (!options.folder.empty())
         posix_spawn_file_actions_addchdir_np(&actions, options.folder.c_str());
     std::vector<std::string> environment = options.environment.empty() ? processEnvironment() : options.environment;
@@ -197,6 +204,20 @@ public:
         if (!reply)
             return std::nullopt;
         return std::pair<int, int> { reply->width, reply->height };
+    }
+
+    // The colour 0xRRGGBB of a pixel of the window; nullopt when the server gives none (a
+    // point outside the window).
+    std::optional<uint32_t> pixel(xcb_window_t window, int x, int y)
+    {
+        const auto cookie = xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, static_cast<int16_t>(x),
+            static_cast<int16_t>(y), 1, 1, ~0u);
+        std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(xcb_get_image_reply(m_connection, cookie, nullptr), &std::free);
+        if (!reply || xcb_get_image_data_length(reply.get()) < 4)
+            return std::nullopt;
+        const uint8_t* data = xcb_get_image_data(reply.get());
+        // Xvfb's 24-bit visual: blue, green, red, padding.
+        return static_cast<uint32_t>(data[2]) << 16 | static_cast<uint32_t>(data[1]) << 8 | data[0];
     }
 
     std::optional<std::pair<int, int>> origin(xcb_window_t window)
@@ -382,16 +403,113 @@ std::vector<std::string> wineEnvironment(const VirtualDisplay& display)
 }
 
 WineProgram::WineProgram(const VirtualDisplay& display, const std::filesystem::path& program,
-    const std::filesystem::path& folder, const std::vector<std::string>& arguments)
+    const std::filesystem::path& folder, const std::vector<std::string>& arguments, WindowTexts texts)
 {
     std::vector<std::string> argv { "wine", program.string() };
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    m_pid = spawn(argv, { folder, wineEnvironment(display), -1 });
+    std::vector<std::string> environment = wineEnvironment(display);
+    int traceFd = -1;
+    if (texts == WindowTexts::Traced) {
+        std::string name = (std::filesystem::temp_directory_path() / "autorun-wine-trace.XXXXXX").string();
+        traceFd = mkstemp(name.data());
+        if (traceFd < 0)
+            throw std::runtime_error("cannot make a trace file: " + std::string(std::strerror(errno)));
+        m_trace = name;
+        // The window channel names each text set, in Wine's own escaped form.
+        environment = withVariables(std::move(environment), { "WINEDEBUG=-all,+win" });
+    }
+    m_pid = spawn(argv, { folder, environment, -1, traceFd });
+    if (traceFd >= 0)
+        close(traceFd);
 }
 
 WineProgram::~WineProgram()
 {
     kill();
+    if (!m_trace.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(m_trace, ignored);
+    }
+}
+
+namespace {
+
+void appendUtf8(std::string& out, unsigned code)
+{
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+// Wine's form of a wide string, from after its opening quote: backslash escapes, other
+// characters outside printable ASCII as four hexadecimal digits. Nothing for a line that
+// breaks off.
+std::optional<std::string> unescapedWineText(std::string_view quoted)
+{
+    std::string out;
+    for (size_t i = 0; i < quoted.size(); ++i) {
+        const char c = quoted[i];
+        if (c == '"')
+            return out;
+        if (c != '\\') {
+            out += c;
+            continue;
+        }
+        if (++i >= quoted.size())
+            return std::nullopt;
+        switch (quoted[i]) {
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 't': out += '\t'; break;
+        default:
+            if (std::isxdigit(static_cast<unsigned char>(quoted[i])) && i + 4 <= quoted.size()) {
+                appendUtf8(out, static_cast<unsigned>(std::stoul(std::string(quoted.substr(i, 4)), nullptr, 16)));
+                i += 3;
+            } else {
+                out += quoted[i];
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+}
+
+std::vector<std::string> WineProgram::windowTexts() const
+{
+    std::vector<std::string> texts;
+    if (m_trace.empty())
+        return texts;
+    const std::string trace = readFile(m_trace.string());
+    constexpr std::string_view marker = "trace:win:set_window_text L\"";
+    for (size_t at = trace.find(marker); at != std::string::npos; at = trace.find(marker, at + 1)) {
+        const size_t end = trace.find('\n', at);
+        const std::string_view line = std::string_view(trace).substr(at + marker.size(), end == std::string::npos ? std::string::npos : end - at - marker.size());
+        if (std::optional<std::string> text = unescapedWineText(line))
+            texts.push_back(*std::move(text));
+    }
+    return texts;
+}
+
+bool waitForWindowText(const WineProgram& program, const std::string& part, std::chrono::milliseconds timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    while (true) {
+        for (const std::string& text : program.windowTexts()) {
+            if (text.find(part) != std::string::npos)
+                return true;
+        }
+        if (Clock::now() > deadline)
+            return false;
+        usleep(50'000);
+    }
 }
 
 void WineProgram::kill()
@@ -437,6 +555,16 @@ std::optional<std::pair<int, int>> shownWindowSize(const VirtualDisplay& display
 std::optional<std::pair<int, int>> shownWindowOrigin(const VirtualDisplay& display, const std::string& title)
 {
     return readShownWindow(display, title, &XConnection::origin);
+}
+
+std::optional<uint32_t> pixelInWindow(const VirtualDisplay& display, const std::string& title, int x, int y)
+{
+    XConnection connection(display);
+    for (const auto& [window, shown] : connection.shownWindows()) {
+        if (shown == title)
+            return connection.pixel(window, x, y);
+    }
+    return std::nullopt;
 }
 
 bool closeWindow(const VirtualDisplay& display, const std::string& title)
@@ -502,6 +630,15 @@ bool waitForShownWindow(const VirtualDisplay& display, const std::string& title,
 bool waitUntilNoWindowShown(const VirtualDisplay& display, const std::string& title, std::chrono::milliseconds timeout)
 {
     return waitForWindowState(display, title, Shown::No, timeout);
+}
+
+bool moveInWindow(const VirtualDisplay& display, const std::string& title, int x, int y)
+{
+    const std::vector<std::string> argv { "xdotool", "search", "--onlyvisible", "--name", "^" + title + "$", "mousemove",
+        "--window", "%1", std::to_string(x), std::to_string(y) };
+    return waitFor(spawn(argv, { .folder = {}, .environment = withVariables(processEnvironment(), { "DISPLAY=" + display.name() }) }),
+               std::chrono::seconds(30))
+        == 0;
 }
 
 bool clickInWindow(const VirtualDisplay& display, const std::string& title, int x, int y)

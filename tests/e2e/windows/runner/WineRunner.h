@@ -3,6 +3,7 @@
 #include "support/BuiltPrograms.h"
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -41,10 +42,18 @@ std::vector<std::string> wineEnvironment(const VirtualDisplay& display);
 
 // A Windows program started under Wine in `folder`; killed, if still running, with the
 // object.
+// WindowTexts::Traced: Wine traces every text the program gives a window of its own (a
+// title, a message box's text, a button's caption), which windowTexts() reads back.
+enum class WindowTexts {
+    Untraced,
+    Traced,
+};
+
 class WineProgram {
 public:
     WineProgram(const VirtualDisplay& display, const std::filesystem::path& program,
-        const std::filesystem::path& folder, const std::vector<std::string>& arguments = {});
+        const std::filesystem::path& folder, const std::vector<std::string>& arguments = {},
+        WindowTexts texts = WindowTexts::Untraced);
     ~WineProgram();
     WineProgram(const WineProgram&) = delete;
     WineProgram& operator=(const WineProgram&) = delete;
@@ -56,10 +65,17 @@ public:
     // Waits for the program to end by itself: its exit status, or nullopt when it still
     // runs at the deadline.
     std::optional<int> waitForExit(std::chrono::milliseconds timeout);
+    // The texts the program has given its windows so far, in order, as UTF-8; empty unless
+    // started with WindowTexts::Traced.
+    std::vector<std::string> windowTexts() const;
 
 private:
     pid_t m_pid { -1 };
+    std::filesystem::path m_trace;
 };
+
+// Waits until some text the program gave a window contains `part`; false at the deadline.
+bool waitForWindowText(const WineProgram& program, const std::string& part, std::chrono::milliseconds timeout);
 
 // The titles (UTF-8) of the top-level windows shown on the display.
 std::vector<std::string> shownWindowTitles(const VirtualDisplay& display);
@@ -80,6 +96,12 @@ bool waitForShownWindow(const VirtualDisplay& display, const std::string& title,
 // window goes when the X server has seen its connection close). False at the deadline.
 bool waitUntilNoWindowShown(const VirtualDisplay& display, const std::string& title, std::chrono::milliseconds timeout);
 
+// The colour (0xRRGGBB) of the pixel at (x, y) of the shown window titled `title`, counted
+// from the window's top-left corner (Wine draws a frame inside it; a frameless menu window's
+// corner is its client area's); nullopt when no such window is shown. Another window over
+// it would give that window's pixel: one window per display.
+std::optional<uint32_t> pixelInWindow(const VirtualDisplay& display, const std::string& title, int x, int y);
+
 // Asks the window titled `title` to close, as its close button does (WM_DELETE_WINDOW,
 // which Wine hands to the program as WM_CLOSE). False when no such window is shown.
 bool closeWindow(const VirtualDisplay& display, const std::string& title);
@@ -95,6 +117,10 @@ std::optional<int> closeAndWaitForExit(const VirtualDisplay& display, WineProgra
 // (xdotool), so the program gets the press and release as from a real mouse. False when no
 // such window is shown or xdotool fails.
 bool clickInWindow(const VirtualDisplay& display, const std::string& title, int x, int y);
+
+// Moves the pointer to (x, y) inside the shown window titled `title`, as clickInWindow does,
+// and clicks nothing. False when no such window is shown or xdotool fails.
+bool moveInWindow(const VirtualDisplay& display, const std::string& title, int x, int y);
 
 // Types `text` into the shown window titled `title` through the X server's test extension
 // (xdotool), as from a real keyboard; `keys` names keys instead (xdotool's key names, e.g.
