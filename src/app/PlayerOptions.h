@@ -14,6 +14,7 @@ struct PlayerOptions {
     std::vector<std::string> menuArguments; // NAME=FILE (or FILE), read as the packer reads them
     bool watch { false };
     bool trace { false };
+    std::vector<std::string> traceFilter; // --trace=PATTERN,...: the objects or menus traced
     bool help { false };
 
     bool preview() const { return !menuDirectory.empty() || !menuArguments.empty(); }

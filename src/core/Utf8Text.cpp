@@ -78,7 +78,7 @@ std::string menuTextOf(std::string_view text, std::string_view fileName)
         column += !isContinuationByte(text[i]);
     char codePoint[16];
     std::snprintf(codePoint, sizeof codePoint, "U+%04X", static_cast<unsigned>(codePointAt(text, failedAt)));
-    raise("%s:%s:%s: the character %s cannot be written in Windows-1251 (--raw packs the bytes unchanged)",
+    raise("%s:%s:%s: the character %s cannot be written in Windows-1251: write it another way or leave it out (--raw would pack the UTF-8 bytes, which the player shows garbled)",
         { fileName, std::to_string(line), std::to_string(column), codePoint });
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Cp1251.h"
 #include "core/MediumManifest.h"
+#include "core/MenuFiles.h"
 #include "core/NativePath.h"
 #include "core/Replace.h"
 #include "expand/MathRandom.h"
@@ -90,6 +91,16 @@ Dialogs& PlayerScriptHost::dialogs() { return m_window.dialogs(); }
 Shell& PlayerScriptHost::shell() { return m_window.shell(); }
 SoundPlayer& PlayerScriptHost::clickPlayer() { return m_window.clickPlayer(); }
 void PlayerScriptHost::stopMusic() { m_window.musicPlayer().stop(); }
+
+void PlayerScriptHost::playMusic()
+{
+    // As the menu's start plays it: the file as [main] named it, when it is there.
+    SoundPlayer& music = m_window.musicPlayer();
+    if (!music.fileName().empty() && isExistingFile(toNativePath(music.fileName()))) {
+        music.open();
+        music.play();
+    }
+}
 
 // ---- ObjectMethodContext ----
 

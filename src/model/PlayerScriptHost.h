@@ -41,6 +41,7 @@ public:
     Shell& shell() override;
     SoundPlayer& clickPlayer() override;
     void stopMusic() override;
+    void playMusic() override;
 
     // ---- ExpansionContext ----
     std::string currentDate() const override;

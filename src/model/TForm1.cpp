@@ -76,10 +76,11 @@ const TForm1::MainKey TForm1::mainKeys[] = {
     { "window", &TForm1::applyWindow },
     { "transparent", &TForm1::applyTransparent },
     { "transparent_color", &TForm1::applyTransparentColor },
+    { "run_on_load", &TForm1::applyRunOnLoad },
 };
 
 TForm1::TForm1(Toolkit& toolkit, PlayerEnvironment environment)
-    : m_toolkit(toolkit), m_environment(std::move(environment)), m_window(toolkit.createWindow(*this)),
+    : m_toolkit(toolkit), m_environment(std::move(environment)), m_window(toolkit.createWindow(*this)), m_pictures(toolkit),
       m_components([&toolkit](std::function<void()> task) { toolkit.post(std::move(task)); }),
       m_menuIni(std::make_unique<TVirtualIniFile>()), m_color(clSilver), m_transparentColor(clBtnFace)
 {
@@ -154,7 +155,7 @@ ScriptEngine& TForm1::engine() { return m_scriptHost->engine(); }
 SoundPlayer& TForm1::musicPlayer() { return m_mediaPlayer1->player(); }
 SoundPlayer& TForm1::clickPlayer() { return m_klik->player(); }
 
-ControlSite TForm1::site() { return ControlSite { m_toolkit, *m_window, m_stack }; }
+ControlSite TForm1::site() { return ControlSite { m_toolkit, *m_window, m_stack, m_pictures }; }
 
 CreatorContext TForm1::creatorContext()
 {
@@ -199,6 +200,7 @@ void TForm1::reportError(std::string_view text)
 void TForm1::FormCreate()
 {
     runEntryPoint([this] {
+        const PictureLibrary::Start start(m_pictures);
         std::srand(static_cast<unsigned>(std::time(nullptr)));
         engine().setRunFlag(true);
         m_programDir = adoptProgramFolder(m_environment.currentDirectory);
@@ -221,15 +223,26 @@ void TForm1::loadScratchFile(ScratchFile expected)
 
 void TForm1::menu_load(std::string_view menuName)
 {
+    const PictureLibrary::Start start(m_pictures);
     HideMenuObjects();
     m_menuName = menuName;
     m_environment.unpackMenu(m_sd->director(), menuName);
     loadScratchFile(ScratchFile::MustExist);
     ApplyMenu();
+    runScriptAfterSwitch();
+}
+
+// An extension: the menus of old never ran [main]'s script after a switch, so only a menu
+// that asks for it with run_on_load=1 gets it.
+void TForm1::runScriptAfterSwitch()
+{
+    if (m_runOnLoad)
+        ScriptDoing("main");
 }
 
 void TForm1::dat_load(std::string_view path)
 {
+    const PictureLibrary::Start start(m_pictures);
     HideMenuObjects();
     m_menuName = path;
     m_menuIni = std::make_unique<TVirtualIniFile>();
@@ -238,6 +251,7 @@ void TForm1::dat_load(std::string_view path)
     // Menu files written on Linux are mostly UTF-8: they read as the author sees them.
     m_menuIni->LoadFromText(ansiTextOf(bytes));
     ApplyMenu();
+    runScriptAfterSwitch();
 }
 
 void TForm1::ApplyMenu()
@@ -498,6 +512,8 @@ void TForm1::applyWindow(std::string_view key)
 }
 
 void TForm1::applyTransparent(std::string_view key) { m_transparent = m_menuIni->ReadBool("main", key, false); }
+
+void TForm1::applyRunOnLoad(std::string_view key) { m_runOnLoad = m_menuIni->ReadBool("main", key, false); }
 
 void TForm1::applyTransparentColor(std::string_view key)
 {

@@ -4,6 +4,7 @@
 #include "model/ComponentRegistry.h"
 #include "model/ControlStack.h"
 #include "model/Creators.h"
+#include "model/PictureLibrary.h"
 #include "toolkit/MenuFont.h"
 #include "toolkit/Toolkit.h"
 
@@ -66,7 +67,7 @@ protected:
     explicit ModelFixture(WindowEventRecord window = WindowEventRecord::None) : RecordedEvents(window) { }
 
     void load(std::string_view text) { menu.LoadFromText(text); }
-    ControlSite site() { return ControlSite { toolkit, *windowPeer, stack }; }
+    ControlSite site() { return ControlSite { toolkit, *windowPeer, stack, pictures }; }
     CreatorContext context() { return CreatorContext { site(), components, menu, programDir, *this, windowFont }; }
 
     template<class T>
@@ -80,6 +81,7 @@ protected:
     ToolkitType toolkit;
     std::unique_ptr<WindowPeer> windowPeer { toolkit.createWindow(*this) };
     ControlStack stack;
+    PictureLibrary pictures { toolkit };
     ComponentRegistry components { [this](std::function<void()> task) { toolkit.post(std::move(task)); } };
     TVirtualIniFile menu;
     std::string programDir { "./" };

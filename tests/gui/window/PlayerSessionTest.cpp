@@ -177,4 +177,56 @@ TEST_F(PlayerSessionTest, AMenuThatNoLongerReadsKeepsTheRunningMenu)
     EXPECT_EQ(caption(), "mended");
 }
 
+TEST_F(PlayerSessionTest, TheFilesTheMenusNameInSubfoldersCountAndTheMenusOwnWritingDoesNot)
+{
+    fs::create_directories(folder / "pics");
+    write("pics/logo.bmp", "BM old");
+    write("notes/a.txt", "");
+    fs::create_directories(folder / "notes");
+    write("notes/a.txt", "the text to copy");
+    write("notes/b.txt", "copied at every start");
+    write("menu1.ini", "[main]\ncaption=one\nobj_count=1\nrun1=copy_file(\"notes/a.txt\",\"notes/b.txt\")\n"
+                       "[obj_1]\ntype=picture\nname=logo\nfile_name=pics\\logo.bmp\n");
+    PlayerSession& preview = start();
+    // The start script wrote notes/b.txt: that is the menu's own doing.
+    preview.checkWatchedFiles();
+    EXPECT_EQ(restarts(), 0u) << out.str();
+    write("pics/logo.bmp", "BM a new logo");
+    preview.checkWatchedFiles();
+    EXPECT_EQ(restarts(), 1u) << out.str();
+    // The restart copied again: no restart of its own.
+    preview.checkWatchedFiles();
+    EXPECT_EQ(restarts(), 1u) << out.str();
+}
+
+TEST_F(PlayerSessionTest, AFolderFileNamedIniThatIsNoMenuIsLeftOutUnread)
+{
+    write("menu1.ini", "[main]\ncaption=one\n");
+    write("huge.ini", "");
+    fs::resize_file(folder / "huge.ini", mostPreviewMenuBytes + 1); // sparse: nothing to read in it
+    write("picture.ini", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    start();
+    EXPECT_EQ(caption(), "one");
+    EXPECT_NE(out.str().find("huge.ini: it holds 64 MiB, more than any menu, so it is no menu: left out"), std::string::npos)
+        << out.str();
+    EXPECT_NE(out.str().find("picture.ini: it holds binary data"), std::string::npos) << out.str();
+}
+
+TEST_F(PlayerSessionTest, WhatAClickWritesDoesNotRestartTheMenus)
+{
+    write("a.txt", "the text to copy");
+    write("b.txt", "held at the start");
+    write("menu1.ini", "[main]\ncaption=one\nobj_count=1\n"
+                       "[obj_1]\ntype=button\nname=copy\nrun1=copy_file(\"a.txt\",\"b.txt\")\n");
+    PlayerSession& preview = start();
+    TForm1* window = preview.window();
+    window->SpeedButton1Click(*dynamic_cast<TLbSpeedButton*>(window->components().find("copy")));
+    preview.checkWatchedFiles();
+    EXPECT_EQ(restarts(), 0u) << out.str();
+    // The author's own change still counts.
+    write("b.txt", "changed by the author, longer");
+    preview.checkWatchedFiles();
+    EXPECT_EQ(restarts(), 1u) << out.str();
+}
+
 }
