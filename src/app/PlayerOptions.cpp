@@ -1,5 +1,7 @@
 #include "app/PlayerOptions.h"
 
+#include "core/CodePages.h"
+#include <algorithm>
 #include "core/Cp1251.h"
 #include "core/Exception.h"
 #include "package/NativeFile.h"
@@ -66,7 +68,13 @@ PlayerOptions parsePlayerOptions(const std::vector<std::string>& arguments)
                 patterns.remove_prefix(std::min(comma + 1, patterns.size()));
             }
         }
-        else if (takeValue(arguments, index, "--menu-dir", value))
+        else if (takeValue(arguments, index, "--codepage", value)) {
+            const auto numbers = ansiCodePageNumbers();
+            const auto found = std::find_if(numbers.begin(), numbers.end(), [&](uint16_t n) { return value == std::to_string(n); });
+            if (found == numbers.end())
+                raise("--codepage takes one of 1251, 1250, 1252, 1253, 1254, 1257, 866, not \"%s\"", { value });
+            options.codePage = *found;
+        } else if (takeValue(arguments, index, "--menu-dir", value))
             setMenuDirectory(options, value);
         else if (takeValue(arguments, index, "--menu", value))
             options.menuArguments.push_back(value);
@@ -97,6 +105,8 @@ std::string playerUsage()
            "                     player starts at menu1\n"
            "  DIR/NAME.ini       the same as --menu-dir DIR (still starting at menu1)\n"
            "  DIR                the same as --menu-dir DIR\n"
+           "  --codepage N       the menus are for machines of the ANSI code page N (1250, 1252,\n"
+           "                     1253, 1254, 1257, 866), as autorun-pack --codepage N packs them\n"
            "  --menu NAME=FILE   play FILE as menu NAME (repeatable; FILE alone names the menu after\n"
            "                     the file); the current directory stays the program folder\n"
            "  --watch            start the menus again at menu1 whenever a menu file, a file the\n"

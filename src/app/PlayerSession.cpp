@@ -228,6 +228,7 @@ PlayerEnvironment PlayerSession::previewEnvironment()
     if (!m_options.menuDirectory.empty())
         environment.currentDirectory = m_options.menuDirectory;
     environment.unpackMenu = [this](TStreamDirector&, std::string_view menuName) { unpackPreviewMenu(menuName); };
+    environment.hasMenu = [this](std::string_view menuName) { return m_menus.find(menuName) != nullptr; };
     return environment;
 }
 
@@ -238,7 +239,7 @@ void PlayerSession::unpackPreviewMenu(std::string_view menuName)
         m_trace->warning("no menu \"" + std::string(menuName)
             + "\" among the previewed menus: the window shows an empty menu, as a packed player does");
     }
-    writePrivateFile(m_environment.scratchFile, menu ? std::string_view(menu->text) : std::string_view());
+    writeScratchFile(m_environment, menu ? std::string_view(menu->text) : std::string_view());
 }
 
 // The checks of autorun-pack, when it stands beside the player, over the menus as they are

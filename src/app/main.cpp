@@ -3,6 +3,7 @@
 #include "app/PlayerOptions.h"
 #include "app/PlayerSession.h"
 #include "app/TForm2.h"
+#include "core/CodePages.h"
 #include "core/Exception.h"
 #include "model/TForm1.h"
 #include "package/ContainerLength.h"
@@ -116,6 +117,7 @@ int run(int& argc, char* argv[])
         std::cout << autorun::playerUsage();
         return 0;
     }
+    autorun::setMenuCodePage(*autorun::ansiCodePage(options.codePage));
     if (!options.preview() && !options.trace && !options.watch)
         return playPackage(application, toolkit, std::move(environment));
 

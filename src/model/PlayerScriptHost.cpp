@@ -135,6 +135,7 @@ std::string PlayerScriptHost::formValue(std::string_view key) const
 std::string PlayerScriptHost::programDir() const { return m_window.ProgramDir(); }
 std::string PlayerScriptHost::windowsDir() const { return GetWindowsDir(); }
 std::string PlayerScriptHost::tempDir() const { return GetTempDir(); }
+std::string PlayerScriptHost::languageTag() const { return m_window.currentLanguage(); }
 
 size_t PlayerScriptHost::componentCount() const { return m_window.components().count(); }
 

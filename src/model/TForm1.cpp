@@ -3,6 +3,7 @@
 #include "core/Cp1251.h"
 #include "core/Exception.h"
 #include "core/MenuFiles.h"
+#include "core/MenuLanguage.h"
 #include "core/NativePath.h"
 #include "core/Utf8Text.h"
 #include "ini/ObjectSections.h"
@@ -205,8 +206,9 @@ void TForm1::FormCreate()
         engine().setRunFlag(true);
         m_programDir = adoptProgramFolder(m_environment.currentDirectory);
         m_menuIni = std::make_unique<TVirtualIniFile>();
-        m_menuName = "menu1";
-        m_environment.unpackMenu(m_sd->director(), "menu1");
+        m_languages = m_environment.userLanguages;
+        m_menuName = chosenMenu("menu1");
+        m_environment.unpackMenu(m_sd->director(), m_menuName);
         loadScratchFile(ScratchFile::MayBeMissing);
         ApplyMenu();
         ScriptDoing("main");
@@ -215,18 +217,40 @@ void TForm1::FormCreate()
 
 void TForm1::loadScratchFile(ScratchFile expected)
 {
-    const std::string& path = m_environment.scratchFile;
-    if (expected == ScratchFile::MayBeMissing && !isExistingFile(path))
+    if (expected == ScratchFile::MayBeMissing && !holdsScratchFile(m_environment))
         return;
-    m_menuIni->LoadFromText(readNativeFileBounded(path, NoLimit, fromNativePath(path)).bytes);
+    m_menuIni->LoadFromText(readScratchFile(m_environment));
+}
+
+// A package without variants ("NAME@TAG") gives every name back unchanged, so its menus load
+// as they always did.
+std::string TForm1::chosenMenu(std::string_view name)
+{
+    if (const std::optional<MenuVariant> variant = menuVariantOf(name)) {
+        m_languages = { variant->language };
+        return std::string(name);
+    }
+    if (!m_environment.hasMenu)
+        return std::string(name);
+    for (const std::string& candidate : variantCandidates(name, m_languages)) {
+        if (m_environment.hasMenu(candidate))
+            return candidate;
+    }
+    // The file "readme.ru.ini" packs as "readme@ru": a name spelt as the file was names it too.
+    const std::string asVariant = menuNameOfStem(name);
+    if (asVariant != name && m_environment.hasMenu(asVariant)) {
+        m_languages = { menuVariantOf(asVariant)->language };
+        return asVariant;
+    }
+    return std::string(name);
 }
 
 void TForm1::menu_load(std::string_view menuName)
 {
     const PictureLibrary::Start start(m_pictures);
     HideMenuObjects();
-    m_menuName = menuName;
-    m_environment.unpackMenu(m_sd->director(), menuName);
+    m_menuName = chosenMenu(menuName);
+    m_environment.unpackMenu(m_sd->director(), m_menuName);
     loadScratchFile(ScratchFile::MustExist);
     ApplyMenu();
     runScriptAfterSwitch();
@@ -303,9 +327,7 @@ void TForm1::HideMenuObjects()
 
 void TForm1::FormClose()
 {
-    removeFile(m_environment.scratchFile);
-    if (m_environment.scratchFolder)
-        m_environment.scratchFolder->remove();
+    removeScratch(m_environment);
     if (m_environment.quitApplication)
         m_environment.quitApplication();
 }

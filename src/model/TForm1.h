@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace autorun {
 
@@ -49,6 +50,9 @@ public:
     // The menu in use: "menu1" from start-up, then the name given to `load_menu` or the path
     // given to `load`.
     const std::string& menuName() const { return m_menuName; }
+    // The language whose variants the menus play in: the user's first at start-up, the one
+    // a `load_menu("NAME@TAG")` named since; empty where none is known ("$lang$").
+    std::string currentLanguage() const { return m_languages.empty() ? std::string() : m_languages.front(); }
 
     // The start-up sequence: "menu1" unpacked and applied, then the "main" script. An error
     // ends it where it happened and is shown; the window keeps what was applied.
@@ -154,6 +158,8 @@ private:
     // Whether start-up may find no scratch file (a package without "menu1") or a switch must.
     enum class ScratchFile { MayBeMissing, MustExist };
     void loadScratchFile(ScratchFile expected);
+    // The package's entry to unpack for a menu name: its variant in the current language.
+    std::string chosenMenu(std::string_view name);
     // Where an object's click sound is played from: buttons and pictures take the name
     // under ProgramDir, labels as written.
     enum class ClickSound { UnderProgramDir, AsWritten };
@@ -195,6 +201,7 @@ private:
     std::unique_ptr<PlayerScriptHost> m_scriptHost;
     ErrorListener m_errorListener;
     std::string m_menuName;
+    std::vector<std::string> m_languages; // most wanted first
     std::string m_applyingSection;
     MenuFont m_windowFont;
     std::string m_hint;

@@ -153,11 +153,16 @@ Next copyCommand(Line& line, Original original)
     return withPair(line, [&](std::string_view source, std::string_view destination) {
         if (!FileExists(source))
             return;
-        // Moving a file onto itself must not delete it.
-        if (removeSource && isSameFile(source, destination))
+        // Moving a file onto itself must not delete it; onto another spelling of its name, on
+        // a medium that ignores letter case, it only takes that spelling.
+        if (removeSource && isSameFile(source, destination)) {
+            renameFile(source, destination);
             return;
+        }
         FileCopy(source, destination, [&] { line.host.processPendingEvents(); });
-        if (removeSource)
+        // The source goes only once its copy is complete under its new name, and never when
+        // that name turned out to be its own.
+        if (removeSource && !isSameFile(source, destination))
             deleteFile(source);
     });
 }

@@ -61,6 +61,7 @@ void checkOneMenu(const CheckedPack& pack, const MenuModel& menu, std::string_vi
     checkMedia(pack, menu, report);
     checkNames(pack, menu, report);
     checkRuns(pack, menu, report);
+    checkLanguageVariants(pack, menu, report);
 }
 
 std::string lineList(const std::vector<size_t>& lines)

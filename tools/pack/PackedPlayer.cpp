@@ -1,5 +1,8 @@
 #include "PackedPlayer.h"
 
+#include "core/CodePages.h"
+#include "package/PackageCodePage.h"
+
 #include "core/Exception.h"
 #include "package/PackageFormat.h"
 
@@ -39,6 +42,10 @@ std::string menuPackageOf(const std::vector<MenuEntry>& menus)
     entries.reserve(menus.size());
     for (const MenuEntry& menu : menus)
         entries.push_back(PackageEntry { menu.name, menu.text });
+    // A Windows-1251 package stays as it always was: only another page is recorded.
+    const std::string codePage = std::to_string(menuCodePage().number);
+    if (menuCodePage().number != 1251)
+        entries.push_back(PackageEntry { CodePageEntryName, codePage });
     return packageOf(entries);
 }
 

@@ -60,6 +60,7 @@ protected:
         environment.createShell = [] { return std::make_unique<platform::RecordingShell>(); };
         environment.createSoundPlayer = [] { return std::make_unique<platform::RecordingSoundPlayer>(); };
         environment.quitApplication = [] { };
+        environment.userLanguages = userLanguages;
         PlayerOptions options;
         options.menuDirectory = folder.string();
         options.watch = true;
@@ -86,6 +87,7 @@ protected:
     std::unique_ptr<PlayerSession> session;
     platform::RecordingDialogs* dialogs { nullptr };
     std::function<void()> onBox;
+    std::vector<std::string> userLanguages;
 };
 
 }
@@ -227,6 +229,29 @@ TEST_F(PlayerSessionTest, WhatAClickWritesDoesNotRestartTheMenus)
     write("b.txt", "changed by the author, longer");
     preview.checkWatchedFiles();
     EXPECT_EQ(restarts(), 1u) << out.str();
+}
+
+// The folder's variants are the package's: menu1.de.ini is menu1@de, which a German user's
+// preview starts in and a restart keeps; load_menu prefers the current language there too.
+TEST_F(PlayerSessionTest, ThePreviewStartsInTheVariantOfTheUsersLanguage)
+{
+    userLanguages = { "de-DE" };
+    write("menu1.ini", "[main]\ncaption=plain\n");
+    write("menu1.de.ini", "[main]\ncaption=deutsch\n");
+    write("readme.ini", "[main]\ncaption=readme\n");
+    write("readme.de.ini", "[main]\ncaption=liesmich\n");
+    write("readme.pt-BR.ini", "[main]\ncaption=leia-me\n");
+    PlayerSession& preview = start();
+    EXPECT_EQ(preview.window()->menuName(), "menu1@de");
+    EXPECT_EQ(caption(), "deutsch");
+    preview.window()->menu_load("readme");
+    EXPECT_EQ(caption(), "liesmich");
+    preview.window()->menu_load("readme@pt-BR");
+    EXPECT_EQ(caption(), "leia-me");
+    write("menu1.de.ini", "[main]\ncaption=deutsch, neu\n");
+    preview.checkWatchedFiles();
+    EXPECT_EQ(restarts(), 1u);
+    EXPECT_EQ(caption(), "deutsch, neu");
 }
 
 }
