@@ -1,8 +1,5 @@
 #pragma once
 
-#include "core/BoundedRead.h"
-#include "core/MenuFiles.h"
-#include "core/NativePath.h"
 #include "toolkit/ImagePeer.h"
 #include "toolkit/MemoPeer.h"
 #include "toolkit/TimerPeer.h"
@@ -50,7 +47,7 @@ public:
 };
 
 // A memo's editor that holds its text as the model set it, one display line per paragraph.
-// A file it loads is taken as plain text.
+// A document it is given is taken as plain text.
 class StandInMemo final : public StandInControl<MemoPeer> {
 public:
     std::string text() const override { return m_text; }
@@ -66,15 +63,10 @@ public:
     void keepFirstDisplayedLine() override { m_text = m_text.substr(0, m_text.find("\r\n")); }
     int caretPosition() const override { return static_cast<int>(m_text.size()); }
 
-    void loadFromFile(std::string_view menuPath, MissingFile missing) override
-    {
-        if (missing == MissingFile::Clear && !isExistingFile(toNativePath(menuPath))) {
-            clear();
-            return;
-        }
-        setText(readFileBounded(menuPath, NoLimit).bytes);
-    }
-    void saveToFile(std::string_view menuPath) const override { writeWholeFile(toNativePath(menuPath), m_text, menuPath); }
+    // The bytes as plain text; a rich text's is kept as it stands.
+    void loadDocument(std::string_view fileBytes) override { setText(fileBytes); }
+    // The text as it is held: the model saves these bytes as they come.
+    std::string rtf() const override { return m_text; }
     // Every line end becomes CR LF, as paragraphs are separated in text().
     void setText(std::string_view text) override
     {
