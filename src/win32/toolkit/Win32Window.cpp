@@ -187,20 +187,14 @@ void Win32Window::setVisible(bool visible)
     ShowWindow(m_handle, command);
 }
 
-// The changes of a script line are painted at once, so a loop that moves objects is seen
-// moving; but at most once per display frame, the marks in between left to the next line's
-// paint or the message loop's. A window not shown yet paints nothing: it paints whole when it
-// shows.
-void Win32Window::paintChanges()
+// RDW_UPDATENOW paints only the invalid regions, the controls' marks. A window not shown yet
+// paints nothing: it paints whole when it shows.
+bool Win32Window::paintChanges()
 {
-    constexpr auto framePeriod = std::chrono::milliseconds(16);
     if (!hasVisibleStyle(m_handle))
-        return;
-    const auto now = std::chrono::steady_clock::now();
-    if (m_lastPaint && now - *m_lastPaint < framePeriod)
-        return;
+        return false;
     RedrawWindow(m_handle, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    m_lastPaint = now;
+    return true;
 }
 
 void Win32Window::paintBackgroundOf(HWND control, HDC dc, SIZE size) const

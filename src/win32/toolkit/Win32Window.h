@@ -4,7 +4,6 @@
 
 #include <windows.h>
 
-#include <chrono>
 #include <optional>
 
 namespace autorun::win32 {
@@ -36,7 +35,7 @@ public:
     bool isVisible() const override { return IsWindowVisible(m_handle) != FALSE; }
     void setEnabled(bool enabled) override { EnableWindow(m_handle, enabled); }
     void showMinimized() override { ShowWindow(m_handle, SW_MINIMIZE); }
-    void paintChanges() override;
+    bool paintChanges() override;
     void showFocus(ControlPeer* control, FocusRing ring) override;
 
     HWND handle() const { return m_handle; }
@@ -67,7 +66,6 @@ private:
     int16_t m_cursorNumber { 0 };
     bool m_shownOnce { false };
     int m_firstShowCommand { SW_SHOW };
-    std::optional<std::chrono::steady_clock::time_point> m_lastPaint;
     class ChildWindow* m_focused { nullptr };
 };
 

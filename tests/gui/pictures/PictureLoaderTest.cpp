@@ -33,7 +33,7 @@ TEST(PictureLoader, DecodesEachFormatByItsExtension)
         QByteArray bytes;
         PictureFormat format;
         QSize size;
-        QColor colour;
+        QColor color;
     };
     auto saved = [&](const char* format) {
         QByteArray bytes;
@@ -63,7 +63,7 @@ TEST(PictureLoader, DecodesEachFormatByItsExtension)
             EXPECT_EQ(picture.image.size(), row.size);
         }
         EXPECT_FALSE(picture.image.isNull());
-        EXPECT_TRUE(near(centre(picture.image), row.colour)) << centre(picture.image).name().toStdString();
+        EXPECT_TRUE(near(centre(picture.image), row.color)) << centre(picture.image).name().toStdString();
     }
 }
 

@@ -1,4 +1,4 @@
-#include "platform/DesktopShell.h"
+#include "platform/XdgShell.h"
 #include "platform/Factories.h"
 
 #include <QDir>
@@ -156,7 +156,7 @@ TEST_F(ShellFolder, ProgramsReallyStartDetachedInTheCurrentDirectory)
     // The one program these tests launch: it writes its arguments into a marker file.
     write("mark.sh", "#!/bin/sh\necho \"$@\" > marker-run.txt\n", true);
     write("open-mark.sh", "#!/bin/sh\necho opened > marker-open.txt\n", true);
-    const auto shell = createDesktopShell();
+    const auto shell = createXdgShell();
     shell->run("mark.sh", "one \"two words\"");
     shell->open("open-mark.sh");
 
@@ -181,7 +181,7 @@ TEST_F(ShellFolder, OpeningABareNameStartsTheProgramFoundOnPath)
     qputenv("PATH", path("bin").toUtf8() + ":" + previousPath);
     const ShellAction text = classifyOpenTarget("autorun-notes");
     const ShellAction program = classifyOpenTarget("autorun-probe");
-    createDesktopShell()->open("autorun-probe");
+    createXdgShell()->open("autorun-probe");
     qputenv("PATH", previousPath);
 
     EXPECT_STREQ(kindName(text.kind), "Nothing");
