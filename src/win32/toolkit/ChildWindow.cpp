@@ -4,6 +4,7 @@
 #include "win32/toolkit/Win32Cursors.h"
 
 #include <exception>
+#include <utility>
 
 namespace autorun::win32 {
 
@@ -47,7 +48,25 @@ HWND createChild(HWND parent, const wchar_t* className, DWORD style, DWORD exten
 
 constexpr UINT placeOnly = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
 
+// Only the thread of the windows paints them.
+bool paintMarked = false;
+
+// A message that may change what a system control shows: its text, its font, and the
+// edit and rich-edit requests (the queries among them mark too, which costs one more paint
+// check at most).
+bool changesSystemControl(UINT message)
+{
+    return message == WM_SETTEXT || message == WM_SETFONT || (message >= WM_CUT && message <= WM_UNDO)
+        || (message >= EM_GETSEL && message <= 0x00FF) || message >= WM_USER;
 }
+
+}
+
+void markForPaint() { paintMarked = true; }
+
+bool takePaintMarks() { return std::exchange(paintMarked, false); }
+
+bool hasPaintMarks() { return paintMarked; }
 
 ChildWindow::ChildWindow(HWND parent) : m_handle(createChild(parent, registeredControlClass(), WS_VISIBLE, 0)) { attach(); }
 
@@ -134,6 +153,7 @@ void ChildWindow::invalidate() const
     // trip to the system, so a window set up hidden skips the walk.
     if (!isOnScreen(m_handle))
         return;
+    markForPaint();
     InvalidateRect(m_handle, nullptr, FALSE);
     RECT own;
     GetWindowRect(m_handle, &own);
@@ -172,9 +192,13 @@ void ChildWindow::paintBuffered()
 LRESULT ChildWindow::dispatch(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_SETCURSOR && LOWORD(lParam) == HTCLIENT && m_cursorNumber != 0) {
-        SetCursor(cursorFromMenu(m_cursorNumber));
+        showMenuCursor(m_cursorNumber);
         return TRUE;
     }
+    // The toolkit's requests to a system control reach it through here, so they mark it as
+    // the toolkit's own controls mark themselves.
+    if (!m_ownClass && changesSystemControl(message))
+        markForPaint();
     // Nothing may unwind through the system's frames: a failure the model's handlers did not
     // report ends the message here.
     try {

@@ -93,17 +93,20 @@ Size Win32Window::clientSize() const
 
 void Win32Window::setOuterSize(int width, int height)
 {
+    markForPaint();
     SetWindowPos(m_handle, nullptr, 0, 0, std::max(width, 0), std::max(height, 0),
         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32Window::moveTo(int left, int top)
 {
+    markForPaint();
     SetWindowPos(m_handle, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32Window::setFrameStyle(FrameStyle style)
 {
+    markForPaint();
     const FrameStyles& frame = frameStyles[static_cast<size_t>(style)];
     const auto oldStyle = static_cast<DWORD>(GetWindowLongPtrW(m_handle, GWL_STYLE));
     const auto oldExtended = static_cast<DWORD>(GetWindowLongPtrW(m_handle, GWL_EXSTYLE));
@@ -113,7 +116,11 @@ void Win32Window::setFrameStyle(FrameStyle style)
     SetWindowPos(m_handle, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
-void Win32Window::setTitle(std::string_view title) { SetWindowTextW(m_handle, wideFromMenuText(title).c_str()); }
+void Win32Window::setTitle(std::string_view title)
+{
+    markForPaint();
+    SetWindowTextW(m_handle, wideFromMenuText(title).c_str());
+}
 
 std::string Win32Window::title() const
 {
@@ -124,6 +131,7 @@ std::string Win32Window::title() const
 
 void Win32Window::setColor(int32_t menuColor)
 {
+    markForPaint();
     m_color = menuColor;
     // See-through controls show the colour too.
     RedrawWindow(m_handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
@@ -145,6 +153,7 @@ void Win32Window::setColorKey(std::optional<int32_t> menuColor)
 // the key colour's pixels as holes that show and take what lies behind.
 void Win32Window::applyLayering()
 {
+    markForPaint();
     const auto extended = static_cast<DWORD>(GetWindowLongPtrW(m_handle, GWL_EXSTYLE));
     if (m_alpha == 255 && !m_colorKey) {
         if (extended & WS_EX_LAYERED)
@@ -166,6 +175,7 @@ void Win32Window::centreOnScreen()
 
 void Win32Window::setVisible(bool visible)
 {
+    markForPaint();
     if (!visible) {
         ShowWindow(m_handle, SW_HIDE);
         return;
@@ -190,16 +200,18 @@ void Win32Window::setVisible(bool visible)
 // The changes of a script line are painted at once, so a loop that moves objects is seen
 // moving; but at most once per display frame, the marks in between left to the next line's
 // paint or the message loop's. A window not shown yet paints nothing: it paints whole when it
-// shows.
+// shows. A line that marked nothing has nothing to paint.
 void Win32Window::paintChanges()
 {
     constexpr auto framePeriod = std::chrono::milliseconds(16);
-    if (!hasVisibleStyle(m_handle))
+    if (!hasPaintMarks() || !hasVisibleStyle(m_handle))
         return;
     const auto now = std::chrono::steady_clock::now();
     if (m_lastPaint && now - *m_lastPaint < framePeriod)
         return;
+    takePaintMarks();
     RedrawWindow(m_handle, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    ++m_paintsOfChanges;
     m_lastPaint = now;
 }
 
@@ -249,7 +261,7 @@ LRESULT Win32Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETCURSOR:
         if (LOWORD(lParam) != HTCLIENT)
             break;
-        SetCursor(cursorFromMenu(m_cursorNumber));
+        showMenuCursor(m_cursorNumber);
         return TRUE;
     case WM_MOUSEMOVE:
         m_events.windowMouseMoved(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
