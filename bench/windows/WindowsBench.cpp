@@ -110,9 +110,24 @@ VirtualDisplay& display()
     return shared;
 }
 
-// Milliseconds from the start under Wine to the shown window; throws when it does not
-// show, or its window does not go after the kill.
-double startUpMilliseconds(const fs::path& program, const std::string& title)
+struct Start {
+    double milliseconds {};
+    double residentMiB {}; // the program's process when its window shows
+};
+
+double residentMiBOf(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024;
+    }
+    return 0;
+}
+
+// From the start under Wine to the shown window; throws when it does not show, or its
+// window does not go after the kill.
+Start startOf(const fs::path& program, const std::string& title)
 {
     if (!fs::exists(program))
         throw std::runtime_error("missing " + program.string());
@@ -120,11 +135,14 @@ double startUpMilliseconds(const fs::path& program, const std::string& title)
     WineProgram running(display(), program, program.parent_path());
     const bool shown = autorun::test::waitForShownWindow(display(), title, WindowTimeout);
     const auto end = std::chrono::steady_clock::now();
+    const double resident = residentMiBOf(running.pid());
     running.kill();
     if (!shown || !autorun::test::waitUntilNoWindowShown(display(), title, WindowTimeout))
         throw std::runtime_error("the window of " + program.string() + " did not show, or did not go");
-    return std::chrono::duration<double, std::milli>(end - start).count();
+    return { std::chrono::duration<double, std::milli>(end - start).count(), resident };
 }
+
+double startUpMilliseconds(const fs::path& program, const std::string& title) { return startOf(program, title).milliseconds; }
 
 void startUpToShownWindow(benchmark::State& state, const fs::path& program, const std::string& title)
 {
@@ -354,6 +372,76 @@ void BM_WineIdle(benchmark::State& state)
     }
 }
 BENCHMARK(BM_WineIdle)->Unit(benchmark::kSecond)->Iterations(5);
+
+
+// A plain menu: a label and five buttons, no picture, no sound.
+const char* const plainMenu = "[main]\ncaption=Plain menu\nobj_count=6\n"
+                              "[obj_1]\ntype=label\nname=l\nx=10\ny=10\ncaption=Choose\n"
+                              "[obj_2]\ntype=button\nname=b1\nx=10\ny=40\nw=120\nh=28\ncaption=One\n"
+                              "[obj_3]\ntype=button\nname=b2\nx=10\ny=75\nw=120\nh=28\ncaption=Two\n"
+                              "[obj_4]\ntype=button\nname=b3\nx=10\ny=110\nw=120\nh=28\ncaption=Three\n"
+                              "[obj_5]\ntype=button\nname=b4\nx=10\ny=145\nw=120\nh=28\ncaption=Four\n"
+                              "[obj_6]\ntype=button\nname=b5\nx=10\ny=180\nw=120\nh=28\ncaption=Five\n";
+
+// Start-up and memory of the demo and of the plain menu against the bare window, all
+// started in turn in each round; with AUTORUN_COMPARE_WINDOWS_PLAYER, both menus on that
+// player too. Counters: medians of each program's milliseconds and resident MiB, and the
+// medians of the ratios to the same round's bare window (the spread printed).
+void BM_WineStartsOverBareWindow(benchmark::State& state)
+{
+    struct Started {
+        std::string name;
+        fs::path program;
+        std::string title;
+        std::vector<double> milliseconds {};
+        std::vector<double> residentMiB {};
+    };
+    std::vector<Started> programs;
+    try {
+        programs.push_back({ "bare", WindowsBin / "autorun-bare-window.exe", "Bare window" });
+        programs.push_back({ "demo", demoMedium() / "autorun.exe", "Summer Photos 2026" });
+        programs.push_back({ "plain", packedMenu("plain", plainMenu), "Plain menu" });
+        if (const char* compared = std::getenv("AUTORUN_COMPARE_WINDOWS_PLAYER")) {
+            const fs::path comparedDemo = mediaFolder() / "compared-demo.exe";
+            pack({ "-o", comparedDemo.string(), "--windows", "--player", compared,
+                "menu1=" + (fs::path(AUTORUN_DEMO_DIR) / "menu1.ini").string(),
+                "about=" + (fs::path(AUTORUN_DEMO_DIR) / "about.ini").string() });
+            programs.push_back({ "compared_demo", comparedDemo, "Summer Photos 2026" });
+            programs.push_back({ "compared_plain", packedMenu("compared-plain", plainMenu, compared), "Plain menu" });
+        }
+        // Untimed: the first start of a run also starts the prefix's wineserver.
+        startOf(programs.front().program, programs.front().title);
+        for (auto _ : state) {
+            for (Started& program : programs) {
+                const Start start = startOf(program.program, program.title);
+                program.milliseconds.push_back(start.milliseconds);
+                program.residentMiB.push_back(start.residentMiB);
+            }
+        }
+    } catch (const std::exception& error) {
+        state.SkipWithError(error.what());
+        return;
+    }
+    for (const Started& program : programs) {
+        state.counters[program.name + "_ms"] = median(program.milliseconds);
+        state.counters[program.name + "_MiB"] = median(program.residentMiB);
+        if (&program == &programs.front())
+            continue;
+        std::vector<double> timeRatios;
+        std::vector<double> memoryRatios;
+        for (size_t round = 0; round < program.milliseconds.size(); ++round) {
+            timeRatios.push_back(program.milliseconds[round] / programs.front().milliseconds[round]);
+            memoryRatios.push_back(program.residentMiB[round] / programs.front().residentMiB[round]);
+        }
+        std::sort(timeRatios.begin(), timeRatios.end());
+        std::sort(memoryRatios.begin(), memoryRatios.end());
+        std::printf("%-16s time x%.2f (%.2f..%.2f)  resident x%.2f (%.2f..%.2f)\n", program.name.c_str(), median(timeRatios),
+            timeRatios.front(), timeRatios.back(), median(memoryRatios), memoryRatios.front(), memoryRatios.back());
+        state.counters[program.name + "_time_ratio"] = median(timeRatios);
+        state.counters[program.name + "_memory_ratio"] = median(memoryRatios);
+    }
+}
+BENCHMARK(BM_WineStartsOverBareWindow)->Unit(benchmark::kSecond)->Iterations(15);
 
 }
 

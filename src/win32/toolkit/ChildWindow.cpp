@@ -3,6 +3,7 @@
 #include "core/Exception.h"
 #include "win32/toolkit/Win32Cursors.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -31,6 +32,7 @@ const wchar_t* registeredControlClass()
 
 HWND createWindow(HWND parent, const wchar_t* className, DWORD style, DWORD extendedStyle)
 {
+    forgetChildOrder();
     HWND handle = CreateWindowExW(extendedStyle, className, L"", WS_CHILD | WS_CLIPSIBLINGS | style, 0, 0, 0, 0, parent,
         nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!handle)
@@ -60,6 +62,37 @@ bool changesSystemControl(UINT message)
         || (message >= EM_GETSEL && message <= 0x00FF) || message >= WM_USER;
 }
 
+struct ChildOrder {
+    HWND parent { nullptr };
+    std::vector<HWND> topFirst;
+};
+// Only the thread of the windows asks.
+std::optional<ChildOrder> knownOrder;
+
+}
+
+std::vector<HWND> childrenOf(HWND parent)
+{
+    if (!knownOrder || knownOrder->parent != parent) {
+        ChildOrder order { parent, {} };
+        for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            order.topFirst.push_back(child);
+        knownOrder = std::move(order);
+    }
+    return knownOrder->topFirst;
+}
+
+void forgetChildOrder() { knownOrder.reset(); }
+
+std::vector<HWND> siblingsOf(HWND child)
+{
+    std::vector<HWND> siblings = childrenOf(GetParent(child));
+    if (std::find(siblings.begin(), siblings.end(), child) == siblings.end()) {
+        // A window the toolkit did not make or place: the system's order is asked anew.
+        forgetChildOrder();
+        siblings = childrenOf(GetParent(child));
+    }
+    return siblings;
 }
 
 void markForPaint() { paintMarked = true; }
@@ -102,6 +135,7 @@ void ChildWindow::makeInPlace(const wchar_t* systemClass, DWORD style, DWORD ext
     // Just below the stand-in is the stand-in's place once it is gone.
     SetWindowPos(made, standIn, 0, 0, 0, 0, placeOnly);
     detach();
+    forgetChildOrder();
     DestroyWindow(standIn);
     m_handle = made;
     m_ownClass = false;
@@ -128,6 +162,7 @@ void ChildWindow::detach()
 ChildWindow::~ChildWindow()
 {
     detach();
+    forgetChildOrder();
     DestroyWindow(m_handle);
 }
 
@@ -157,11 +192,13 @@ void ChildWindow::invalidate() const
     InvalidateRect(m_handle, nullptr, FALSE);
     RECT own;
     GetWindowRect(m_handle, &own);
-    for (HWND above = GetWindow(m_handle, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
+    const std::vector<HWND> siblings = siblingsOf(m_handle);
+    const auto self = std::find(siblings.rbegin(), siblings.rend(), m_handle);
+    for (auto above = self == siblings.rend() ? self : self + 1; above != siblings.rend(); ++above) {
         RECT bounds;
         RECT overlap;
-        if (hasVisibleStyle(above) && GetWindowRect(above, &bounds) && IntersectRect(&overlap, &bounds, &own))
-            InvalidateRect(above, nullptr, FALSE);
+        if (hasVisibleStyle(*above) && GetWindowRect(*above, &bounds) && IntersectRect(&overlap, &bounds, &own))
+            InvalidateRect(*above, nullptr, FALSE);
     }
 }
 

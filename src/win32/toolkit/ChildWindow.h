@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace autorun::win32 {
 
@@ -24,6 +25,14 @@ void markForPaint();
 bool takePaintMarks();
 // Whether anything is marked, the marks kept.
 bool hasPaintMarks();
+
+// The child windows of `parent`, the top one first. Each step of a walk through the
+// siblings is a trip to the system, so the order is kept from one walk to the next until
+// the toolkit makes, destroys or restacks a child (forgetChildOrder).
+std::vector<HWND> childrenOf(HWND parent);
+void forgetChildOrder();
+// The children of the window's parent, the window among them, the top one first.
+std::vector<HWND> siblingsOf(HWND child);
 
 // Sent by the menu window to its children just before it shows: a control whose window is
 // made on first need and that is to be seen makes it now, so that the first paint has it.
@@ -134,6 +143,7 @@ private:
     {
         // What the new order uncovers is the system's to invalidate.
         markForPaint();
+        forgetChildOrder();
         SetWindowPos(place(), before, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
 };

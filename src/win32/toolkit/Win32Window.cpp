@@ -73,6 +73,7 @@ Win32Window::Win32Window(WindowEvents& events) : m_events(events), m_color(clSil
 
 Win32Window::~Win32Window()
 {
+    forgetChildOrder();
     SetWindowLongPtrW(m_handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DefWindowProcW));
     DestroyWindow(m_handle);
 }
@@ -189,10 +190,7 @@ void Win32Window::setVisible(bool visible)
         command = m_firstShowCommand;
     }
     // The children first, as they are now: a control made now takes its stand-in's place.
-    std::vector<HWND> children;
-    for (HWND child = GetWindow(m_handle, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        children.push_back(child);
-    for (HWND child : children)
+    for (HWND child : childrenOf(m_handle))
         SendMessageW(child, menuWindowShowing, 0, 0);
     ShowWindow(m_handle, command);
 }
@@ -222,9 +220,9 @@ void Win32Window::paintBackgroundOf(HWND control, HDC dc, SIZE size) const
     GetWindowRect(control, &own);
     // The controls below it, bottom first, each in its place: a control that is see-through
     // shows them as the window would.
-    std::vector<HWND> below;
-    for (HWND sibling = GetWindow(control, GW_HWNDNEXT); sibling; sibling = GetWindow(sibling, GW_HWNDNEXT))
-        below.push_back(sibling);
+    const std::vector<HWND> siblings = siblingsOf(control);
+    const auto self = std::find(siblings.begin(), siblings.end(), control);
+    const std::vector<HWND> below(self == siblings.end() ? self : self + 1, siblings.end());
     for (auto at = below.rbegin(); at != below.rend(); ++at) {
         RECT bounds;
         RECT overlap;
