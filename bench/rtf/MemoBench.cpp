@@ -1,4 +1,5 @@
 #include "model/ControlStack.h"
+#include "model/PictureLibrary.h"
 #include "model/TImage.h"
 #include "qt/QtRichEdit.h"
 #include "qt/QtToolkit.h"
@@ -40,7 +41,8 @@ struct ImageOnWindow {
     autorun::QtToolkit toolkit;
     std::unique_ptr<autorun::WindowPeer> window { toolkit.createWindow(events) };
     autorun::ControlStack stack;
-    autorun::TImage image { autorun::ControlSite { toolkit, *window, stack } };
+    autorun::PictureLibrary pictures { toolkit };
+    autorun::TImage image { autorun::ControlSite { toolkit, *window, stack, pictures } };
 };
 
 // About 1 MiB of rich text as a word processor writes it: a font and colour table, then

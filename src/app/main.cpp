@@ -1,3 +1,4 @@
+#include "app/DisplayCheck.h"
 #include "app/LoaderStart.h"
 #include "app/PlayerOptions.h"
 #include "app/PlayerSession.h"
@@ -87,8 +88,21 @@ int run(int& argc, char* argv[])
             return 0;
         }
     }
+    const autorun::DisplayChoice display = autorun::chooseDisplay();
+    if (!display.problem.empty()) {
+        std::cerr << "autorun-player: " << display.problem << std::endl;
+        return 1;
+    }
+    // Qt takes "-platform NAME" off the command line it is given.
+    std::vector<char*> arguments(argv, argv + argc);
+    std::string platformOption = "-platform";
+    std::string platform = display.platform;
+    if (!platform.empty())
+        arguments.insert(arguments.begin() + 1, { platformOption.data(), platform.data() });
+    arguments.push_back(nullptr);
+    int argumentCount = static_cast<int>(arguments.size()) - 1;
     autorun::findPluginsBesidePlayer();
-    QApplication application(argc, argv);
+    QApplication application(argumentCount, arguments.data());
     autorun::QtToolkit toolkit;
     autorun::PlayerEnvironment environment = autorun::processEnvironment(toolkit);
     // The medium's launcher hands a packed player whatever it was started with.

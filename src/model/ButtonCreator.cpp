@@ -2,6 +2,7 @@
 #include "model/Creators.h"
 #include "model/Cursors.h"
 #include "model/MenuText.h"
+#include "model/PictureLibrary.h"
 #include "model/SectionFont.h"
 #include "model/TLbSpeedButton.h"
 #include "toolkit/Toolkit.h"
@@ -64,7 +65,7 @@ void knk_create(const CreatorContext& context, int32_t k)
     button->setCaption(menu.ReadString(section, "caption", ""));
     // No file keeps the glyph a reused button had; an extension the glyphs do not know gives
     // no picture, which takes it away.
-    if (auto glyph = context.site.toolkit.loadGlyph(context.programDir + menu.ReadString(section, "pic", "")))
+    if (auto glyph = context.site.pictures.loadGlyph(context.programDir + menu.ReadString(section, "pic", ""), button->glyph().get()))
         button->setGlyph(std::move(*glyph));
 }
 

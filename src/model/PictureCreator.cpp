@@ -2,6 +2,7 @@
 #include "model/Creators.h"
 #include "model/Cursors.h"
 #include "model/MenuText.h"
+#include "model/PictureLibrary.h"
 #include "model/TImage.h"
 #include "toolkit/Toolkit.h"
 
@@ -44,7 +45,7 @@ void pic_create(const CreatorContext& context, int32_t k)
 
     // No file keeps what the picture shows (nothing on a new one); an extension the loader
     // does not know raises before the tag is set.
-    if (auto loaded = context.site.toolkit.loadPictureIfExists(context.programDir + menu.ReadString(section, "file_name", "")))
+    if (auto loaded = context.site.pictures.loadIfExists(context.programDir + menu.ReadString(section, "file_name", ""), picture->picture().get()))
         picture->setPicture(std::move(loaded));
 
     picture->setTag(k);

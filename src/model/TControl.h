@@ -10,15 +10,17 @@
 namespace autorun {
 
 class ControlStack;
+class PictureLibrary;
 class Toolkit;
 class WindowPeer;
 
-// Where a control lives: the toolkit that shows it, the window it is on and the window's
-// stacking order.
+// Where a control lives: the toolkit that shows it, the window it is on, the window's
+// stacking order and the pictures its objects share.
 struct ControlSite {
     Toolkit& toolkit;
     WindowPeer& window;
     ControlStack& stack;
+    PictureLibrary& pictures;
 };
 
 // What the visual kinds share: bounds in the window's client area, visibility, the enabled

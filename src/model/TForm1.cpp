@@ -79,7 +79,7 @@ const TForm1::MainKey TForm1::mainKeys[] = {
 };
 
 TForm1::TForm1(Toolkit& toolkit, PlayerEnvironment environment)
-    : m_toolkit(toolkit), m_environment(std::move(environment)), m_window(toolkit.createWindow(*this)),
+    : m_toolkit(toolkit), m_environment(std::move(environment)), m_window(toolkit.createWindow(*this)), m_pictures(toolkit),
       m_components([&toolkit](std::function<void()> task) { toolkit.post(std::move(task)); }),
       m_menuIni(std::make_unique<TVirtualIniFile>()), m_color(clSilver), m_transparentColor(clBtnFace)
 {
@@ -158,7 +158,7 @@ void TForm1::setRunFlag(bool flag) { m_scriptHost->engine().setRunFlag(flag); }
 SoundPlayer& TForm1::musicPlayer() { return m_mediaPlayer1->player(); }
 SoundPlayer& TForm1::clickPlayer() { return m_klik->player(); }
 
-ControlSite TForm1::site() { return ControlSite { m_toolkit, *m_window, m_stack }; }
+ControlSite TForm1::site() { return ControlSite { m_toolkit, *m_window, m_stack, m_pictures }; }
 
 CreatorContext TForm1::creatorContext()
 {
@@ -203,6 +203,7 @@ void TForm1::reportError(std::string_view text)
 void TForm1::FormCreate()
 {
     runEntryPoint([this] {
+        const PictureLibrary::Start start(m_pictures);
         std::srand(static_cast<unsigned>(std::time(nullptr)));
         setRunFlag(true);
         m_programDir = adoptProgramFolder(m_environment.currentDirectory);
@@ -225,6 +226,7 @@ void TForm1::loadScratchFile(bool mustExist)
 
 void TForm1::menu_load(std::string_view menuName)
 {
+    const PictureLibrary::Start start(m_pictures);
     HideMenuObjects();
     m_menuName = menuName;
     m_environment.unpackMenu(m_sd->director(), menuName);
@@ -234,6 +236,7 @@ void TForm1::menu_load(std::string_view menuName)
 
 void TForm1::dat_load(std::string_view path)
 {
+    const PictureLibrary::Start start(m_pictures);
     HideMenuObjects();
     m_menuName = path;
     m_menuIni = std::make_unique<TVirtualIniFile>();

@@ -3,6 +3,7 @@
 #include "model/ComponentRegistry.h"
 #include "model/ControlStack.h"
 #include "model/Creators.h"
+#include "model/PictureLibrary.h"
 #include "model/PlayerEnvironment.h"
 #include "toolkit/MenuFont.h"
 #include "toolkit/WindowPeer.h"
@@ -185,6 +186,8 @@ private:
     std::unique_ptr<WindowPeer> m_window;
     std::unique_ptr<Dialogs> m_dialogs;
     std::unique_ptr<Shell> m_shell;
+    // Before the registry: the objects let go of their pictures first.
+    PictureLibrary m_pictures;
     ControlStack m_stack;
     ComponentRegistry m_components;
     std::unique_ptr<TVirtualIniFile> m_menuIni;

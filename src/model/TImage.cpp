@@ -3,6 +3,7 @@
 #include "model/ChangedValue.h"
 #include "model/CommonRows.h"
 #include "model/ControlMethods.h"
+#include "model/PictureLibrary.h"
 #include "toolkit/Toolkit.h"
 
 #include <vector>
@@ -103,7 +104,7 @@ void TImage::setPicture(std::shared_ptr<const PictureData> picture)
     imagePeer().pictureChanged();
 }
 
-void TImage::loadFromFile(std::string_view menuPath) { setPicture(site().toolkit.loadPicture(menuPath)); }
+void TImage::loadFromFile(std::string_view menuPath) { setPicture(site().pictures.load(menuPath, m_picture.get())); }
 
 void TImage::fitToPicture()
 {

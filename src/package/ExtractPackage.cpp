@@ -25,19 +25,17 @@ bool ExtractPackage(const std::string& executablePath, std::string& destination)
     if (fileSize < static_cast<std::streamoff>(PackageTrailerSize))
         return false;
 
-    std::string trailer(PackageTrailerSize, '\0');
-    file.seekg(fileSize - static_cast<std::streamoff>(PackageTrailerSize));
-    if (!file.read(trailer.data(), static_cast<std::streamsize>(trailer.size())))
-        raiseFileError(CannotOpenFile, executablePath, EIO);
-    const auto packageSize = packageSizeOfTrailer(trailer, static_cast<uint64_t>(fileSize));
-    if (!packageSize)
+    const auto read = [&](uint64_t offset, size_t size) {
+        std::string bytes(size, '\0');
+        file.seekg(static_cast<std::streamoff>(offset));
+        if (size > 0 && !file.read(bytes.data(), static_cast<std::streamsize>(size)))
+            raiseFileError(CannotOpenFile, executablePath, EIO);
+        return bytes;
+    };
+    auto located = locatePackage(read, static_cast<uint64_t>(fileSize));
+    if (!located)
         return false;
-
-    std::string package(static_cast<size_t>(*packageSize) - PackageTrailerSize, '\0');
-    file.seekg(fileSize - static_cast<std::streamoff>(*packageSize));
-    if (!package.empty() && !file.read(package.data(), static_cast<std::streamsize>(package.size())))
-        raiseFileError(CannotOpenFile, executablePath, EIO);
-    destination = std::move(package);
+    destination = std::move(located->container);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "package/PackageFormat.h"
 
 #include "core/Exception.h"
+#include "package/CertificateTable.h"
 
 #include <algorithm>
 #include <array>
@@ -98,18 +99,60 @@ std::optional<uint64_t> packageSizeOfTrailer(std::string_view trailer, uint64_t 
     return static_cast<uint64_t>(size);
 }
 
+std::optional<LocatedPackage> locatePackage(const FileBytes& read, uint64_t fileSize)
+{
+    const auto table = certificateTableOf(read(0, static_cast<size_t>(std::min<uint64_t>(fileSize, ProgramHeadSize))), fileSize);
+    const uint64_t end = table ? table->start : fileSize;
+    // Zeros that a signing tool put before the table; an unsigned file has none.
+    const size_t padded = table ? static_cast<size_t>(std::min<uint64_t>(end, CertificateTableAlignment - 1)) : 0;
+    const std::string tail = read(end - padded, padded);
+    std::optional<LocatedPackage> first;
+    for (size_t padding = 0; padding <= padded; ++padding) {
+        if (padding > 0 && tail[padded - padding] != '\0')
+            break;
+        const uint64_t packageEnd = end - padding;
+        if (packageEnd < PackageTrailerSize)
+            break;
+        const auto size = packageSizeOfTrailer(read(packageEnd - PackageTrailerSize, PackageTrailerSize), packageEnd);
+        if (!size)
+            continue;
+        LocatedPackage located { packageEnd - *size, read(packageEnd - *size, static_cast<size_t>(*size) - PackageTrailerSize) };
+        located.whole = containerLength(located.container) == located.container.size();
+        if (located.whole)
+            return located;
+        // Before a signature the zeros leave the trailer's place open, and a small package's
+        // trailer ends in zeros itself: only a whole container there is taken for one.
+        if (!first && !table)
+            first = std::move(located);
+    }
+    return first;
+}
+
+namespace {
+
+FileBytes readerOf(std::string_view bytes)
+{
+    return [bytes](uint64_t offset, size_t size) { return std::string(bytes.substr(static_cast<size_t>(offset), size)); };
+}
+
+}
+
 std::string_view withoutPackage(std::string_view executable)
 {
-    if (executable.size() < PackageTrailerSize)
+    const auto located = locatePackage(readerOf(executable), executable.size());
+    if (!located || !located->whole)
         return executable;
-    const auto size = packageSizeOfTrailer(executable.substr(executable.size() - PackageTrailerSize), executable.size());
-    if (!size)
-        return executable;
-    const size_t start = executable.size() - static_cast<size_t>(*size);
-    const std::string_view container = executable.substr(start, static_cast<size_t>(*size) - PackageTrailerSize);
-    if (containerLength(container) != container.size())
-        return executable;
-    return executable.substr(0, start);
+    return executable.substr(0, static_cast<size_t>(located->start));
+}
+
+std::string unsignedPlayerOf(std::string_view executable)
+{
+    std::string player(withoutPackage(executable));
+    if (const auto table = certificateTableOf(executable.substr(0, ProgramHeadSize), executable.size())) {
+        player.resize(std::min<size_t>(player.size(), static_cast<size_t>(table->start)));
+        clearSecurityDirectory(player, *table);
+    }
+    return player;
 }
 
 std::string packageOf(std::span<const PackageEntry> entries)

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -57,10 +58,33 @@ inline constexpr size_t PackageTrailerSize = 4;
 // (below the trailer's own size or beyond the file's).
 std::optional<uint64_t> packageSizeOfTrailer(std::string_view trailer, uint64_t fileSize);
 
+// The bytes of a file from `offset`, `size` of them (both within the file); raises when they
+// cannot be read.
+using FileBytes = std::function<std::string(uint64_t offset, size_t size)>;
+
+// A package found in a file: where it starts, its container (without the trailer), and
+// whether the container is whole (containerLength) rather than bytes that only look like one.
+struct LocatedPackage {
+    uint64_t start { 0 };
+    std::string container;
+    bool whole { false };
+};
+
+// The package of a file of `fileSize` bytes: the trailer is its last 4 bytes, or, in a signed
+// Windows program, the last 4 before the certificate table and the zeros that align it
+// (CertificateTable.h): of the places the alignment leaves possible, the first that holds a
+// whole container. Nothing when no trailer is possible (in a signed program: no whole
+// container).
+std::optional<LocatedPackage> locatePackage(const FileBytes& read, uint64_t fileSize);
+
 // `executable` without a package at its end: a valid trailer before which lies a whole
-// container that ends exactly at the trailer. A plain player is returned as it is, even when
-// its last bytes happen to read as a trailer.
+// container that ends exactly at the trailer (in a signed program, the signature goes too).
+// A plain player is returned as it is, even when its last bytes happen to read as a trailer.
 std::string_view withoutPackage(std::string_view executable);
+
+// What a new package is appended to: `executable` without its package and without a
+// signature, whose security directory entry is cleared, so the copy can be signed anew.
+std::string unsignedPlayerOf(std::string_view executable);
 
 // One entry to write: its name (at most PackageNameCapacity bytes, Windows-1251) and data.
 struct PackageEntry {

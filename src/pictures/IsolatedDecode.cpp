@@ -20,7 +20,7 @@ namespace autorun {
 
 #ifdef _WIN32
 
-QImage drawIsolated(const std::function<QImage()>& draw)
+QImage drawIsolated(const std::function<QImage()>& draw, std::chrono::milliseconds)
 {
     return draw();
 }
@@ -138,7 +138,7 @@ bool endedWell(pid_t child)
 
 }
 
-QImage drawIsolated(const std::function<QImage()>& draw)
+QImage drawIsolated(const std::function<QImage()>& draw, std::chrono::milliseconds wallClock)
 {
     int pipe[2];
     if (::pipe2(pipe, O_CLOEXEC) != 0)
@@ -154,7 +154,7 @@ QImage drawIsolated(const std::function<QImage()>& draw)
         ::close(pipe[0]);
         return {};
     }
-    QImage image = receive(pipe[0], std::chrono::steady_clock::now() + decodeBudget::helperWallClock);
+    QImage image = receive(pipe[0], std::chrono::steady_clock::now() + wallClock);
     ::close(pipe[0]);
     if (image.isNull())
         ::kill(child, SIGKILL);

@@ -219,14 +219,14 @@ QImage decodeWmf(const QByteArray& data)
 {
     if (!isWellFormedWmf(std::string_view(data.constData(), static_cast<size_t>(data.size()))) || !wmfDecoderProblem().empty())
         return {};
-    return drawIsolated([&data] { return renderSvg(svgWithEscapedText(wmfToSvg(wmfWithUtf8Text(data))), placeableWmfSize(data)); });
+    return drawIsolatedWithinAllowance([&data] { return renderSvg(svgWithEscapedText(wmfToSvg(wmfWithUtf8Text(data))), placeableWmfSize(data)); });
 }
 
 QImage decodeEmf(const QByteArray& data)
 {
     if (!isWellFormedEmf(std::string_view(data.constData(), static_cast<size_t>(data.size()))) || !emfDecoderProblem().empty())
         return {};
-    return drawIsolated([&data] { return renderSvg(emfToSvg(data), emfFrameSize(data)); });
+    return drawIsolatedWithinAllowance([&data] { return renderSvg(emfToSvg(data), emfFrameSize(data)); });
 }
 
 }

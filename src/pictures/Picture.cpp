@@ -5,6 +5,7 @@
 #include "core/Exception.h"
 #include "core/NativePath.h"
 #include "pictures/BitmapRepair.h"
+#include "pictures/IsolatedDecode.h"
 #include "pictures/MetafileDecoder.h"
 #include "pictures/PcxDecoder.h"
 #include "pictures/formats/DecodeBudget.h"
@@ -18,6 +19,7 @@
 
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -103,6 +105,37 @@ bool hasSecondFrame(const QByteArray& data, const char* qtFormat)
     return !reader.read().isNull() && reader.canRead() && !reader.read().isNull();
 }
 
+// libmng plays an MNG's loops itself, and a loop whose frames take no time (a TERM chunk that
+// repeats them 0x7FFFFFFF times) holds it inside one read for ever. So a child process reads
+// the file first as the animation will (IsolatedDecode.h): the first pass of its frames and
+// the first frame of the next, where the loop turns, or as many frames as come in this
+// time. A file whose reads do not come back within the decode budget is damaged; one that
+// passes is read here.
+constexpr std::chrono::milliseconds mngReadAheadTime { 1000 };
+
+bool mngReadsInTime(const QByteArray& data)
+{
+    const QImage read = drawIsolatedWithinAllowance([&data] {
+        FormatReader formatReader(data, "mng");
+        QImageReader& reader = formatReader.reader;
+        if (reader.read().isNull())
+            return QImage();
+        const auto until = std::chrono::steady_clock::now() + mngReadAheadTime;
+        while (std::chrono::steady_clock::now() < until) {
+            if (!reader.canRead()) {
+                if (reader.imageCount() > 1 && reader.jumpToImage(0))
+                    reader.read();
+                break;
+            }
+            if (reader.read().isNull())
+                break;
+        }
+        // Only word that the reads came back is sent, not the frame.
+        return QImage(1, 1, QImage::Format_ARGB32);
+    });
+    return !read.isNull();
+}
+
 std::shared_ptr<QMovie> movieOf(const QByteArray& data, const char* qtFormat, const QImage& firstFrame)
 {
     auto movie = std::make_shared<QMovie>();
@@ -154,6 +187,8 @@ Picture decode(const QByteArray& data, const PictureFormatInfo& info)
     picture.data = data;
     switch (decoder.decoder) {
     case Decoder::Qt:
+        if (info.format == PictureFormat::Mng && !mngReadsInTime(data))
+            throw Exception(std::string(info.damagedMessage));
         picture.image = readWithQt(info.format == PictureFormat::Bitmap ? completedBitmap(data) : data, decoder.qtFormat);
         if (!picture.image.isNull() && (info.format == PictureFormat::Gif || info.format == PictureFormat::Mng))
             picture.movie = movieOf(data, decoder.qtFormat, picture.image);

@@ -13,39 +13,7 @@ namespace autorun {
 
 namespace {
 
-// The bottom-left pixel's colour becomes see-through, as bitmaps are drawn transparently.
-QImage withBottomLeftKey(const QImage& source)
-{
-    QImage image = source.convertToFormat(QImage::Format_ARGB32);
-    if (image.isNull() || image.height() == 0 || image.width() == 0)
-        return image;
-    const QRgb key = image.pixel(0, image.height() - 1) | 0xFF000000u;
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if ((line[x] | 0xFF000000u) == key)
-                line[x] = 0;
-        }
-    }
-    return image;
-}
-
-QImage prepared(const QImage& frame, PictureTransparency rule, bool transparent)
-{
-    switch (rule) {
-    case PictureTransparency::BottomLeftColour:
-        return transparent ? withBottomLeftKey(frame) : frame.convertToFormat(QImage::Format_RGB32);
-    case PictureTransparency::AlphaWhenAsked:
-        return transparent ? frame : frame.convertToFormat(QImage::Format_RGB32);
-    case PictureTransparency::AlphaAlways:
-        return frame;
-    case PictureTransparency::Opaque:
-        return frame.convertToFormat(QImage::Format_RGB32);
-    }
-    return frame;
-}
-
-QMovie* movieOf(const PictureData* picture) { return picture ? QtPictureData::of(*picture).movie.get() : nullptr; }
+const QtPictureData* dataOf(const PictureData* picture) { return picture ? &QtPictureData::dataOf(*picture) : nullptr; }
 
 }
 
@@ -56,45 +24,35 @@ QtImage::QtImage(QWidget* window, TImage& image) : QtControl(window), m_image(im
 
 QtImage::~QtImage()
 {
-    if (QMovie* movie = movieOf(m_playing.get()))
-        movie->disconnect(this);
+    if (const QtPictureData* playing = dataOf(m_playing.get())) {
+        if (QMovie* movie = playing->picture().movie.get())
+            movie->disconnect(this);
+        playing->stopShowing();
+    }
 }
 
 void QtImage::pictureChanged()
 {
     if (m_image.picture() != m_playing)
         playNewPicture();
-    m_frameValid = false;
-    m_scaled = QPixmap();
+    m_scaled = QImage();
     update();
 }
 
+// The images that show one picture share its animation: it plays while one of them does.
 void QtImage::playNewPicture()
 {
-    if (QMovie* old = movieOf(m_playing.get())) {
-        old->disconnect(this);
-        old->stop();
+    if (const QtPictureData* old = dataOf(m_playing.get())) {
+        if (QMovie* movie = old->picture().movie.get())
+            movie->disconnect(this);
+        old->stopShowing();
     }
     m_playing = m_image.picture();
-    if (QMovie* movie = movieOf(m_playing.get())) {
-        connect(movie, &QMovie::frameChanged, this, [this] {
-            m_frameValid = false;
-            update();
-        });
-        movie->start();
+    if (const QtPictureData* now = dataOf(m_playing.get())) {
+        if (QMovie* movie = now->picture().movie.get())
+            connect(movie, &QMovie::frameChanged, this, [this] { update(); });
+        now->startShowing();
     }
-}
-
-const QPixmap& QtImage::drawable()
-{
-    if (!m_frameValid) {
-        const Picture& picture = QtPictureData::of(*m_image.picture());
-        const QImage frame = picture.movie ? picture.movie->currentImage() : picture.image;
-        m_frame = QPixmap::fromImage(prepared(frame.isNull() ? picture.image : frame, picture.transparency(), m_image.transparent()));
-        m_scaled = QPixmap();
-        m_frameValid = true;
-    }
-    return m_frame;
 }
 
 void QtImage::paintEvent(QPaintEvent*)
@@ -105,15 +63,17 @@ void QtImage::paintEvent(QPaintEvent*)
     const QRect target(destination.x, destination.y, destination.width, destination.height);
     if (target.isEmpty())
         return;
-    const QPixmap& frame = drawable();
+    const QImage frame = QtPictureData::dataOf(*m_image.picture()).drawable(m_image.transparent());
     QPainter painter(this);
     if (target.size() == frame.size()) {
-        painter.drawPixmap(target.topLeft(), frame);
+        painter.drawImage(target.topLeft(), frame);
         return;
     }
-    if (m_scaled.size() != target.size())
+    if (m_scaled.size() != target.size() || m_scaledFrom != frame.cacheKey()) {
         m_scaled = frame.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    painter.drawPixmap(target.topLeft(), m_scaled);
+        m_scaledFrom = frame.cacheKey();
+    }
+    painter.drawImage(target.topLeft(), m_scaled);
 }
 
 void QtImage::mousePressEvent(QMouseEvent*) { m_image.mouseDown(); }

@@ -4,7 +4,7 @@
 #include "toolkit/ImagePeer.h"
 #include "toolkit/PictureData.h"
 
-#include <QPixmap>
+#include <QImage>
 #include <QWidget>
 
 #include <memory>
@@ -32,18 +32,16 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    // Stops the animation of the picture shown so far and starts the new picture's.
+    // Stops showing the picture shown so far and starts showing the new one.
     void playNewPicture();
-    const QPixmap& drawable();
 
     TImage& m_image;
-    // The picture whose animation plays here, held so its movie outlives the connection.
+    // The picture shown here, held so its movie outlives the connection.
     std::shared_ptr<const PictureData> m_playing;
-    // The frame as it is drawn (transparency applied), and its copy scaled to the
-    // destination, both made when first painted and kept until something changes them.
-    QPixmap m_frame;
-    QPixmap m_scaled;
-    bool m_frameValid { false };
+    // The shared frame (QtPictureData::drawable) scaled to the destination, kept until the
+    // frame or the destination changes.
+    QImage m_scaled;
+    qint64 m_scaledFrom { 0 };
 };
 
 }

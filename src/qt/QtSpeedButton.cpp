@@ -8,7 +8,6 @@
 #include "qt/QtToolkit.h"
 #include "qt/QtWindow.h"
 
-#include <QBitmap>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -17,37 +16,6 @@ namespace autorun {
 namespace {
 
 constexpr int glyphSpacing = 4;
-
-// Whether some pixel is not wholly opaque: a format with an alpha channel may still have
-// none, which makes it a glyph without transparency of its own.
-bool hasSeeThroughPixel(const QImage& image)
-{
-    if (!image.hasAlphaChannel())
-        return false;
-    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < argb.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-        for (int x = 0; x < argb.width(); ++x) {
-            if (qAlpha(row[x]) != 255)
-                return true;
-        }
-    }
-    return false;
-}
-
-// Glyphs without their own transparency take the colour of their lower-left pixel as
-// see-through, as the button pack's glyph bitmaps do.
-QPixmap maskedPixmap(const QImage& image)
-{
-    if (image.isNull())
-        return {};
-    if (hasSeeThroughPixel(image))
-        return QPixmap::fromImage(image);
-    QPixmap pixmap = QPixmap::fromImage(image);
-    const QRgb key = image.pixel(0, image.height() - 1);
-    pixmap.setMask(QBitmap::fromImage(image.createMaskFromColor(key, Qt::MaskInColor)));
-    return pixmap;
-}
 
 }
 
@@ -70,7 +38,7 @@ const QPixmap& QtSpeedButton::glyphPixmap()
     if (m_glyphSource != m_model.glyph()) {
         m_glyphSource = m_model.glyph();
         const auto* glyph = dynamic_cast<const QtGlyph*>(m_glyphSource.get());
-        m_glyph = glyph ? maskedPixmap(glyph->image()) : QPixmap();
+        m_glyph = glyph ? glyph->pixmap() : QPixmap();
     }
     return m_glyph;
 }

@@ -2,6 +2,7 @@
 
 #include "toolkit/Geometry.h"
 
+#include <cstdint>
 #include <string_view>
 
 namespace autorun {
@@ -13,6 +14,14 @@ public:
     virtual ~PictureData() = default;
     // The still picture's size (an animation's first frame).
     virtual Size size() const = 0;
+    // The memory its decoded pixels take, as the window's bound on the pictures it holds
+    // counts it: four bytes a pixel of the still picture, and of the frames a toolkit keeps
+    // decoded besides.
+    virtual uint64_t pixelBytes() const
+    {
+        const Size own = size();
+        return own.isEmpty() ? 0 : uint64_t { 4 } * static_cast<uint64_t>(own.width) * static_cast<uint64_t>(own.height);
+    }
     // Writes the picture in the format it holds, whatever the name's extension says. Raises
     // "Cannot create file \"%s\". %s" when the file cannot be written.
     virtual void save(std::string_view menuPath) const = 0;

@@ -9,6 +9,7 @@
 #include "toolkit/TimerPeer.h"
 #include "toolkit/WindowPeer.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -54,6 +55,10 @@ public:
     // A button's glyph: nothing when no file exists at the path, null for an extension the
     // glyphs do not know, the still picture otherwise.
     virtual std::optional<std::shared_ptr<const PictureData>> loadGlyph(std::string_view menuPath) = 0;
+    // From now on, the decoders that the toolkit runs in a child process, where it can stop
+    // them, share this much time in all, and fail as damaged files once it is spent; none
+    // lifts it. A toolkit without such decoders has nothing to do.
+    virtual void setIsolatedDecodeAllowance(std::optional<std::chrono::milliseconds> allowance) { (void)allowance; }
 
     virtual Size screenSize() const = 0;
     virtual Point pointerPosition() const = 0;

@@ -65,6 +65,24 @@ inline std::string mngClaiming(uint32_t width, uint32_t height)
     return mng.bytes;
 }
 
+// An MNG of one 4 x 4 frame in a loop that its TERM chunk repeats `iterations` times
+// (0x7FFFFFFF: for ever), the frame given no delay by a FRAM chunk: libmng plays every turn
+// of such a loop inside one read (165 bytes).
+inline std::string mngLoopingWithoutDelay(uint32_t iterations)
+{
+    ByteWriter mng;
+    mng.text(std::string_view("\x8AMNG\r\n\x1A\n", 8));
+    chunk(mng, "MHDR", ByteWriter().be32(4).be32(4).be32(1000).be32(0).be32(0).be32(0).be32(1).bytes);
+    chunk(mng, "TERM", ByteWriter().u8(3).u8(0).be32(0).be32(iterations).bytes);
+    // framing mode 1, no name, the delay of every later frame changed to 0 ticks
+    chunk(mng, "FRAM", ByteWriter().u8(1).u8(0).u8(2).u8(0).u8(0).u8(0).be32(0).bytes);
+    chunk(mng, "IHDR", ByteWriter().be32(4).be32(4).u8(8).u8(2).u8(0).u8(0).u8(0).bytes);
+    chunk(mng, "IDAT", std::string("\x78\xDA\x63\x60\x20\x1D\x00\x00\x00\x34\x00\x01", 12)); // black
+    chunk(mng, "IEND", "");
+    chunk(mng, "MEND", "");
+    return mng.bytes;
+}
+
 // The standard WMF header for records of `recordWords` words in all.
 inline ByteWriter wmfHeader(uint32_t recordWords)
 {

@@ -142,7 +142,10 @@ inline constexpr CorpusOutcome fuzzOutcomes[] = {
     { "ihdr-10289164x48.mng", "MNG image is not valid" },
     { "one-image.mng", "4x3" },
     { "two-frames.mng", "4x3 animated" },
+    // The Windows player shows an MNG's first frame only, and never plays its loop.
+    { "term-repeating-frames-without-delay.mng", "MNG image is not valid", "4x4" },
     { "claiming-65000x2000.pcx", "PCX image is not valid" },
+    { "lines-far-longer-than-the-window.pcx", "PCX image is not valid" },
     { "palette-8-bit.pcx", "4x2" },
     { "rgb-planes.pcx", "4x2" },
     { "bitmap-claiming-width-1073741828.wmf", "Metafile is not valid" },

@@ -297,3 +297,25 @@ TEST_F(PictureTest, AnMngShowsItsFirstFrameAndPlaysTheOthers)
 }
 
 }
+
+namespace autorun::test {
+
+// The objects that show one file share one decoded picture; each image still plays the
+// shared animation from its own frame, and the window's bound counts its frames.
+TEST_F(PictureTest, ObjectsShowingOneFileShareOnePictureAndEachPlaysItsFrames)
+{
+    writeAnimatedGif(folder.path() / "a.gif", { twoColourPicture(10, 10, red, red), twoColourPicture(10, 10, green, green) });
+    load("[obj_1]\ntype=picture\nname=p1\nauto_size=1\nfile_name=a.gif\n[obj_2]\ntype=picture\nname=p2\nauto_size=1\nfile_name=a.gif\n");
+    pic_create(context(), 1);
+    TImage& first = object<TImage>("p1");
+    const auto& firstPeer = dynamic_cast<const win32::Win32Image&>(first.peer());
+    EXPECT_TRUE(deliverUntil([&] { return firstPeer.currentFrame() == 1; }));
+    pic_create(context(), 2);
+    TImage& second = object<TImage>("p2");
+    ASSERT_EQ(second.picture(), first.picture());
+    EXPECT_EQ(dynamic_cast<const win32::Win32Image&>(second.peer()).currentFrame(), 0);
+    const uint64_t still = 10 * 10 * 4;
+    EXPECT_EQ(pictures.heldBytes(), still * 3); // the still picture and its two frames
+}
+
+}

@@ -4,6 +4,7 @@
 #include "model/ComponentRegistry.h"
 #include "model/ControlStack.h"
 #include "model/Creators.h"
+#include "model/PictureLibrary.h"
 #include "model/TControl.h"
 #include "toolkit/MenuFont.h"
 #include "win32/toolkit/ChildWindow.h"
@@ -70,7 +71,7 @@ protected:
     void windowClosing() override { fired.push_back("closing"); }
 
     void load(std::string_view text) { menu.LoadFromText(text); }
-    ControlSite site() { return ControlSite { toolkit, *windowPeer, stack }; }
+    ControlSite site() { return ControlSite { toolkit, *windowPeer, stack, pictures }; }
     CreatorContext context() { return CreatorContext { site(), components, menu, programDir, *this, windowFont }; }
 
     template<class T>
@@ -90,6 +91,7 @@ protected:
     std::unique_ptr<WindowPeer> windowPeer { toolkit.createWindow(*this) };
     win32::Win32Window& window { win32::Win32Toolkit::windowOf(*windowPeer) };
     ControlStack stack;
+    PictureLibrary pictures { toolkit };
     ComponentRegistry components { [this](std::function<void()> task) { toolkit.post(std::move(task)); } };
     TVirtualIniFile menu;
     std::string programDir { ".\\" };

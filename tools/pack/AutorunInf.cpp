@@ -16,7 +16,8 @@ void appendUnit(std::string& bytes, uint16_t unit)
     bytes.push_back(static_cast<char>(unit >> 8));
 }
 
-// Valid UTF-8 (the caller's guarantee) as UTF-16LE.
+}
+
 std::string utf16leOf(std::string_view utf8)
 {
     std::string bytes;
@@ -36,8 +37,6 @@ std::string utf16leOf(std::string_view utf8)
         }
     }
     return bytes;
-}
-
 }
 
 std::string autorunInfOf(std::string_view labelUtf8)

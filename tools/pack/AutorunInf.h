@@ -17,6 +17,9 @@ constexpr std::string_view WindowsPlayerName = "autorun.exe";
 // label holds a line break, which would end the line it stands on.
 std::string autorunInfOf(std::string_view labelUtf8);
 
+// Valid UTF-8 (the caller's guarantee) as UTF-16LE, as Windows keeps its texts.
+std::string utf16leOf(std::string_view utf8);
+
 // The label of a medium whose first menu is `menuText` (Windows-1251 INI text): its [main]
 // caption with the player's default, as UTF-8.
 std::string labelOfMenu(std::string_view menuText);

@@ -18,6 +18,8 @@ enum class Role {
     WindowsMedia, // shapes the laid-out Windows medium; only with --media --windows
     Checking, // how the menus are checked; not with --list or --extract
     Run, // passed on to the player; only with --run
+    WindowsPlayer, // shapes the packed autorun.exe; only with --windows, packing or laying out
+    Signing, // how --sign signs; only with --sign
     Manifest, // with --media, --iso and --verify
     Help,
 };
@@ -34,6 +36,13 @@ struct OptionSpec {
 void setMode(Options& options, Mode mode)
 {
     options.mode = mode;
+}
+
+Signing& signingOf(Options& options)
+{
+    if (!options.signing)
+        options.signing.emplace();
+    return *options.signing;
 }
 
 constexpr OptionSpec OptionTable[] = {
@@ -87,6 +96,22 @@ constexpr OptionSpec OptionTable[] = {
         [](Options& o, Values) { o.watch = true; } },
     { Role::Run, "--trace", "", "", "with --run: the player prints every script line it runs",
         [](Options& o, Values) { o.trace = true; } },
+    { Role::WindowsPlayer, "--sign", "", "CERT", "with --windows: sign the packed autorun.exe with CERT (osslsigncode)",
+        [](Options& o, Values v) { signingOf(o).certificate = v[0]; } },
+    { Role::Signing, "--key", "", "KEY", "with --sign: the private key, when CERT does not hold it",
+        [](Options& o, Values v) { signingOf(o).key = v[0]; } },
+    { Role::Signing, "--password-file", "", "FILE", "with --sign: the key's passphrase is the first line of FILE (- reads it from standard input)",
+        [](Options& o, Values v) { signingOf(o).passwordFile = v[0]; } },
+    { Role::Signing, "--timestamp", "", "URL", "with --sign: have the signature time-stamped by the RFC 3161 server at URL",
+        [](Options& o, Values v) { signingOf(o).timestamp = v[0]; } },
+    { Role::WindowsPlayer, "--product", "", "NAME", "with --windows: the product name in autorun.exe's properties",
+        [](Options& o, Values v) { o.version.product = v[0]; } },
+    { Role::WindowsPlayer, "--product-version", "", "VERSION", "with --windows: the product version in autorun.exe's properties",
+        [](Options& o, Values v) { o.version.productVersion = v[0]; } },
+    { Role::WindowsPlayer, "--company", "", "NAME", "with --windows: the company in autorun.exe's properties",
+        [](Options& o, Values v) { o.version.company = v[0]; } },
+    { Role::WindowsPlayer, "--version-info", "", "FILE", "with --windows: the properties of autorun.exe from FILE (KEY=VALUE lines)",
+        [](Options& o, Values v) { o.version.file = v[0]; } },
     { Role::Help, "--help", "-h", "", "show this help", [](Options& o, Values) { setMode(o, Mode::Help); } },
 };
 
@@ -116,6 +141,8 @@ struct Seen {
     bool windowsMedia { false };
     bool checking { false };
     bool run { false };
+    bool windowsPlayer { false };
+    bool signing { false };
     bool manifest { false };
 };
 
@@ -132,6 +159,14 @@ std::string checkCombination(const Options& options, const Seen& seen)
         return "--label goes with --media --windows or --iso";
     if (options.mode == Mode::Media && options.platform == Platform::Windows && options.withSoundFont)
         return "--with-soundfont goes with a Linux medium; Windows plays MIDI with its own synthesizer";
+    if (seen.windowsPlayer && options.mode != Mode::Help
+        && (options.platform != Platform::Windows || (options.mode != Mode::Pack && options.mode != Mode::Media && options.mode != Mode::Iso)
+            || options.checkOnly))
+        return "--sign, --product, --product-version, --company and --version-info go with --windows, packing, --media or --iso";
+    if (seen.signing && options.mode != Mode::Help && (!options.signing || options.signing->certificate.empty()))
+        return "--key, --password-file and --timestamp go with --sign";
+    if (options.version.file && (options.version.product || options.version.productVersion || options.version.company))
+        return "--version-info FILE gives the whole version information; it takes no --product, --product-version or --company";
     if (options.mode == Mode::Run && options.platform == Platform::Windows)
         return "--run plays the menus on this machine's player; it takes no --windows";
     switch (options.mode) {
@@ -238,6 +273,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments)
         seen.windowsMedia = seen.windowsMedia || spec->role == Role::WindowsMedia;
         seen.checking = seen.checking || spec->role == Role::Checking;
         seen.run = seen.run || spec->role == Role::Run;
+        seen.windowsPlayer = seen.windowsPlayer || spec->role == Role::WindowsPlayer;
+        seen.signing = seen.signing || spec->role == Role::Signing;
         seen.manifest = seen.manifest || spec->role == Role::Manifest;
         if (options.mode == Mode::Help)
             continue; // --help wins over everything else on the line
@@ -251,6 +288,9 @@ namespace {
 
 constexpr std::string_view usageLines = R"(Usage:
   autorun-pack -o OUTPUT [--windows] [--player PLAYER] [--raw] MENU...
+  autorun-pack -o OUTPUT --windows [--product NAME] [--product-version VERSION] [--company NAME]
+               [--version-info FILE] [--sign CERT [--key KEY] [--password-file FILE]
+               [--timestamp URL]] [--player PLAYER] [--raw] MENU...
   autorun-pack --list FILE
   autorun-pack --extract FILE DIR
   autorun-pack --media DIR [--with-soundfont] [--player PLAYER] [--raw] MENU...
@@ -315,6 +355,21 @@ of menu1, in UTF-16 so any Windows shows it as written). Files already in DIR st
 Linux and a Windows medium can be laid out into one folder, one after the other.
 )";
 
+constexpr std::string_view windowsPlayerHelp = R"(--product, --product-version and --company write the author's product into the version
+information of the packed autorun.exe, which Explorer shows in its properties (the file's
+description is the product name); --version-info FILE gives them as lines of KEY=VALUE with
+the keys ProductName, ProductVersion, CompanyName, FileDescription and LegalCopyright.
+A product version of up to four numbers ("2.1.0") is also the numeric one.
+--sign CERT signs the packed autorun.exe (Authenticode, with osslsigncode), so that
+Windows names its publisher instead of warning about an unknown program. CERT holds the
+certificates in PEM, and the private key too unless --key KEY gives it; a .pfx or .p12
+file holds both. A key with a passphrase reads it from --password-file FILE (its first
+line; "-" reads standard input), never from the command line, where every user of the
+machine could read it. --timestamp URL has the signature time-stamped, so that it stays
+valid when the certificate expires. A player that is signed already has its signature
+removed before the menus are packed onto it: a signature covers the menus too.
+)";
+
 constexpr std::string_view discHelp = R"(--iso IMAGE writes a CD or DVD image (ISO 9660 with Joliet for Windows and Rock Ridge for
 Linux, through xorriso) of the medium laid out from the current folder: its files, the Linux
 launcher and bundle of --media, and with --windows also autorun.exe and autorun.inf, so one
@@ -375,7 +430,7 @@ std::string helpText()
 {
     std::string text;
     // Paragraphs, each ending in a line break, with an empty line after each.
-    for (const std::string_view paragraph : { usageLines, packingHelp, extractHelp, mediaHelp, windowsHelp, discHelp, checkHelp, runHelp, manualHelp }) {
+    for (const std::string_view paragraph : { usageLines, packingHelp, extractHelp, mediaHelp, windowsHelp, windowsPlayerHelp, discHelp, checkHelp, runHelp, manualHelp }) {
         text += paragraph;
         text += '\n';
     }

@@ -28,6 +28,22 @@ enum class Platform {
     Windows,
 };
 
+// What --sign hands to osslsigncode.
+struct Signing {
+    std::string certificate; // --sign: PEM certificates, or a PKCS#12 file (.pfx, .p12) with the key
+    std::optional<std::string> key; // --key: the private key; else the certificate file holds it
+    std::optional<std::string> passwordFile; // --password-file: the key's passphrase, "-" for standard input
+    std::optional<std::string> timestamp; // --timestamp: an RFC 3161 time-stamping server
+};
+
+// The author's product in the packed autorun.exe's version resource (Explorer's properties).
+struct VersionFields {
+    std::optional<std::string> product; // --product
+    std::optional<std::string> productVersion; // --product-version
+    std::optional<std::string> company; // --company
+    std::optional<std::string> file; // --version-info FILE
+};
+
 struct Options {
     Mode mode { Mode::Pack };
     std::string output;
@@ -47,6 +63,8 @@ struct Options {
     bool strict { false }; // --strict: a warning of the checks is an error
     bool watch { false }; // --run --watch
     bool trace { false }; // --run --trace
+    std::optional<Signing> signing; // --sign, with --windows
+    VersionFields version; // --product, --product-version, --company, --version-info, with --windows
 };
 
 struct ParsedCommandLine {

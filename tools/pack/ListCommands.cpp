@@ -14,6 +14,8 @@
 #include <iterator>
 #include <filesystem>
 #include <ostream>
+#include <string>
+#include <unordered_set>
 
 namespace autorun::pack {
 
@@ -101,10 +103,14 @@ void extractMenus(const Options& options, std::ostream& errors)
     if (error)
         raise("Cannot create file \"%s\". %s", { options.extractFolder, error.message() });
 
+    // The player finds the first entry of a name, its letter case ignored (IndexOfEntry); the
+    // names seen so far are kept upper-cased, as asking IndexOfEntry for each entry would
+    // walk all entries before it, and a package of 100,000 entries took a minute.
+    std::unordered_set<std::string> seen;
     for (int i = 0; i < sd.Count(); ++i) {
         TStreamEntry entry;
         sd.GetEntry(static_cast<uint32_t>(i), entry);
-        if (sd.IndexOfEntry(entry.Name) != i) {
+        if (!seen.insert(upperAnsi(entry.Name)).second) {
             errors << "autorun-pack: warning: entry " << i << " \"" << cp1251ToUtf8(entry.Name)
                    << "\" repeats the name of an earlier entry (the player never finds it); not extracted\n";
             continue;

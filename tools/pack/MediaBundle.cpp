@@ -2,6 +2,7 @@
 
 #include "LibrarySearch.h"
 #include "MediaExclusions.h"
+#include "MediaStandIns.h"
 
 #include "core/Exception.h"
 #include "platform/LazyLibraries.h"
@@ -18,21 +19,26 @@ namespace autorun::pack {
 namespace {
 
 // The plugin kinds the player loads: how it reaches the screen (X11, Wayland, or none for
-// tests), the picture readers of the menus, GL on X11, keyboard input methods and SVG icons.
+// tests), the picture readers of the menus, keyboard input methods and SVG icons.
 struct PluginKind {
     std::string_view folder;
     std::initializer_list<std::string_view> prefixes; // empty: every plugin of the folder
 };
 
+// The GL integrations (xcbglintegrations, wayland-graphics-integration-client and the
+// platform libqwayland-egl.so) are left out: they would open the machine's graphics driver,
+// which is built against the machine's C library, not the bundled one; the player's widgets
+// draw into shared memory without them.
 const PluginKind PluginKinds[] = {
-    { "platforms", { "libqxcb.so", "libqwayland", "libqoffscreen.so", "libqminimal.so" } },
-    { "imageformats", {} },
-    { "xcbglintegrations", {} },
+    { "platforms", { "libqxcb.so", "libqwayland-generic.so", "libqoffscreen.so", "libqminimal.so" } },
+    // The menus' formats beyond Qt's own BMP and PNG: JPEG, GIF, ICO, MNG, and SVG for the
+    // drawn metafiles. TIFF and WebP would bring libtiff and LERC (Apache-2.0), which no
+    // menu reads and whose licence cannot meet the GPL-2-only libemf2svg on one medium.
+    { "imageformats", { "libqjpeg.so", "libqgif.so", "libqico.so", "libqmng.so", "libqsvg.so" } },
     { "platforminputcontexts", {} },
     { "iconengines", {} },
     { "wayland-shell-integration", {} },
     { "wayland-decoration-client", {} },
-    { "wayland-graphics-integration-client", {} },
 };
 
 bool isWanted(const PluginKind& kind, const std::string& fileName)
@@ -94,13 +100,15 @@ public:
                 if (!whyNotBundled(name).empty() || names.contains(name))
                     continue;
                 names.insert(name);
-                const auto path = m_search.find(name, current, currentPath);
+                const auto own = m_search.find(name, current, currentPath);
+                const auto standIn = standInFor(name);
+                const auto path = standIn ? standIn : own;
                 const auto dynamic = path ? dynamicOf(*path) : std::nullopt;
                 if (!dynamic) {
                     missing.push_back(name);
                     continue;
                 }
-                found.push_back({ *path, "lib/" + std::filesystem::path(name).filename().string(), *dynamic });
+                found.push_back({ *path, "lib/" + std::filesystem::path(name).filename().string(), *dynamic, standIn ? own.value_or("") : "" });
                 pending.emplace_back(*dynamic, *path);
             }
         }
@@ -175,10 +183,16 @@ MediaBundle collectMediaBundle(const std::string& player, std::ostream& errors)
                        << file.filename().string() << ": this machine lacks " << joined(missing) << '\n';
                 continue;
             }
-            bundle.plugins.push_back({ file.string(), "plugins/" + std::string(kind.folder) + "/" + file.filename().string(), *dynamic });
+            bundle.plugins.push_back({ file.string(), "plugins/" + std::string(kind.folder) + "/" + file.filename().string(), *dynamic, {} });
         }
     }
     bundle.libraries = std::move(collector.libraries());
+    for (const BundledFile& library : bundle.libraries) {
+        const std::string soname = std::filesystem::path(library.target).filename().string();
+        if (const StandIn* row = standInRow(soname); row && !isStandIn(library.source))
+            errors << "autorun-pack: warning: the medium carries " << library.source << ", not the stand-in that the build puts in "
+                   << "stand-in/ beside autorun-pack: " << row->why << '\n';
+    }
     return bundle;
 }
 

@@ -13,6 +13,7 @@ struct BundledFile {
     std::string source; // where the loader of this machine finds it
     std::string target; // relative to the bundle folder: "lib/NAME" or "plugins/KIND/NAME"
     ElfDynamic dynamic;
+    std::string replaced; // for a stand-in (MediaStandIns.h): the machine's library it stands for
 };
 
 struct MediaBundle {

@@ -5,6 +5,8 @@
 #include "MediaDisplayPlugins.h"
 #include "MediaFiles.h"
 #include "MediaLauncher.h"
+#include "MediaLicenses.h"
+#include "MediaStandIns.h"
 #include "PackedPlayer.h"
 
 #include "core/Exception.h"
@@ -42,6 +44,21 @@ std::string bundleRunPath(const BundledFile& file)
     return file.target.starts_with("plugins/") ? "$ORIGIN/../../lib" : "$ORIGIN";
 }
 
+bool isLoader(const BundledFile& file)
+{
+    return fs::path(file.target).filename().string().starts_with("ld-linux");
+}
+
+// The bundle's loader, relative to the bundle: the file of the player's own loader's name.
+std::string bundledLoader(const MediaBundle& bundle)
+{
+    const std::string name = fs::path(bundle.loader).filename().string();
+    const bool bundled = std::any_of(bundle.libraries.begin(), bundle.libraries.end(), [&](const BundledFile& file) { return file.target == "lib/" + name; });
+    if (name.empty() || !bundled)
+        raise("the player's dynamic loader %s is not among the libraries it needs; --media bundles a player built against the C library", { bundle.loader });
+    return "lib/" + name;
+}
+
 struct LaidOutFile {
     std::string name; // inside the bundle
     uint64_t bytes { 0 };
@@ -71,7 +88,7 @@ public:
         if (hasExternalProgram("strip"))
             runExternalProgram("strip", { "--strip-debug", plain });
         // Patched before the package is appended: patchelf may grow the file at its end.
-        runExternalProgram("patchelf", { "--force-rpath", "--set-rpath", "$ORIGIN/lib", plain });
+        runExternalProgram("patchelf", { "--force-rpath", "--set-rpath", "$ORIGIN/lib", "--no-default-lib", plain });
         std::string bytes = readWholeFile(plain);
         bytes += menuPackageOf(menus);
         add("autorun-player", writeMediaFile(target("autorun-player"), bytes, FileKind::Program));
@@ -80,13 +97,22 @@ public:
     void writeObject(const BundledFile& file)
     {
         fs::create_directories(fs::path(target(file.target)).parent_path());
-        if (!file.dynamic.rPath && !file.dynamic.runPath) {
-            add(file.target, copyMediaFile(file.source, target(file.target), FileKind::Data));
+        // The loader runs as a program of its own: the launcher starts the player through it.
+        if (isLoader(file)) {
+            add(file.target, copyMediaFile(file.source, target(file.target), FileKind::Program));
             return;
         }
+        // Each library and plugin looks for its needs nowhere but in the bundle: neither in
+        // the machine's loader cache nor in its /lib and /usr/lib, so a library that one opens
+        // by name (a name service module, a sound plugin) and the bundle lacks fails to open
+        // instead of bringing in the machine's, built against the machine's C library.
         const std::string patched = (fs::path(m_work) / fs::path(file.target).filename()).string();
         copyMediaFile(file.source, patched, FileKind::Data);
-        runExternalProgram("patchelf", { "--set-rpath", bundleRunPath(file), patched });
+        std::vector<std::string> arguments { "--no-default-lib" };
+        if (file.dynamic.rPath || file.dynamic.runPath)
+            arguments.insert(arguments.end(), { "--set-rpath", bundleRunPath(file) });
+        arguments.push_back(patched);
+        runExternalProgram("patchelf", arguments);
         add(file.target, copyMediaFile(patched, target(file.target), FileKind::Data));
         fs::remove(patched);
     }
@@ -171,6 +197,26 @@ std::vector<fs::path> metafileFonts(std::ostream& errors)
     return fonts;
 }
 
+// Every file of this machine that the bundle carries, for its notices.
+std::vector<PackagedFile> bundledFilesOf(const MediaBundle& bundle, const std::string& soundFont, const std::vector<fs::path>& fonts)
+{
+    std::vector<PackagedFile> files;
+    for (const auto* list : { &bundle.libraries, &bundle.plugins }) {
+        for (const BundledFile& file : *list) {
+            const StandIn* row = isStandIn(file.source) ? standInRow(fs::path(file.target).filename().string()) : nullptr;
+            if (row && row->notices == StandInNotices::Project)
+                files.push_back({ file.target, file.source, std::string(StandInPackage) });
+            else
+                files.push_back({ file.target, row && !file.replaced.empty() ? file.replaced : file.source, {} });
+        }
+    }
+    if (!soundFont.empty())
+        files.push_back({ "soundfont/default-GM.sf2", soundFont, {} });
+    for (const fs::path& font : fonts)
+        files.push_back({ (fs::path(platform::WmfBundledFontFolder) / font.filename()).string(), font.string(), {} });
+    return files;
+}
+
 }
 
 void layOutMedia(const Options& options, std::ostream& out, std::ostream& errors)
@@ -185,6 +231,7 @@ void layOutMedia(const Options& options, std::ostream& out, std::ostream& errors
     const std::vector<MenuEntry> menus = menusOf(options);
     const MediaBundle bundle = collectMediaBundle(player, errors);
     warnAboutDisplayPlugins(bundle, errors);
+    const std::string launcher = mediaLauncherScript(bundledLoader(bundle));
     const std::string soundFont = options.withSoundFont ? soundFontOnThisMachine() : std::string();
 
     const fs::path root = options.mediaFolder;
@@ -211,13 +258,14 @@ void layOutMedia(const Options& options, std::ostream& out, std::ostream& errors
     (void)::chmod(staging.path().c_str(), 0755); // mkdtemp made it private
 
     replaceBundle(staging, root / MediaBundleFolder);
-    writeMediaFile((root / "autorun").string(), mediaLauncherScript(bundle.loader), FileKind::Program);
-    writeMediaFile((root / "autorun.sh").string(), mediaLauncherScript(bundle.loader), FileKind::Program);
+    writeMediaLicenses(root.string(), LicensedPlatform::Linux, bundledFilesOf(bundle, soundFont, fonts), errors);
+    writeMediaFile((root / "autorun").string(), launcher, FileKind::Program);
+    writeMediaFile((root / "autorun.sh").string(), launcher, FileKind::Program);
 
     out << "autorun-pack: laid out " << root.string() << ": " << bundle.libraries.size() << " libraries, "
         << bundle.plugins.size() << " Qt plugins" << (soundFont.empty() ? "" : ", the soundfont") << "; "
         << megabytes(writer.totals().bytes) << " in " << MediaBundleFolder << '\n';
-    out << "autorun-pack: the medium takes " << megabytes(writer.totals().bytes + 2 * mediaLauncherScript(bundle.loader).size())
+    out << "autorun-pack: the medium takes " << megabytes(writer.totals().bytes + 2 * launcher.size())
         << "; largest:";
     const char* separator = " ";
     for (const LaidOutFile& file : writer.totals().largest) {

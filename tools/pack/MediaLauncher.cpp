@@ -10,16 +10,19 @@ constexpr std::string_view LauncherScript = R"SCRIPT(#!/bin/sh
 # Starts the autorun menu of this medium; written by autorun-pack --media. Desktops run it
 # as ./autorun where the medium can run programs, and as "sh autorun.sh" where it cannot.
 #
-# The packed player, the libraries it needs and Qt's plugins are in .autorun-lib beside
-# this script; the player finds them through its own run path and qt.conf, so nothing of
-# the bundle leaks into the programs that the menu starts. FAT and exFAT sticks are mounted
-# without execute bits, but unless the mount is noexec the system's dynamic loader can still
-# map the player's code, so the player starts in place through the loader. Only a medium
-# that cannot map code at all (noexec) gets the bundle copied to a private temporary folder,
-# run from there and removed when the player exits; a copy that a killed launcher left
-# behind is removed by the next start. Either way the medium's root is the current folder,
-# so the menu's relative paths point at the medium, and the temporary folder that works is
-# the player's TMPDIR.
+# The packed player, the libraries it needs down to the C library and its dynamic loader,
+# and Qt's plugins are in .autorun-lib beside this script. The player is always started
+# through the bundled loader, which takes every library from the bundle and nothing from
+# the machine (no /lib, no /usr/lib, no loader cache), so the medium starts on any Linux of
+# the same processor, however old or new its C library; the programs that the menu starts
+# run as the machine's own, with nothing of the bundle in their environment. FAT sticks are
+# mounted without execute bits: there the bundled loader alone runs from a folder of the
+# user's that can run programs, where it is kept for the next start, and it maps the player
+# and its libraries from the medium. Only a medium that cannot map code at all (noexec)
+# gets the whole bundle copied to a private temporary folder; the copy is removed when the
+# player exits, and one that a killed launcher left behind is removed by the next start. Either way the medium's root is the
+# current folder, so the menu's relative paths point at the medium, and the temporary
+# folder that works is the player's TMPDIR.
 #
 # AUTORUN_ASSUME_NOEXEC=1 takes the copying path on any medium; it is a testing aid.
 
@@ -38,10 +41,11 @@ root=$(cd -P -- "${here:-/}" && pwd -P && echo .) || exit 1
 root=${root%??}
 bundle=$root/.autorun-lib
 player=$bundle/autorun-player
+# Relative to the bundle, wherever it is.
 loader=@LOADER@
 
 # Only the bundle's own files are run or have their mode set: a link could lead to any file.
-for item in "$bundle" "$player" "$bundle/probe"; do
+for item in "$bundle" "$player" "$bundle/probe" "$bundle/$loader"; do
     if [ -L "$item" ]; then
         echo "autorun: $item is a symbolic link, which autorun-pack never lays out; not started" >&2
         exit 1
@@ -74,12 +78,40 @@ if [ "${AUTORUN_ASSUME_NOEXEC:-}" != 1 ]; then
         fi
     done
     if can_run "$bundle"; then
-        exec "$player" "$@"
+        exec "$bundle/$loader" --inhibit-cache "$player" "$@"
     fi
-    # --verify maps the player as starting it would, which a noexec mount refuses.
-    if [ -n "$loader" ] && [ -f "$loader" ] && "$loader" --verify "$player" >/dev/null 2>&1; then
-        exec "$loader" "$player" "$@"
-    fi
+    # No execute bits: the loader runs from the user's own folder autorun-menu-loader in the
+    # runtime folder (else ~/.cache), kept there for the next start and replaced when it is
+    # not the medium's loader byte for byte; the player and its libraries are mapped from
+    # the medium. Only a folder of the user's that is no link is used.
+    for base in "${XDG_RUNTIME_DIR:-}" "${HOME:-}/.cache"; do
+        if ! usable_base "$base"; then
+            continue
+        fi
+        cache=$base/autorun-menu-loader
+        if [ ! -e "$cache" ] && ! mkdir -m 700 -- "$cache" 2>/dev/null; then
+            continue
+        fi
+        if [ -L "$cache" ] || [ ! -d "$cache" ] || [ ! -O "$cache" ]; then
+            continue
+        fi
+        cached=$cache/${loader##*/}
+        if [ -L "$cached" ] || ! cmp -s -- "$bundle/$loader" "$cached" 2>/dev/null; then
+            fresh=$(mktemp "$cache/new.XXXXXX" 2>/dev/null) || continue
+            if ! cp -- "$bundle/$loader" "$fresh" 2>/dev/null || ! chmod 700 "$fresh" || ! mv -f -- "$fresh" "$cached"; then
+                rm -f -- "$fresh"
+                continue
+            fi
+        fi
+        # --verify maps the player as starting it would, which a noexec mount refuses; the
+        # shell answers 126 for a loader that this folder cannot run.
+        "$cached" --verify "$player" >/dev/null 2>&1
+        case $? in
+        0) exec "$cached" --inhibit-cache "$player" "$@" ;;
+        126 | 127) continue ;;
+        esac
+        break
+    done
 fi
 
 copy=
@@ -139,13 +171,32 @@ sweep_stale() {
     done
 }
 
-# Copies the bundle but the soundfont, which is only read and stays on the medium. A failure
-# (a full folder) keeps the first line of the reason only, for the one message below.
-copy_bundle() {
-    if ! cp -- "$bundle/probe" "$copy/probe" 2>/dev/null || ! chmod 700 "$copy/probe" || ! can_run "$copy"; then
-        reason="$base cannot run programs"
-        return 1
+# Copies the loader, which must run from a folder that can run programs, and asks it whether
+# it can map the player where it lies: 0 yes, 1 no (the medium cannot map code, or with
+# AUTORUN_ASSUME_NOEXEC=1), 2 the folder cannot run it or take it. A failure keeps the first
+# line of the reason only, for the one message below.
+copy_loader() {
+    copied_loader=$copy/${loader##*/}
+    if ! failure=$(cp -- "$bundle/$loader" "$copied_loader" 2>&1) || ! chmod 700 "$copied_loader"; then
+        reason=${failure:-"$base cannot take a copy"}
+        reason=${reason%%"$newline"*}
+        return 2
     fi
+    # --verify maps the player as starting it would, which a noexec mount refuses; the shell
+    # answers 126 for a loader that this folder cannot run.
+    "$copied_loader" --verify "$player" >/dev/null 2>&1
+    case $? in
+    0) [ "${AUTORUN_ASSUME_NOEXEC:-}" = 1 ] && return 1 || return 0 ;;
+    126 | 127)
+        reason="$base cannot run programs"
+        return 2
+        ;;
+    esac
+    return 1
+}
+
+# Copies the bundle but the soundfont, which is only read and stays on the medium.
+copy_bundle() {
     for item in "$bundle"/* "$bundle"/.[!.]*; do
         if [ ! -e "$item" ] && [ ! -L "$item" ]; then
             continue
@@ -162,6 +213,8 @@ copy_bundle() {
 
 # /tmp itself is noexec on some systems, and a folder may be full: take the first that works.
 reason=
+start=
+copied_loader=
 for base in "${TMPDIR:-/tmp}" "${XDG_RUNTIME_DIR:-}" "${HOME:-}/.cache"; do
     if ! usable_base "$base"; then
         continue
@@ -171,11 +224,21 @@ for base in "${TMPDIR:-/tmp}" "${XDG_RUNTIME_DIR:-}" "${HOME:-}/.cache"; do
         copy=
         continue
     }
-    chmod 700 "$copy"
+    # mktemp -d makes the folder its owner's alone.
     echo "$$" >"$copy/.in-use"
-    if copy_bundle; then
+    copy_loader
+    case $? in
+    0)
+        start=$player
         break
-    fi
+        ;;
+    1)
+        if copy_bundle; then
+            start=$copy/autorun-player
+            break
+        fi
+        ;;
+    esac
     remove_copy
 done
 if [ -z "$copy" ]; then
@@ -184,9 +247,8 @@ if [ -z "$copy" ]; then
 fi
 TMPDIR=$base
 export TMPDIR
-chmod 700 "$copy/autorun-player"
 
-"$copy/autorun-player" "$@" &
+"$copied_loader" --inhibit-cache "$start" "$@" &
 player_pid=$!
 echo "$$ $player_pid" >"$copy/.in-use"
 wait "$player_pid"

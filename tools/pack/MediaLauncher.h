@@ -9,8 +9,8 @@ namespace autorun::pack {
 constexpr std::string_view MediaBundleFolder = ".autorun-lib";
 
 // The POSIX sh launcher written as both "autorun" and "autorun.sh" at the medium's root.
-// `loader` is the dynamic loader the player names (its PT_INTERP), through which it starts
-// from a medium without execute bits; empty: such a medium gets a copy.
+// `loader` is the bundled dynamic loader through which the player starts, relative to the
+// bundle folder ("lib/ld-linux-x86-64.so.2").
 std::string mediaLauncherScript(std::string_view loader);
 
 // A program of no dependencies that the launcher runs to learn whether a folder can run

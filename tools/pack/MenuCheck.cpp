@@ -1,4 +1,5 @@
 #include "MenuCheck.h"
+#include "MediaLicenses.h"
 
 #include "InputFile.h"
 #include "MenuSource.h"
@@ -153,6 +154,10 @@ std::vector<CheckWarning> checkForUse(const Options& options, std::ostream& erro
 {
     const std::string root = options.mode == Mode::Media ? options.mediaFolder : ".";
     std::vector<CheckWarning> warnings = checkMenus(options, root);
+    if (options.mode == Mode::Media && options.checkOnly) {
+        for (CheckWarning& warning : mediaLicenseWarnings(root))
+            warnings.push_back(std::move(warning));
+    }
     if (options.strict && !warnings.empty()) {
         printWarnings(warnings, errors);
         raise("%s warning(s), and --strict makes them errors: nothing was written", { std::to_string(warnings.size()) });

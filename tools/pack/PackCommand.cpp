@@ -2,6 +2,7 @@
 
 #include "OutputFile.h"
 #include "PackedPlayer.h"
+#include "WindowsProgram.h"
 
 #include "core/Exception.h"
 #include "InputFile.h"
@@ -18,9 +19,7 @@ void packMenus(const Options& options, std::ostream& errors)
 
     const std::vector<MenuEntry> menus = menusOf(options);
     const std::string playerBytes = readInputFile(player);
-    std::string output(withoutPackage(playerBytes));
-    output += menuPackageOf(menus);
-    writeExecutableAtomically(options.output, output);
+    writeExecutableAtomically(options.output, packedPlayerOf(options, playerBytes, menus, errors));
     warnAboutNames(menus, errors);
 }
 

@@ -3,7 +3,9 @@
 #include "AutorunInf.h"
 #include "InputFile.h"
 #include "MediaFiles.h"
+#include "MediaLicenses.h"
 #include "PackedPlayer.h"
+#include "WindowsProgram.h"
 
 #include "core/Cp1251.h"
 #include "core/Exception.h"
@@ -36,8 +38,7 @@ void layOutWindowsMedia(const Options& options, std::ostream& out, std::ostream&
     const std::string player = playerOf(options);
     const std::vector<MenuEntry> menus = menusOf(options);
     const std::string inf = autorunInfOf(mediumLabel(options, menus));
-    std::string packed(withoutPackage(readInputFile(player)));
-    packed += menuPackageOf(menus);
+    const std::string packed = packedPlayerOf(options, readInputFile(player), menus, errors);
 
     const fs::path root = options.mediaFolder;
     std::error_code error;
@@ -47,9 +48,10 @@ void layOutWindowsMedia(const Options& options, std::ostream& out, std::ostream&
     // The player first: an autorun.inf must never name a program that is not there yet.
     const uint64_t bytes = writeMediaFile((root / WindowsPlayerName).string(), packed, FileKind::Program);
     writeMediaFile((root / "autorun.inf").string(), inf, FileKind::Data);
+    writeMediaLicenses(root.string(), LicensedPlatform::Windows, {}, errors);
 
     out << "autorun-pack: laid out " << root.string() << " for Windows: " << WindowsPlayerName << ' ' << megabytes(bytes)
-        << ", autorun.inf\n";
+        << ", autorun.inf, " << MediaLicenseFolder << "/\n";
     warnAboutNames(menus, errors);
 }
 

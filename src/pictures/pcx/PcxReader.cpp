@@ -13,6 +13,10 @@ constexpr size_t headerSize = 128;
 constexpr size_t trailerSize = 769; // 0x0C and 256 RGB triples
 constexpr long maximumSide = 16384;
 constexpr long maximumPixels = 64L * 1024 * 1024;
+// The scan lines of the largest picture, four planes of 8 bits: more is padding that a line
+// may claim (up to 65535 bytes whatever the width), and that run-length coding would unpack
+// from a few bytes a line.
+constexpr unsigned long maximumLineBytes = 4UL * maximumPixels;
 
 using Palette = std::array<uint32_t, 256>;
 
@@ -75,6 +79,8 @@ Header readHeader(std::string_view data)
         invalid();
     if (static_cast<unsigned long>(header.bytesPerPlaneLine) * 8 < static_cast<unsigned long>(width) * header.bitsPerPlane)
         invalid();
+    if (static_cast<unsigned long>(header.bytesPerPlaneLine) * header.planes * static_cast<unsigned long>(height) > maximumLineBytes)
+        invalid();
     return header;
 }
 
@@ -84,7 +90,9 @@ std::vector<uint8_t> unpackLines(std::string_view data, const Header& header, si
 {
     const size_t total = static_cast<size_t>(header.bytesPerPlaneLine) * header.planes * static_cast<size_t>(header.height);
     std::vector<uint8_t> lines;
-    lines.reserve(total);
+    // No more than the bytes at hand can unpack to: a run of two bytes gives at most 63.
+    const size_t stored = end > headerSize ? end - headerSize : 0;
+    lines.reserve(std::min(total, header.compressed ? stored / 2 * 63 + 1 : stored));
     size_t at = headerSize;
     while (lines.size() < total) {
         if (at >= end)

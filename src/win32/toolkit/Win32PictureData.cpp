@@ -15,6 +15,14 @@ Win32PictureData::Win32PictureData(int width, int height, std::vector<uint32_t> 
 {
 }
 
+uint64_t Win32PictureData::pixelBytes() const
+{
+    uint64_t bytes = PictureData::pixelBytes();
+    for (const DecodedFrame& frame : m_frames)
+        bytes += frame.pixels.size() * sizeof(uint32_t);
+    return bytes;
+}
+
 void Win32PictureData::save(std::string_view menuPath) const
 {
     writeWholeFile(toNativePath(menuPath), m_fileBytes, menuPath);

@@ -33,6 +33,8 @@ public:
     const DecodedFrame& frame(int index) const { return m_frames[static_cast<size_t>(index)]; }
 
     Size size() const override { return { m_width, m_height }; }
+    // The still picture and the frames kept besides it.
+    uint64_t pixelBytes() const override;
     void save(std::string_view menuPath) const override;
 
     Transparency transparency() const { return m_transparency; }

@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <sys/stat.h>
@@ -60,6 +59,8 @@ TEST(HostilePictures, HostileFilesFailWithTheirErrorsAndThePlayerStaysSmallAndAl
         { { "gif of a 5000x5000 screen and 60 frames", "frames.gif", pictures::gifOfOnePixelFrames(5000, 5000, 60),
               "type=picture\nname=p\nfile_name=%s\nw=50\nh=50\nstretch=1\n" + stopAfterABit, "", "" }, Special::None },
         { { "mng with IHDR 10289164x48", "wide.mng", pictures::mngClaiming(10289164, 48), "type=picture\nname=p\nfile_name=%s\n", "", "MNG image is not valid" }, Special::None },
+        { { "mng whose TERM repeats a frame of no delay for ever", "term.mng", pictures::mngLoopingWithoutDelay(0x7FFFFFFF),
+              "type=picture\nname=p\nfile_name=%s\n", "", "MNG image is not valid" }, Special::None },
         { { "emf with a 4x4 RLE8 bitmap claiming 32768x32768", "rle.emf", pictures::emfBitmapClaiming(32768, 32768),
               "type=picture\nname=p\nfile_name=%s\n", "", "Metafile is not valid" }, Special::None },
         { { "wmf DIBSTRETCHBLT of width 1073741828", "wide.wmf", pictures::wmfStretchingBitmap(1073741828, 1, std::string(64, '\x7F')),
@@ -116,18 +117,12 @@ TEST(HostilePictures, HostileFilesFailWithTheirErrorsAndThePlayerStaysSmallAndAl
     for (auto& run : runs)
         all.push_back(run.get());
     // The metafile children stop at their limit of a few seconds; then every player is
-    // either in its box or gone. The wait ends when all have settled: a loaded machine (the
-    // sanitizer build beside the whole suite) may take several times that, and a player still
-    // on its way to its box is busy, not a player that spins.
-    const auto deadline = std::chrono::steady_clock::now() + 45s;
-    for (bool settled = false; !settled && std::chrono::steady_clock::now() < deadline;) {
-        settled = true;
-        for (size_t i = 0; i < runs.size(); ++i) {
-            if (runs[i]->running())
-                settled = settled && !rows[i].c.error.empty() && memoryHoldsUtf16(runs[i]->pid(), rows[i].c.error).value_or(false);
-        }
-        std::this_thread::sleep_for(100ms);
-    }
+    // either in its box or gone (the sanitizer build beside the whole suite may take several
+    // times that).
+    std::vector<std::string> errors;
+    for (const Row& row : rows)
+        errors.push_back(row.c.error);
+    waitUntilSettled(all, errors, 45s);
     const std::vector<IdleReport> reports = watchIdle(all, 0ms, 1000ms);
     for (size_t i = 0; i < runs.size(); ++i) {
         const Case& row = rows[i].c;
@@ -147,12 +142,7 @@ TEST(HostilePictures, HostileFilesFailWithTheirErrorsAndThePlayerStaysSmallAndAl
         EXPECT_TRUE(reports[i].idle) << reports[i].describe();
         EXPECT_LT(run.peakRssKiB(), maxErrorRssKiB);
         EXPECT_FALSE(folders[i]->exists("after"));
-        const std::optional<bool> shown = memoryHoldsUtf16(run.pid(), row.error);
-        if (shown) {
-            EXPECT_TRUE(*shown) << "no box holds \"" << row.error << "\"";
-        } else {
-            std::printf("the player's memory cannot be read: its box is not checked\n");
-        }
+        expectBoxHolds(run, row.error);
         run.stop();
     }
 }

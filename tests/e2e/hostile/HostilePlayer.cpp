@@ -2,6 +2,8 @@
 
 #include "support/ChildProcess.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -250,6 +252,29 @@ std::vector<IdleReport> watchIdle(
         report.idle = (after->state == 'S' || after->state == 'R') && report.ticksInWindow <= allowed;
     }
     return reports;
+}
+
+void waitUntilSettled(const std::vector<PlayerRun*>& runs, const std::vector<std::string>& boxTexts, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (bool settled = false; !settled && std::chrono::steady_clock::now() < deadline;) {
+        settled = true;
+        for (size_t i = 0; i < runs.size(); ++i) {
+            if (runs[i]->running())
+                settled = settled && !boxTexts[i].empty() && memoryHoldsUtf16(runs[i]->pid(), boxTexts[i]).value_or(false);
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+}
+
+void expectBoxHolds(const PlayerRun& run, const std::string& text)
+{
+    const std::optional<bool> shown = memoryHoldsUtf16(run.pid(), text);
+    if (shown) {
+        EXPECT_TRUE(*shown) << "no box holds \"" << text << "\"";
+    } else {
+        std::printf("the player's memory cannot be read: its box is not checked\n");
+    }
 }
 
 std::optional<bool> memoryHoldsUtf16(pid_t pid, const std::string& utf8Text)

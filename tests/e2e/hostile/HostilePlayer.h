@@ -120,6 +120,14 @@ std::vector<IdleReport> watchIdle(
 // message box keeps it). Empty when the memory cannot be read.
 std::optional<bool> memoryHoldsUtf16(pid_t pid, const std::string& utf8Text);
 
+// Waits until every player has ended or, where its entry of `boxTexts` is not empty, waits in
+// a box holding that text; at most `timeout`. A loaded machine may take several times what a
+// player needs, and a player still on its way to its box is busy, not one that spins.
+void waitUntilSettled(const std::vector<PlayerRun*>& runs, const std::vector<std::string>& boxTexts, std::chrono::milliseconds timeout);
+
+// Checks that the player's box holds `text`, or says that its memory cannot be read.
+void expectBoxHolds(const PlayerRun& run, const std::string& text);
+
 // A [obj_K] section of a timer that creates the folder "alive" at each tick: its folder
 // shows that the event loop is serving events while a box waits.
 std::string aliveTimerSection(int tag, int intervalMs = 150);

@@ -232,7 +232,10 @@ TEST_F(DemoDisc, TheLinuxPlayerPlaysTheDemoFromTheImagesFiles)
     ASSERT_TRUE(eventually(30, [&] { return scratchOf(m_folder.path() / "tmp").find("caption=Summer Photos 2026") != std::string::npos; }))
         << test::readFile(log);
     ASSERT_TRUE(launcher.isRunning()) << test::readFile(log);
-    EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(launcher.pid()) + "/exe"), medium / ".autorun-lib" / "autorun-player");
+    // The launcher became the bundled loader running the image's player.
+    EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(launcher.pid()) + "/exe"), medium / ".autorun-lib" / "lib" / "ld-linux-x86-64.so.2");
+    EXPECT_NE(test::readFile("/proc/" + std::to_string(launcher.pid()) + "/cmdline").find((medium / ".autorun-lib" / "autorun-player").string()),
+        std::string::npos);
     EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(launcher.pid()) + "/cwd"), medium);
     ::kill(launcher.pid(), SIGTERM);
     EXPECT_EQ(launcher.waitForExit(20), 128 + SIGTERM);

@@ -1,5 +1,5 @@
 // The medium's launcher against unusual and hostile media and machines: a stick without
-// execute bits starts in place through the dynamic loader, folder names that are no UTF-8,
+// execute bits starts in place through a copy of the bundled dynamic loader, folder names that are no UTF-8,
 // hold a "\" or end in a line break, an exported CDPATH, signals during the copy, copies
 // that a killed launcher left behind, temp folders that are missing or full, and bundles
 // whose player or probe is a link to a file outside.
@@ -234,12 +234,18 @@ TEST_F(Launcher, AMediumWithoutExecuteBitsStartsInPlaceWhateverItsFolderIsCalled
         ASSERT_TRUE(eventually(20, [&] { return runningPlayer(launcher.pid()) > 0; })) << test::readFile(log());
         ASSERT_TRUE(eventually(20, [&] { return fs::is_directory(root / "ran_here"); })) << test::readFile(log());
 
-        // The launcher became the loader running the player in place: nothing was copied.
+        // The launcher became the bundled loader, run from the user's own folder in the
+        // runtime folder where it is kept for the next start, running the player in place:
+        // nothing was copied to the temp folder.
         const pid_t player = launcher.pid();
         EXPECT_EQ(runningPlayer(launcher.pid()), player);
-        EXPECT_TRUE(fs::read_symlink("/proc/" + std::to_string(player) + "/exe").filename().string().starts_with("ld-linux"));
-        EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(player) + "/cwd"), root);
+        const fs::path kept = runtime() / "autorun-menu-loader";
+        EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(player) + "/exe"), kept / "ld-linux-x86-64.so.2");
+        EXPECT_EQ(test::folderNames(kept), std::vector<std::string> { "ld-linux-x86-64.so.2" });
+        EXPECT_EQ(test::readFile(kept / "ld-linux-x86-64.so.2"), test::readFile(root / ".autorun-lib/lib/ld-linux-x86-64.so.2"));
+        EXPECT_EQ(fs::status(kept).permissions() & fs::perms::all, fs::perms::owner_all);
         EXPECT_EQ(copiesIn(temp()), std::vector<std::string> {});
+        EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(player) + "/cwd"), root);
         const std::string bundle = mapsSpelling((root / ".autorun-lib").string()) + "/";
         EXPECT_TRUE(mappedFile(player, "/libQt6Core.so.6").starts_with(bundle)) << mappedFile(player, "/libQt6Core.so.6");
         if (row.pluginsFromTheBundle) {
@@ -264,7 +270,49 @@ TEST_F(Launcher, AMediumWithoutExecuteBitsStartsInPlaceWhateverItsFolderIsCalled
 
         ::kill(launcher.pid(), SIGTERM);
         EXPECT_EQ(launcher.waitForExit(20), 128 + SIGTERM);
+        EXPECT_EQ(copiesIn(temp()), std::vector<std::string> {});
         fs::remove_all(root);
+    }
+}
+
+// The loader kept in the runtime folder is the medium's own at every start: another file in
+// its place is replaced, not run, and a link in place of the folder is not followed.
+TEST_F(Launcher, TheLoaderKeptForTheNextStartIsTheMediumsOwn)
+{
+    const fs::path root = m_folder.path() / "stick";
+    placeMedium(root, ProgramBits::Removed);
+    const fs::path kept = runtime() / "autorun-menu-loader";
+    const fs::path mark = m_folder.path() / "planted.ran";
+    const std::string planted = "#!/bin/sh\ntouch '" + mark.string() + "'\n";
+    struct Row {
+        const char* name;
+        bool linkedFolder; // the folder is a link to one that holds the planted file
+    };
+    for (const Row row : { Row { "another file in its place", false }, Row { "a link in place of the folder", true } }) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(kept);
+        const fs::path holder = row.linkedFolder ? m_folder.path() / "elsewhere" : kept;
+        fs::create_directories(holder);
+        fs::permissions(holder, fs::perms::owner_all, fs::perm_options::replace);
+        test::writeFile(holder / "ld-linux-x86-64.so.2", planted);
+        fs::permissions(holder / "ld-linux-x86-64.so.2", fs::perms::owner_all, fs::perm_options::replace);
+        if (row.linkedFolder)
+            fs::create_directory_symlink(holder, kept);
+
+        Process launcher({ "/bin/sh", (root / "autorun.sh").string() }, environment(), m_folder.path(), log());
+        ASSERT_TRUE(eventually(20, [&] { return runningPlayer(launcher.pid()) > 0; })) << test::readFile(log());
+        EXPECT_FALSE(fs::exists(mark));
+        const fs::path exe = fs::read_symlink("/proc/" + std::to_string(runningPlayer(launcher.pid())) + "/exe");
+        EXPECT_EQ(test::readFile(exe), test::readFile(root / ".autorun-lib/lib/ld-linux-x86-64.so.2"));
+        if (row.linkedFolder) {
+            EXPECT_EQ(test::readFile(holder / "ld-linux-x86-64.so.2"), planted);
+            EXPECT_NE(exe.parent_path(), holder);
+        } else {
+            EXPECT_EQ(exe, kept / "ld-linux-x86-64.so.2");
+        }
+        ::kill(launcher.pid(), SIGTERM);
+        EXPECT_EQ(launcher.waitForExit(20), 128 + SIGTERM);
+        fs::remove_all(kept); // a link goes, not what it leads to
     }
 }
 
@@ -367,9 +415,8 @@ TEST_F(Launcher, ThePlayerGetsTheTemporaryFolderThatWorked)
         const pid_t player = runningPlayer(launcher.pid());
         EXPECT_EQ(environmentValue(player, "TMPDIR"), runtime().string());
         EXPECT_TRUE(eventually(20, [&] { return fs::is_directory(runtime() / "from_menu"); })) << test::readFile(log());
-        if (row.copied) {
-            EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(player) + "/exe").parent_path().parent_path(), runtime());
-        }
+        // The copy, of the bundle or of its loader alone, is in the folder that worked.
+        EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(player) + "/exe").parent_path().parent_path(), runtime());
         if (row.fullTmpdir) {
             EXPECT_TRUE(fs::is_empty(tmpdir)) << "a partial copy is left in the full folder";
         }

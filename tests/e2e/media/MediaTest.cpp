@@ -4,6 +4,7 @@
 // its libraries came from.
 #include "MediaProcess.h"
 #include "support/BuiltPrograms.h"
+#include "support/MenuCases.h"
 #include "support/Wave.h"
 
 #include "package/ExtractPackage.h"
@@ -16,6 +17,8 @@
 #include <cstdint>
 #include <csignal>
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <optional>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -89,8 +92,8 @@ enum class Sound {
 };
 
 // The Qt libraries and the platform plugin are all mapped, and all from `bundle`, and so
-// are SDL2 and SDL2_mixer when the menu plays music; the C library is the system's; nothing
-// comes from the build folder.
+// are SDL2 and SDL2_mixer when the menu plays music; so is every other library, the C
+// library too; nothing comes from the build folder.
 void expectLibrariesFrom(pid_t pid, const fs::path& bundle, Sound sound = Sound::None)
 {
     const std::vector<std::string> files = test::mappedFiles(pid);
@@ -115,8 +118,9 @@ void expectLibrariesFrom(pid_t pid, const fs::path& bundle, Sound sound = Sound:
             EXPECT_TRUE(isUnder(file, bundle)) << file << " is not from " << bundle;
         }
         EXPECT_FALSE(isUnder(file, test::buildBin().parent_path())) << file << " comes from the build folder";
-        if (file.find("/libc.so.6") != std::string::npos) {
-            EXPECT_FALSE(isUnder(file, bundle)) << "the C library is bundled";
+        // Every library down to the C library and its loader: nothing of the machine's.
+        if (file.find(".so") != std::string::npos) {
+            EXPECT_TRUE(isUnder(file, bundle)) << file << " is not from " << bundle;
         }
     }
 }
@@ -245,20 +249,102 @@ TEST_F(Media, TheFolderHoldsTheLauncherAndTheBundle)
         { "plugins/platforms/libqoffscreen.so", true },
         { "plugins/imageformats/libqjpeg.so", true },
         { "qt.conf", true },
-        { "lib/libc.so.6", false },
-        { "lib/libm.so.6", false },
-        { "lib/ld-linux-x86-64.so.2", false },
-        { "lib/libGL.so.1", false },
-        { "lib/libasound.so.2", false },
-        { "lib/libX11.so.6", false },
+        { "lib/libc.so.6", true },
+        { "lib/libm.so.6", true },
+        { "lib/ld-linux-x86-64.so.2", true },
+        { "lib/libGL.so.1", false }, // no one needs it
+        { "lib/libGLX.so.0", true }, // Qt needs the dispatch library, never a driver
+        { "lib/libGLX_mesa.so.0", false },
+        { "lib/libEGL_mesa.so.0", false },
+        { "lib/libasound.so.2", true },
+        { "lib/libX11.so.6", true },
+        { "lib/libxcb.so.1", true },
+        { "lib/libfontconfig.so.1", true },
         { "plugins/platforms/libqvnc.so", false },
+        { "plugins/platforms/libqwayland-egl.so", false },
+        { "plugins/xcbglintegrations/libqxcb-glx-integration.so", false },
+        { "plugins/wayland-graphics-integration-client/libqt-plugin-wayland-egl.so", false },
         { "soundfont/default-GM.sf2", false },
     };
     for (const Row& row : rows)
         EXPECT_EQ(fs::exists(bundle / row.file), row.bundled) << row.file;
+    if (fs::exists("/usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqwayland-generic.so")) {
+        EXPECT_TRUE(fs::exists(bundle / "plugins/platforms/libqwayland-generic.so"));
+    }
+    // The player starts through the bundled loader, which runs as a program of its own.
+    EXPECT_TRUE(hasProgramBits(bundle / "lib/ld-linux-x86-64.so.2"));
     // Plain files: FAT keeps no links.
     for (const auto& file : fs::recursive_directory_iterator(bundle))
         EXPECT_FALSE(file.is_symlink()) << file.path();
+}
+
+// Each library, plugin and font the bundle carries has its package's copyright file beside
+// it on the medium, and the medium carries the project's licence.
+TEST_F(Media, TheMediumCarriesTheNoticesOfWhatItBundles)
+{
+    const fs::path bundle = laidOut() / ".autorun-lib";
+    const fs::path licenses = laidOut() / "licenses";
+    EXPECT_EQ(test::readFile(licenses / "autorun-menu.txt"), test::readFile(fs::path(AUTORUN_TEST_SOURCE_DIR) / "LICENSE"));
+    std::map<std::string, std::string> index; // bundled file -> package
+    const std::string text = test::readFile(licenses / "linux" / "index.txt");
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        const std::string line = text.substr(start, end - start);
+        const size_t tab = line.find('\t');
+        if (tab != std::string::npos)
+            index[line.substr(0, tab)] = line.substr(tab + 1);
+        start = end + 1;
+    }
+    size_t bundled = 0;
+    for (const auto& file : fs::recursive_directory_iterator(bundle)) {
+        const std::string name = fs::relative(file.path(), bundle).string();
+        if (!file.is_regular_file() || !(name.starts_with("lib/") || name.starts_with("plugins/") || name.starts_with("fonts/")))
+            continue;
+        ++bundled;
+        ASSERT_TRUE(index.contains(name)) << name << " has no line in the index";
+        if (index[name] == "autorun-menu") // our own: the project's licence covers it
+            continue;
+        const fs::path notice = licenses / "linux" / (index[name] + ".txt");
+        EXPECT_EQ(test::readFile(notice), test::readFile(fs::path("/usr/share/doc") / index[name] / "copyright")) << name;
+    }
+    EXPECT_EQ(bundled, index.size());
+    // Packages named by hand, not through the packer's way of finding them.
+    const std::pair<const char*, const char*> owners[] = {
+        { "lib/libQt6Core.so.6", "libqt6core6" },
+        { "lib/libSDL2-2.0.so.0", "libsdl2-2.0-0" },
+        { "lib/libfluidsynth.so.3", "libfluidsynth3" },
+        { "lib/libemf2svg.so.1", "libemf2svg1" },
+        { "lib/libz.so.1", "zlib1g" },
+        { "plugins/imageformats/libqjpeg.so", "libqt6gui6" },
+        { "fonts/urw-base35/NimbusSans-Regular.t1", "fonts-urw-base35" },
+    };
+    for (const auto& [file, package] : owners)
+        EXPECT_EQ(index[file], package) << file;
+    // FluidSynth's readline is our stand-in: GNU readline's GPL-3 cannot meet libemf2svg's
+    // GPL-2 on one medium.
+    EXPECT_EQ(index["lib/libreadline.so.8"], "autorun-menu");
+    EXPECT_FALSE(fs::exists(licenses / "linux" / "libreadline8.txt"));
+    const test::Finished symbols = test::runToEnd({ "/usr/bin/nm", "-D", "--defined-only", (bundle / "lib/libreadline.so.8").string() });
+    EXPECT_EQ(symbols.out.find("rl_"), std::string::npos) << symbols.out;
+    EXPECT_NE(symbols.out.find(" T readline\n"), std::string::npos) << symbols.out;
+    // ICU's data, cut to what the player reads, still carries ICU's notices.
+    for (const auto& file : fs::directory_iterator(bundle / "lib")) {
+        const std::string name = file.path().filename().string();
+        if (!name.starts_with("libicudata.so."))
+            continue;
+        EXPECT_LT(fs::file_size(file.path()) * 3, fs::file_size(fs::path("/usr/lib/x86_64-linux-gnu") / name)) << name;
+        EXPECT_TRUE(index["lib/" + name].starts_with("libicu")) << index["lib/" + name];
+    }
+
+    // A medium whose notices are gone is named by the checks.
+    const fs::path copy = m_folder.path() / "copy";
+    fs::copy(laidOut(), copy, fs::copy_options::recursive);
+    test::writeFile(m_folder.path() / "menu1.ini", MenuText);
+    const auto complete = test::runToEnd({ packProgram(), "--check", "--media", copy.string(), (m_folder.path() / "menu1.ini").string() });
+    EXPECT_EQ(complete.out.find("licence"), std::string::npos) << complete.out;
+    fs::remove_all(copy / "licenses");
+    const auto lacking = test::runToEnd({ packProgram(), "--check", "--media", copy.string(), (m_folder.path() / "menu1.ini").string() });
+    EXPECT_NE(lacking.out.find("the medium lacks the licence notices of what it carries"), std::string::npos) << lacking.out;
 }
 
 TEST_F(Media, AnExecutableMediumStartsThePlayerWithTheBundledLibraries)
@@ -270,8 +356,11 @@ TEST_F(Media, AnExecutableMediumStartsThePlayerWithTheBundledLibraries)
     ASSERT_TRUE(eventually(20, [&] { return mapsPlatformPlugin(launcher.pid()); })) << test::readFile(log());
     ASSERT_TRUE(launcher.isRunning()) << test::readFile(log());
 
-    // The launcher replaced itself with the player.
-    EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(launcher.pid()) + "/exe"), mediumRoot() / ".autorun-lib" / "autorun-player");
+    // The launcher replaced itself with the bundled loader running the player.
+    EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(launcher.pid()) + "/exe"), mediumRoot() / ".autorun-lib" / "lib" / "ld-linux-x86-64.so.2");
+    EXPECT_EQ(test::readProcessFile("/proc/" + std::to_string(launcher.pid()) + "/cmdline"),
+        (mediumRoot() / ".autorun-lib" / "lib" / "ld-linux-x86-64.so.2").string() + std::string(1, '\0') + "--inhibit-cache" + std::string(1, '\0')
+            + (mediumRoot() / ".autorun-lib" / "autorun-player").string() + std::string(1, '\0'));
     EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(launcher.pid()) + "/cwd"), mediumRoot());
     expectLibrariesFrom(launcher.pid(), mediumRoot() / ".autorun-lib");
     // The menu was read from the package of the bundled player.
@@ -363,7 +452,7 @@ TEST_F(Media, AMediumThatCannotRunProgramsRunsACopyThatIsRemovedAfterwards)
         ASSERT_TRUE(eventually(20, [&] {
             for (const pid_t child : test::childrenOf(launcher.pid())) {
                 std::error_code error;
-                if (fs::read_symlink("/proc/" + std::to_string(child) + "/exe", error).filename() == "autorun-player")
+                if (fs::read_symlink("/proc/" + std::to_string(child) + "/exe", error).filename() == "ld-linux-x86-64.so.2")
                     player = child;
             }
             return player > 0;
@@ -372,9 +461,12 @@ TEST_F(Media, AMediumThatCannotRunProgramsRunsACopyThatIsRemovedAfterwards)
         ASSERT_TRUE(eventually(20, [&] { return mapsPlatformPlugin(player); })) << test::readFile(log());
         ASSERT_TRUE(test::isAlive(player)) << test::readFile(log());
 
-        // Run from a private folder in TMPDIR, with the medium as the current folder.
+        // Run from a private folder in TMPDIR, with the medium as the current folder: the
+        // copy's loader runs the copy's player.
         const fs::path exe = fs::read_symlink("/proc/" + std::to_string(player) + "/exe");
         const fs::path copy = exe.parent_path();
+        EXPECT_EQ(exe.filename(), "ld-linux-x86-64.so.2");
+        EXPECT_NE(test::readProcessFile("/proc/" + std::to_string(player) + "/cmdline").find((copy / "autorun-player").string()), std::string::npos);
         EXPECT_EQ(copy.parent_path(), temp());
         EXPECT_TRUE(copy.filename().string().starts_with("autorun-menu.")) << copy;
         EXPECT_EQ(fs::status(copy).permissions() & fs::perms::all, fs::perms::owner_all);
@@ -408,7 +500,7 @@ TEST_F(Media, LayingOutAgainReplacesTheBundleAndKeepsTheMenusFiles)
     for (const auto& entry : fs::directory_iterator(medium))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string> { ".autorun-lib", "autorun", "autorun.sh", "autorun.sha256", "logo.bmp" }));
+    EXPECT_EQ(names, (std::vector<std::string> { ".autorun-lib", "autorun", "autorun.sh", "autorun.sha256", "licenses", "logo.bmp" }));
 }
 
 TEST_F(Media, TheCommandLineOfMedia)
@@ -533,6 +625,138 @@ TEST_F(Media, WarnsAboutEachDisplayPluginTheMediumLacks)
         const bool warned = s_layOut->out.find(std::string("carries no ") + desktop + " display plugin") != std::string::npos;
         EXPECT_NE(bundled, warned) << desktop << ": " << s_layOut->out;
     }
+}
+
+}
+}
+
+namespace autorun {
+namespace {
+
+// The machine's libraries are hidden from the medium as a distribution unlike the packing
+// machine's would hide them: in a mount namespace of its own, /usr (and with it /lib and
+// /lib64, or those too where they are folders of their own) is an empty tmpfs and
+// /etc/ld.so.cache an empty file. Only the fonts are bound back, and a static shell with
+// the few tools the launcher uses stands in for the machine's /bin/sh. /tmp (the medium,
+// the temp folder and the X socket), /proc and /dev stay. $0 is the busybox to use, $1 the
+// launcher.
+constexpr std::string_view EmptyRootScript = R"SCRIPT(set -e
+busybox=$0 launcher=$1
+stage=$(mktemp -d)
+mkdir "$stage/fonts"
+cp "$busybox" "$stage/busybox"
+: >"$stage/empty"
+mount --make-rprivate /
+mount --bind /usr/share/fonts "$stage/fonts"
+mount -t tmpfs tmpfs /usr
+b=$stage/busybox
+for folder in /lib /lib64 /lib32 /libx32; do
+    if [ -d "$folder" ] && [ ! -L "$folder" ]; then $b mount -t tmpfs tmpfs "$folder"; fi
+done
+if [ -e /etc/ld.so.cache ]; then $b mount --bind "$stage/empty" /etc/ld.so.cache; fi
+$b mkdir -p /usr/share/fonts /usr/bin
+$b mount --bind "$stage/fonts" /usr/share/fonts
+$b cp "$b" /usr/bin/busybox
+for tool in sh cp mkdir mktemp chmod rm kill cat ln; do $b ln -s busybox "/usr/bin/$tool"; done
+exec /usr/bin/sh "$launcher"
+)SCRIPT";
+
+// An X server of the test's own on a display number of its own.
+class VirtualX {
+public:
+    explicit VirtualX(const fs::path& log)
+    {
+        if (!fs::exists("/usr/bin/Xvfb"))
+            return;
+        for (int attempt = 0; attempt < 5 && m_display.empty(); ++attempt) {
+            const int number = 3000 + static_cast<int>((::getpid() * 7 + attempt * 131) % 20000);
+            if (fs::exists("/tmp/.X11-unix/X" + std::to_string(number)))
+                continue;
+            m_server = std::make_unique<Process>(std::vector<std::string> { "/usr/bin/Xvfb", ":" + std::to_string(number), "-nolisten", "tcp",
+                                                     "-noreset", "-screen", "0", "800x600x24" },
+                std::vector<std::string> { "PATH=/usr/bin:/bin" }, "/", log);
+            if (eventually(20, [&] { return fs::exists("/tmp/.X11-unix/X" + std::to_string(number)); }) && m_server->isRunning())
+                m_display = ":" + std::to_string(number);
+        }
+    }
+    const std::string& display() const { return m_display; }
+
+private:
+    std::unique_ptr<Process> m_server;
+    std::string m_display;
+};
+
+// The whole medium in the empty root: its X11 window, its music, a bitmap and a metafile
+// picture, a memo read from an RTF file in a code page and a file copy, with every library
+// from the medium.
+TEST_F(Media, TheMediumPlaysWhereTheMachineHasNoLibraryAtAll)
+{
+    const char* busybox = "/bin/busybox";
+    if (!fs::exists(busybox))
+        GTEST_SKIP() << "busybox-static (scripts/setup) stands in for the machine's shell";
+    if (test::runToEnd({ "/usr/bin/unshare", "-m", "--propagation", "private", "/bin/true" }).exitCode != 0)
+        GTEST_SKIP() << "cannot make a mount namespace here";
+    VirtualX x(m_folder.path() / "xvfb.log");
+    if (x.display().empty())
+        GTEST_SKIP() << "no Xvfb";
+
+    // The timer is built last, only when everything before it was: a picture that cannot be
+    // decoded or a memo file that cannot be read stops the building of the menu.
+    const fs::path menu = m_folder.path() / "menu1.ini";
+    test::writeFile(menu, "[main]\ncaption=Empty root\nmusic=tune.wav\nobj_count=4\n"
+                          "[obj_1]\ntype=picture\nname=logo\nauto_size=1\nfile_name=logo.bmp\n"
+                          "[obj_2]\ntype=picture\nname=drawing\nauto_size=1\ntop=40\nfile_name=drawing.wmf\n"
+                          "[obj_3]\ntype=memo\nname=notes\ntop=150\nw=200\nh=80\nfile_name=notes.rtf\n"
+                          "[obj_4]\ntype=timer\nname=done\ninterval=10\nenabled=1\n"
+                          "run1=done.enabled=0\nrun2=create_dir(\"notes.text\")\nrun3=copy_file(\"notes.rtf\",\"copied.rtf\")\n");
+    const test::Finished result = layOut(mediumRoot(), menu);
+    ASSERT_EQ(result.exitCode, 0) << result.out;
+    test::writeFile(mediumRoot() / "tune.wav", silentWave());
+    test::writeFile(mediumRoot() / "logo.bmp", test::bitmap24(8, 4));
+    test::writeFile(mediumRoot() / "drawing.wmf", textWmf());
+    // Windows-1251 in RTF, decoded through the bundle's ICU converters: the folder that the
+    // memo's text names is "Привет".
+    const std::string rtf = "{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2}";
+    test::writeFile(mediumRoot() / "notes.rtf", rtf);
+
+    const std::vector<std::string> environment { "PATH=/usr/bin:/bin", "HOME=" + home().string(), "TMPDIR=" + temp().string(),
+        "DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy" };
+    Process launcher({ "/usr/bin/unshare", "-m", "--propagation", "private", "/bin/sh", "-c", std::string(EmptyRootScript), busybox,
+                         (mediumRoot() / "autorun").string() },
+        environment, "/", log());
+    ASSERT_TRUE(eventually(30, [&] { return fs::exists(mediumRoot() / "copied.rtf"); })) << test::readFile(log());
+    EXPECT_EQ(test::readFile(mediumRoot() / "copied.rtf"), rtf);
+    EXPECT_TRUE(fs::is_directory(mediumRoot() / "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82")) << test::folderNames(mediumRoot()).size();
+    const auto mapsAll = [&] {
+        const std::vector<std::string> files = test::mappedFiles(launcher.pid());
+        const auto maps = [&](std::string_view ending) {
+            return std::any_of(files.begin(), files.end(), [&](const std::string& file) { return file.ends_with(ending); });
+        };
+        return maps("/libqxcb.so") && maps("/libSDL2_mixer-2.0.so.0") && maps("/libwmf-0.2.so.7");
+    };
+    ASSERT_TRUE(eventually(30, mapsAll)) << test::readFile(log());
+    ASSERT_TRUE(launcher.isRunning()) << test::readFile(log());
+
+    // The launcher became the bundled loader running the player: every library it maps, the
+    // C library and the X11 client too, is the medium's.
+    const fs::path bundle = mediumRoot() / ".autorun-lib";
+    EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(launcher.pid()) + "/exe"), bundle / "lib" / "ld-linux-x86-64.so.2");
+    const std::vector<std::string> mapped = test::mappedFiles(launcher.pid());
+    for (const std::string library : { "/lib/libc.so.6", "/lib/libX11.so.6", "/lib/libxcb.so.1", "/lib/libfontconfig.so.1", "/lib/libSDL2-2.0.so.0" })
+        EXPECT_TRUE(std::find(mapped.begin(), mapped.end(), (bundle / "lib").string() + library.substr(4)) != mapped.end()) << library;
+    for (const std::string& file : mapped) {
+        if (file.find(".so") != std::string::npos) {
+            EXPECT_TRUE(isUnder(file, bundle)) << file << " is not from " << bundle;
+        }
+        const bool allowed = isUnder(file, bundle) || isUnder(file, "/usr/share/fonts") || isUnder(file, "/var/cache/fontconfig")
+            || isUnder(file, "/dev") || isUnder(file, temp()) || !file.starts_with("/") || file.starts_with("/memfd:");
+        EXPECT_TRUE(allowed) << file << " is none of the medium's, the fonts' or a temporary file";
+        EXPECT_FALSE(isUnder(file, "/usr/lib") || isUnder(file, "/lib") || isUnder(file, "/lib64")) << file;
+    }
+    EXPECT_TRUE(eventually(20, [&] { return test::readFile(scratchFile()).find("caption=Empty root") != std::string::npos; }));
+
+    ::kill(launcher.pid(), SIGTERM);
+    EXPECT_EQ(launcher.waitForExit(20), 128 + SIGTERM) << test::readFile(log());
 }
 
 }

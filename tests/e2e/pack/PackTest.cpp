@@ -331,12 +331,17 @@ TEST_F(Extract, NeverWritesOutsideTheFolder)
 
 TEST_F(Extract, WritesOnlyTheFirstOfTwoNamesThePlayerCannotTellApart)
 {
-    write("crafted", packagedPlayer(playerBytes, { { "menu1", "first" }, { "MENU1", "second" }, { "b", "b" } }));
+    // The Cyrillic names differ in letter case in Windows-1251 only.
+    write("crafted", packagedPlayer(playerBytes, { { "menu1", "first" }, { "MENU1", "second" }, { "b", "b" },
+                                                     { "\xEC\xE5\xED\xFE", "c" }, { "\xCC\xC5\xCD\xDE", "d" } }));
     const auto run = pack({ "--extract", "crafted", "menus" });
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.err.find("warning: entry 1"), std::string::npos) << run.err;
-    EXPECT_EQ(test::folderNames(folder.file("menus")), std::vector<std::string>({ "b.ini", "menu1.ini" }));
+    EXPECT_NE(run.err.find("warning: entry 4"), std::string::npos) << run.err;
+    EXPECT_EQ(test::folderNames(folder.file("menus")),
+        std::vector<std::string>({ "b.ini", "menu1.ini", "\xD0\xBC\xD0\xB5\xD0\xBD\xD1\x8E.ini" }));
     EXPECT_EQ(read("menus/menu1.ini"), "first");
+    EXPECT_EQ(read("menus/\xD0\xBC\xD0\xB5\xD0\xBD\xD1\x8E.ini"), "c");
 }
 
 TEST_F(Extract, ListAndExtractRefuseFilesWithoutAWholePackage)

@@ -123,7 +123,7 @@ TEST_F(WindowsPack, MediaLaysOutThePlayerAndItsAutorunInf)
         }
         const auto run = pack(arguments);
         ASSERT_EQ(run.exitCode, 0) << run.err;
-        EXPECT_EQ(test::folderNames(medium), (std::vector<std::string> { "autorun.exe", "autorun.inf", "autorun.sha256" }));
+        EXPECT_EQ(test::folderNames(medium), (std::vector<std::string> { "autorun.exe", "autorun.inf", "autorun.sha256", "licenses" }));
         EXPECT_EQ(readFile(medium + "/autorun.inf"),
             utf16le(u"[autorun]\r\nopen=autorun.exe\r\nicon=autorun.exe,0\r\nlabel=" + row.label + u"\r\n"));
         EXPECT_EQ(menuData(medium + "/autorun.exe", "other"), "[main]\r\ncaption=Other\r\n");
@@ -145,7 +145,7 @@ TEST_F(WindowsPack, LinuxAndWindowsMediaShareOneFolder)
     const auto windows = pack({ "--media", medium, "--windows", "menu1.ini" });
     ASSERT_EQ(windows.exitCode, 0) << windows.err;
     EXPECT_EQ(windows.err, ""); // the music is found on the medium
-    const std::vector<std::string> expected = { ".autorun-lib", "autorun", "autorun.exe", "autorun.inf", "autorun.sh", "autorun.sha256", "music.mid" };
+    const std::vector<std::string> expected = { ".autorun-lib", "autorun", "autorun.exe", "autorun.inf", "autorun.sh", "autorun.sha256", "licenses", "music.mid" };
     EXPECT_EQ(test::folderNames(medium), expected);
 
     // Laid out again for Linux, the Windows half stays.
@@ -154,6 +154,7 @@ TEST_F(WindowsPack, LinuxAndWindowsMediaShareOneFolder)
     ASSERT_EQ(again.exitCode, 0) << again.err;
     EXPECT_EQ(test::folderNames(medium), expected);
     EXPECT_EQ(readFile(medium + "/autorun.inf"), inf);
+    EXPECT_EQ(test::folderNames(medium + "/licenses"), (std::vector<std::string> { "autorun-menu.txt", "linux", "windows" }));
     EXPECT_EQ(menuData(medium + "/autorun.exe", "menu1"), "[main]\r\ncaption=Both\r\nmusic=music.mid\r\n");
     EXPECT_EQ(menuData(medium + "/.autorun-lib/autorun-player", "menu1"), "[main]\r\ncaption=Both\r\nmusic=music.mid\r\n");
 }
@@ -182,6 +183,38 @@ TEST_F(WindowsPack, RefusesWhatAWindowsMediumCannotTake)
         EXPECT_FALSE(fs::exists(folder.file("m")));
         EXPECT_FALSE(fs::exists(folder.file("out")));
     }
+}
+
+}
+}
+
+namespace autorun {
+namespace {
+
+// autorun.exe links the mingw-w64 runtime and GCC's libraries into itself: a Windows medium
+// carries their notices and the project's licence.
+TEST_F(WindowsPack, AWindowsMediumCarriesTheNoticesOfItsRuntime)
+{
+    write("menu1.ini", "[main]\r\ncaption=Notices\r\n");
+    const auto laidOut = pack({ "--media", "medium", "--windows", "menu1.ini" });
+    ASSERT_EQ(laidOut.exitCode, 0) << laidOut.err;
+    EXPECT_EQ(read("medium/licenses/autorun-menu.txt"), readFile(fs::path(AUTORUN_TEST_SOURCE_DIR) / "LICENSE"));
+    for (const char* package : { "mingw-w64-x86-64-dev", "gcc-mingw-w64-base" }) {
+        const fs::path copyright = fs::path("/usr/share/doc") / package / "copyright";
+        if (fs::exists(copyright)) {
+            EXPECT_EQ(read(std::string("medium/licenses/windows/") + package + ".txt"), readFile(copyright)) << package;
+        }
+    }
+    EXPECT_NE(read("medium/licenses/windows/mingw-w64-x86-64-dev.txt").find("winpthreads"), std::string::npos);
+    EXPECT_NE(read("medium/licenses/windows/gcc-mingw-w64-base.txt").find("GCC RUNTIME LIBRARY EXCEPTION"), std::string::npos);
+
+    // Laid out again, the Windows notices are replaced whole, and the Linux ones stay.
+    write("medium/licenses/windows/stale.txt", "old");
+    fs::create_directories(folder.file("medium/licenses/linux"));
+    write("medium/licenses/linux/index.txt", "kept");
+    ASSERT_EQ(pack({ "--media", "medium", "--windows", "menu1.ini" }).exitCode, 0);
+    EXPECT_FALSE(fs::exists(folder.file("medium/licenses/windows/stale.txt")));
+    EXPECT_EQ(read("medium/licenses/linux/index.txt"), "kept");
 }
 
 }

@@ -170,6 +170,29 @@ TEST_F(PlayerProcessTest, APackedMenuComesUpAndStaysUntilEnded)
     EXPECT_TRUE(tempEntries().empty());
 }
 
+// Without a display the packed player says so in words and ends, instead of Qt's abort.
+TEST_F(PlayerProcessTest, WithoutADisplayThePlayerSaysSo)
+{
+    packMenus({ { "menu1", "[main]\r\ncaption=Nowhere\r\n" } });
+    for (const char* display : { "", ":59998" }) {
+        SCOPED_TRACE(display);
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : { "QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY" })
+            environment.remove(name);
+        if (*display)
+            environment.insert("DISPLAY", display);
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(folder.path());
+        process.start(folder.filePath("autorun"), {});
+        ASSERT_TRUE(process.waitForFinished(30000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 1);
+        const std::string errors = process.readAllStandardError().toStdString();
+        EXPECT_NE(errors.find("autorun-player: there is no display to show the menu on"), std::string::npos) << errors;
+    }
+}
+
 TEST_F(PlayerProcessTest, APlayerWithoutAPackageShowsTheEmptyDefaultMenu)
 {
     std::filesystem::copy_file(player, path("autorun"));

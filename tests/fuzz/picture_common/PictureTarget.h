@@ -3,17 +3,22 @@
 // One picture file through the player's own loader, as a menu's picture object loads it:
 // the bytes are written to a file of the format's extension in a private temporary folder,
 // loaded (header checks, the decoder, the metafile child process), then loaded again as a
-// button glyph where the format is one. A damaged file may raise its decoder's error; a
-// crash, a leak, undefined behaviour, or a picture beyond the decode budget is a finding.
+// button glyph where the format is one; an animation then plays its first frames here. A
+// damaged file may raise its decoder's error; a crash, a leak, undefined behaviour, a picture
+// beyond the decode budget, or a load or a frame that holds the process past the budget's
+// time (a timeout, which would hold the window) is a finding.
 #include "core/Exception.h"
 #include "pictures/formats/DecodeBudget.h"
 #include "pictures/Picture.h"
 
 #include <QGuiApplication>
+#include <QMovie>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -80,6 +85,45 @@ inline void checkWithinBudget(const Picture& picture)
     }
 }
 
+// What a load may take on the clock: the child process's limit, and as long again for the
+// work done in the process (reading the file, Qt's decoders, slower under the sanitizers).
+inline constexpr std::chrono::milliseconds maximumLoadTime = 2 * decodeBudget::helperWallClock;
+
+// Runs one step of the loader and, in the fuzzer's build, fails as a crash does when it held
+// the process too long (the replay of the corpora in the test suite keeps no time).
+template<typename Step>
+void withinTime(const char* what, Step&& step)
+{
+#ifdef AUTORUN_FUZZING
+    const auto started = std::chrono::steady_clock::now();
+    step();
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    if (took > maximumLoadTime) {
+        std::fprintf(stderr, "picture invariant broken: %s took %lld ms, past the decode budget\n", what, static_cast<long long>(took.count()));
+        std::abort();
+    }
+#else
+    (void)what;
+    step();
+#endif
+}
+
+// The frames an animation shows first, read as its movie plays them, round its loop when it
+// has one.
+inline constexpr int playedFrames = 64;
+
+inline void playFrames(const Picture& picture)
+{
+    if (!picture.movie)
+        return;
+    for (int frame = 0; frame < playedFrames; ++frame) {
+        bool moved = false;
+        withinTime("a frame", [&] { moved = picture.movie->jumpToNextFrame(); });
+        if (!moved)
+            break;
+    }
+}
+
 inline int loadAsPicture(std::string_view extension, bool glyph, const uint8_t* data, size_t size)
 {
     ensureApplication();
@@ -90,12 +134,15 @@ inline int loadAsPicture(std::string_view extension, bool glyph, const uint8_t* 
         std::abort();
     }
     try {
-        checkWithinBudget(loadPicture(path));
+        std::optional<Picture> picture;
+        withinTime("the picture's load", [&] { picture = loadPicture(path); });
+        checkWithinBudget(*picture);
+        playFrames(*picture);
     } catch (const Exception&) {
     }
     if (glyph) {
         try {
-            loadGlyph(path);
+            withinTime("the glyph's load", [&] { loadGlyph(path); });
         } catch (const Exception&) {
         }
     }

@@ -4,6 +4,7 @@
 #include "model/ComponentRegistry.h"
 #include "model/ControlStack.h"
 #include "model/Creators.h"
+#include "model/PictureLibrary.h"
 #include "qt/QtToolkit.h"
 #include "qt/QtWindow.h"
 #include "toolkit/MenuFont.h"
@@ -41,7 +42,7 @@ protected:
     void windowClosing() override { }
 
     void load(std::string_view text) { menu.LoadFromText(text); }
-    ControlSite site() { return ControlSite { toolkit, *windowPeer, stack }; }
+    ControlSite site() { return ControlSite { toolkit, *windowPeer, stack, pictures }; }
     CreatorContext context() { return CreatorContext { site(), components, menu, programDir, *this, windowFont }; }
 
     template<class T>
@@ -63,6 +64,7 @@ protected:
     std::unique_ptr<WindowPeer> windowPeer { toolkit.createWindow(*this) };
     QtWindow& window { QtToolkit::windowOf(*windowPeer) };
     ControlStack stack;
+    PictureLibrary pictures { toolkit };
     ComponentRegistry components { [this](std::function<void()> task) { toolkit.post(std::move(task)); } };
     TVirtualIniFile menu;
     std::string programDir { "./" };

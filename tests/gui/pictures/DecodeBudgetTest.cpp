@@ -201,5 +201,29 @@ TEST(DecodeBudget, APictureFileLargerThanTheBudgetFailsAsDamaged)
     EXPECT_EQ(errorOf([&] { loadGlyph(path); }), "JPEG image is not valid");
 }
 
+// The allowance that a menu's start gives: the decoders in a child process share it, and
+// once it is spent they fail at once, until it is lifted.
+TEST(DecodeBudget, IsolatedDecodersShareTheirAllowanceAndFailAtOnceWhenItIsSpent)
+{
+    QTemporaryDir dir;
+    const std::string slow = test::writeFile(dir, "paths.emf", QByteArray::fromStdString(hostile::emfPathReaching(1000000, 200)));
+    const std::string wmf = test::writeFile(dir, "tiny.wmf", test::tinyWmf());
+    const std::string mng = test::writeFile(dir, "two.mng", test::mngOf({ Qt::red, Qt::blue }, 4, 0));
+    ASSERT_FALSE(loadPicture(wmf).image.isNull());
+
+    setIsolatedDecodeAllowance(std::chrono::milliseconds(1000));
+    // Stopped when the allowance runs out, not at its own limit; nothing is left then.
+    EXPECT_EQ(errorOf([&] { loadPicture(slow); }), "Metafile is not valid");
+    ASSERT_TRUE(isolatedDecodeAllowance());
+    EXPECT_LE(isolatedDecodeAllowance()->count(), 0);
+    EXPECT_EQ(errorOf([&] { loadPicture(wmf); }), "Metafile is not valid");
+    EXPECT_EQ(errorOf([&] { loadGlyph(wmf); }), "Metafile is not valid");
+    EXPECT_EQ(errorOf([&] { loadPicture(mng); }), "MNG image is not valid");
+
+    setIsolatedDecodeAllowance(std::nullopt);
+    EXPECT_FALSE(loadPicture(wmf).image.isNull());
+    EXPECT_TRUE(loadPicture(mng).isAnimated());
+}
+
 }
 }

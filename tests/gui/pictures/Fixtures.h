@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -191,8 +192,9 @@ inline QByteArray pngChunk(const char* type, const QByteArray& data)
 }
 
 // An MNG of square frames, each a PNG of one colour (alpha included), `frames` the frame
-// count its header declares (0: unspecified), at 100 ticks a second with one tick a frame.
-inline QByteArray mngOf(const std::vector<QColor>& colours, int side, uint32_t frames)
+// count its header declares (0: unspecified), at 100 ticks a second with one tick a frame;
+// with `repeats`, a TERM chunk plays them that many times (0x7FFFFFFF: for ever).
+inline QByteArray mngOf(const std::vector<QColor>& colours, int side, uint32_t frames, std::optional<uint32_t> repeats = {})
 {
     QByteArray mng("\x8AMNG\r\n\x1A\n", 8);
     QByteArray header;
@@ -204,6 +206,12 @@ inline QByteArray mngOf(const std::vector<QColor>& colours, int side, uint32_t f
     for (uint32_t value : { static_cast<uint32_t>(side), static_cast<uint32_t>(side), 10u, 0u, frames, 0u, 1u })
         big(header, value);
     mng += pngChunk("MHDR", header);
+    if (repeats) {
+        QByteArray term("\x03\x00", 2); // repeat the frames, then show the last
+        big(term, 0);
+        big(term, *repeats);
+        mng += pngChunk("TERM", term);
+    }
     for (const QColor& colour : colours) {
         QImage frame(side, side, QImage::Format_ARGB32);
         frame.fill(colour);

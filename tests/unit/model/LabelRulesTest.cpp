@@ -3,6 +3,7 @@
 #include "StandInToolkit.h"
 
 #include "model/ControlStack.h"
+#include "model/PictureLibrary.h"
 #include "model/TLabel.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ class LabelRulesTest : public testing::Test {
 protected:
     TLabel& makeLabel()
     {
-        m_labels.push_back(std::make_unique<TLabel>(ControlSite { toolkit, window, stack }, MenuFont {}));
+        m_labels.push_back(std::make_unique<TLabel>(ControlSite { toolkit, window, stack, pictures }, MenuFont {}));
         peer = toolkit.lastPeer;
         return *m_labels.back();
     }
@@ -28,6 +29,7 @@ protected:
     StandInToolkit toolkit;
     StandInWindow window;
     ControlStack stack;
+    PictureLibrary pictures { toolkit };
     StandInPeer* peer { nullptr };
 
 private:

@@ -164,6 +164,8 @@ TEST(PcxReader, MalformedFilesAreRefused)
         { "line shorter than the window", changed(66, 1) },
         { "window backwards", changed(8, 0).replace(4, 1, "\x05") },
         { "window beyond a side's limit", changed(9, '\x7F') },
+        // 800 MB of scan lines for a window of 8 x 12760 (a fuzzer's find).
+        { "lines far longer than the window", changed(10, '\xD7').replace(11, 1, "\x31").replace(66, 2, "\xF3\xF3") },
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
