@@ -1,6 +1,7 @@
 #include "model/ControlStack.h"
 #include "model/PictureLibrary.h"
 #include "model/TImage.h"
+#include "core/MenuFiles.h"
 #include "qt/QtRichEdit.h"
 #include "qt/QtToolkit.h"
 #include "qt/QtWindow.h"
@@ -88,7 +89,7 @@ void LoadRtfFileIntoMemo(benchmark::State& state)
     memo.setScrollBars(autorun::MemoPeer::ScrollBars::Vertical);
     memo.show();
     for (auto _ : state) {
-        memo.loadFromFile(path, autorun::MemoPeer::MissingFile::Raise);
+        memo.loadDocument(autorun::readWholeFile(path, autorun::NoLimit, path).bytes);
         QApplication::processEvents();
         benchmark::DoNotOptimize(memo.grab());
     }

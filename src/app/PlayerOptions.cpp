@@ -1,10 +1,13 @@
 #include "app/PlayerOptions.h"
 
+#include "core/CodePages.h"
+#include <algorithm>
 #include "core/Cp1251.h"
 #include "core/Exception.h"
 #include "package/NativeFile.h"
 
 #include <filesystem>
+#include <algorithm>
 #include <string_view>
 
 namespace autorun {
@@ -55,7 +58,23 @@ PlayerOptions parsePlayerOptions(const std::vector<std::string>& arguments)
             options.watch = true;
         else if (argument == "--trace")
             options.trace = true;
-        else if (takeValue(arguments, index, "--menu-dir", value))
+        else if (argument.starts_with("--trace=")) {
+            options.trace = true;
+            std::string_view patterns = std::string_view(argument).substr(std::string_view("--trace=").size());
+            while (!patterns.empty()) {
+                const size_t comma = std::min(patterns.find(','), patterns.size());
+                if (comma > 0)
+                    options.traceFilter.emplace_back(patterns.substr(0, comma));
+                patterns.remove_prefix(std::min(comma + 1, patterns.size()));
+            }
+        }
+        else if (takeValue(arguments, index, "--codepage", value)) {
+            const auto numbers = ansiCodePageNumbers();
+            const auto found = std::find_if(numbers.begin(), numbers.end(), [&](uint16_t n) { return value == std::to_string(n); });
+            if (found == numbers.end())
+                raise("--codepage takes one of 1251, 1250, 1252, 1253, 1254, 1257, 866, not \"%s\"", { value });
+            options.codePage = *found;
+        } else if (takeValue(arguments, index, "--menu-dir", value))
             setMenuDirectory(options, value);
         else if (takeValue(arguments, index, "--menu", value))
             options.menuArguments.push_back(value);
@@ -86,12 +105,20 @@ std::string playerUsage()
            "                     player starts at menu1\n"
            "  DIR/NAME.ini       the same as --menu-dir DIR (still starting at menu1)\n"
            "  DIR                the same as --menu-dir DIR\n"
+           "  --codepage N       the menus are for machines of the ANSI code page N (1250, 1252,\n"
+           "                     1253, 1254, 1257, 866), as autorun-pack --codepage N packs them\n"
            "  --menu NAME=FILE   play FILE as menu NAME (repeatable; FILE alone names the menu after\n"
            "                     the file); the current directory stays the program folder\n"
-           "  --watch            start the menus again at menu1 whenever a menu file, or a file the\n"
-           "                     folder held at the last start, changes\n"
+           "  --watch            start the menus again at menu1 whenever a menu file, a file the\n"
+           "                     folder held at the last start or a file the menus name (in any\n"
+           "                     folder below) changes; what the menus' scripts write and a\n"
+           "                     trace written into the folder do not count; with autorun-pack\n"
+           "                     beside the player, its checks run at every start\n"
            "  --trace            write every script line before and after the expansion, with its\n"
-           "                     menu, section and runN, to the standard error\n"
+           "                     menu, section and runN, and what each if came out, to the\n"
+           "                     standard error; lines seen before are left out with a count\n"
+           "  --trace=PATTERN,...  the same for the objects, sections or menus whose names match\n"
+           "                     (* any characters, ? one; letter case ignored), as --trace=btn_*\n"
            "  -h, --help         show this help and exit\n"
            "\n"
            "In a preview, and with --trace, the error boxes keep their text and the standard error\n"

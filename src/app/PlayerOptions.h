@@ -14,7 +14,9 @@ struct PlayerOptions {
     std::vector<std::string> menuArguments; // NAME=FILE (or FILE), read as the packer reads them
     bool watch { false };
     bool trace { false };
+    std::vector<std::string> traceFilter; // --trace=PATTERN,...: the objects or menus traced
     bool help { false };
+    int codePage { 1251 }; // --codepage N: the ANSI code page the previewed menus are written in
 
     bool preview() const { return !menuDirectory.empty() || !menuArguments.empty(); }
 };

@@ -11,6 +11,7 @@
 #include <iosfwd>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,9 +30,11 @@ class TForm2;
 // A preview plays as a packed player would: the folder is the program folder (and the current
 // directory), `load_menu` unpacks the previewed menu of that name, and start-up begins at
 // menu1. With --watch a changed menu file (or a changed file that the folder held at the
-// last start) ends the window and starts a new one at menu1 with fresh variables, as a new
-// start of the disc would; a file the running menu creates does not count, so a script that
-// writes into its folder does not restart itself.
+// last start, or one that the menus name in any folder below) ends the window and starts a
+// new one at menu1 with fresh variables, as a new start of the disc would; what the running
+// menu writes (a new file, a copy or save over an old one) and the trace's own file do not
+// count, so a script that writes into its folder does not restart itself. At every start
+// autorun-pack's checks, when it stands beside the player, say which warnings are new.
 class PlayerSession : public QObject {
     Q_OBJECT
 public:
@@ -65,9 +68,12 @@ private:
     void unpackPreviewMenu(std::string_view menuName);
     void createWindow();
     void collectWatchedFiles();
+    void reportLeftOut();
+    void checkAgain();
     void renewWatches();
     Snapshot takeSnapshot() const;
     bool filesChanged() const;
+    void absorbOwnWrites();
 
     QtToolkit& m_toolkit;
     PlayerOptions m_options;
@@ -79,9 +85,15 @@ private:
     std::unique_ptr<TForm2> m_form2;
     QFileSystemWatcher* m_watcher { nullptr };
     QTimer m_settle;
+    QTimer m_poll;
     std::vector<std::string> m_watchedFiles;
     std::vector<std::string> m_watchedFolders;
     Snapshot m_snapshot;
+    class OwnWrites;
+    std::unique_ptr<OwnWrites> m_ownWrites;
+    std::optional<std::filesystem::file_time_type> m_lastOwnWrite; // when a script line last wrote files
+    std::vector<std::string> m_warnings; // autorun-pack --check's at the last start
+    bool m_checked { false };
 };
 
 }

@@ -3,6 +3,7 @@
 #include "app/PlayerOptions.h"
 #include "core/Cp1251.h"
 #include "core/Exception.h"
+#include "core/MenuFiles.h"
 #include "package/NativeFile.h"
 
 #include <algorithm>
@@ -30,6 +31,25 @@ std::vector<std::string> menuFilesOf(const std::string& folder)
     return files;
 }
 
+// A NAME.ini of the folder, read no further than any menu goes.
+std::string readBoundedMenu(const std::string& file)
+{
+    BoundedFile read = readWholeFile(file, mostPreviewMenuBytes, file);
+    if (read.tooLarge)
+        raiseCannotOpen(file, "It holds more than any menu");
+    return std::move(read.bytes);
+}
+
+// Why a file of the folder named NAME.ini is no menu, or nothing when it may be one.
+std::string notAMenu(const std::string& file)
+{
+    std::error_code error;
+    const auto size = std::filesystem::file_size(filesystemPath(file), error);
+    if (!error && size > mostPreviewMenuBytes)
+        return "it holds " + std::to_string(size >> 20) + " MiB, more than any menu";
+    return {};
+}
+
 }
 
 const MenuFile* PreviewMenus::find(std::string_view name) const
@@ -51,7 +71,17 @@ PreviewMenus readPreviewMenus(const PlayerOptions& options)
     }
     if (!options.menuDirectory.empty()) {
         for (const std::string& file : menuFilesOf(options.menuDirectory)) {
-            result.menus.push_back(readMenuFileNamedAfterIt(file, MenuConversion::Utf8ToWindows1251));
+            if (const std::string why = notAMenu(file); !why.empty()) {
+                result.leftOut.push_back(file + ": " + why + ", so it is no menu: left out");
+                continue;
+            }
+            MenuFile menu = readMenuFileNamedAfterIt(file, MenuConversion::Utf8ToWindows1251, readBoundedMenu);
+            // A zero byte ends a menu where it stands: one near the start is binary data.
+            if (menu.text.substr(0, 4096).find('\0') != std::string::npos) {
+                result.leftOut.push_back(file + ": it holds binary data (or UTF-16 text), so it is no menu: left out");
+                continue;
+            }
+            result.menus.push_back(std::move(menu));
             result.files.push_back(file);
         }
     }

@@ -28,23 +28,109 @@ void ScriptTrace::write(const std::string& line) noexcept
     }
 }
 
+namespace {
+
+// "*" any run of characters, "?" one, letters in any case.
+bool matches(std::string_view pattern, std::string_view text)
+{
+    size_t p = 0;
+    size_t t = 0;
+    size_t star = std::string_view::npos;
+    size_t resume = 0;
+    while (t < text.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || equalsIgnoreCaseAnsi(pattern.substr(p, 1), text.substr(t, 1)))) {
+            ++p;
+            ++t;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            star = p++;
+            resume = t;
+        } else if (star != std::string_view::npos) {
+            p = star + 1;
+            t = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
+    return p == pattern.size();
+}
+
+// A fast timer writes the same lines again and again: after this many different lines the
+// memory of what was written starts afresh.
+constexpr size_t mostRememberedLines = 4096;
+
+}
+
+void ScriptTrace::filter(std::vector<std::string> patterns, std::function<std::string(std::string_view)> objectName)
+{
+    m_patterns = std::move(patterns);
+    m_objectName = std::move(objectName);
+}
+
+bool ScriptTrace::shown(std::string_view section) const
+{
+    if (m_patterns.empty())
+        return true;
+    const std::string object = m_objectName ? m_objectName(section) : std::string();
+    const std::string menu = m_menuName ? m_menuName() : std::string();
+    for (const std::string& pattern : m_patterns) {
+        if (matches(pattern, object) || matches(pattern, section) || matches(pattern, menu))
+            return true;
+    }
+    return false;
+}
+
+void ScriptTrace::writeTraced(const std::string& line) noexcept
+{
+    try {
+        if (m_seen.contains(line)) {
+            ++m_leftOut;
+            return;
+        }
+        if (m_leftOut > 0) {
+            write("trace: (" + std::to_string(m_leftOut) + " line" + (m_leftOut == 1 ? "" : "s")
+                + " seen before, left out)");
+            m_leftOut = 0;
+            m_seen.clear();
+        }
+        if (m_seen.size() >= mostRememberedLines)
+            m_seen.clear();
+        m_seen.insert(line);
+        write(line);
+    } catch (...) {
+    }
+}
+
 void ScriptTrace::lineRead(std::string_view section, size_t number, std::string_view line, LineRun run) noexcept
 {
     if (m_lines != TraceLines::All)
         return;
     try {
         m_lastRead = place(section, number);
-        write("trace: " + m_lastRead + (run == LineRun::Skipped ? " skipped: " : ": ") + std::string(line));
+        m_lastShown = shown(section);
+        if (m_lastShown)
+            writeTraced("trace: " + m_lastRead + (run == LineRun::Skipped ? " skipped: " : ": ") + std::string(line));
     } catch (...) {
     }
 }
 
 void ScriptTrace::lineExpanded(std::string_view line) noexcept
 {
-    if (m_lines != TraceLines::All)
+    if (m_lines != TraceLines::All || !m_lastShown)
         return;
     try {
-        write("trace: " + m_lastRead + " => " + std::string(line));
+        writeTraced("trace: " + m_lastRead + " => " + std::string(line));
+    } catch (...) {
+    }
+}
+
+void ScriptTrace::conditionTested(bool result) noexcept
+{
+    if (m_lines != TraceLines::All || !m_lastShown)
+        return;
+    try {
+        writeTraced("trace: " + m_lastRead + (result ? " is true" : " is false"));
     } catch (...) {
     }
 }
@@ -69,8 +155,17 @@ void ScriptTrace::errorReported(std::string_view text, std::string_view applying
             line += m_failedAt.front();
             if (!applyingSection.empty())
                 line.append(" building [").append(applyingSection).append("]");
-            for (size_t i = 1; i < m_failedAt.size(); ++i)
+            // A script that runs itself fails through hundreds of runs of one line: each
+            // run of equal places is named once, with its count.
+            for (size_t i = 1; i < m_failedAt.size();) {
+                size_t same = 1;
+                while (i + same < m_failedAt.size() && m_failedAt[i + same] == m_failedAt[i])
+                    ++same;
                 line.append(i == 1 ? " (from " : ", from ").append(m_failedAt[i]);
+                if (same > 1)
+                    line.append(" ").append(std::to_string(same)).append(" times");
+                i += same;
+            }
             if (m_failedAt.size() > 1)
                 line += ')';
         }

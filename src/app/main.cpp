@@ -3,6 +3,7 @@
 #include "app/PlayerOptions.h"
 #include "app/PlayerSession.h"
 #include "app/TForm2.h"
+#include "core/CodePages.h"
 #include "core/Exception.h"
 #include "model/TForm1.h"
 #include "package/ContainerLength.h"
@@ -13,7 +14,6 @@
 #include "qt/QtWindow.h"
 
 #include <QApplication>
-#include <QStringList>
 
 #include <algorithm>
 #include <iostream>
@@ -54,14 +54,11 @@ int playPackage(QApplication& application, autorun::QtToolkit& toolkit, autorun:
     return application.exec();
 }
 
-// What Qt left of the command line after taking its own options, in UTF-8.
-std::vector<std::string> commandLine()
+// What Qt left of the command line after taking its own options, as the bytes given: a
+// folder whose name is no UTF-8 (Windows-1251 bytes) stays the folder it names.
+std::vector<std::string> commandLine(int argc, char* argv[])
 {
-    std::vector<std::string> arguments;
-    const QStringList all = QCoreApplication::arguments();
-    for (qsizetype i = 1; i < all.size(); ++i)
-        arguments.push_back(all[i].toStdString());
-    return arguments;
+    return std::vector<std::string>(argv + 1, argv + argc);
 }
 
 bool asksForHelp(int argc, char* argv[])
@@ -111,7 +108,7 @@ int run(int& argc, char* argv[])
 
     autorun::PlayerOptions options;
     try {
-        options = autorun::parsePlayerOptions(commandLine());
+        options = autorun::parsePlayerOptions(commandLine(argc, argv));
     } catch (const autorun::Exception& error) {
         std::cerr << "autorun-player: " << error.message() << std::endl;
         return 2;
@@ -120,6 +117,7 @@ int run(int& argc, char* argv[])
         std::cout << autorun::playerUsage();
         return 0;
     }
+    autorun::setMenuCodePage(*autorun::ansiCodePage(options.codePage));
     if (!options.preview() && !options.trace && !options.watch)
         return playPackage(application, toolkit, std::move(environment));
 

@@ -1,5 +1,7 @@
 #include "core/Cp1251.h"
 
+#include "core/CodePages.h"
+
 #include <array>
 
 namespace autorun {
@@ -53,6 +55,21 @@ constexpr CaseTables makeCaseTables()
 }
 
 constexpr CaseTables caseTables = makeCaseTables();
+
+constexpr AnsiCodePage makeWindows1251()
+{
+    AnsiCodePage page { 1251, {}, caseTables.upper, caseTables.lower };
+    for (size_t i = 0; i < 64; ++i) {
+        page.high[i] = upperHalf[i];
+        page.high[64 + i] = 0x0410 + static_cast<char32_t>(i);
+    }
+    return page;
+}
+
+constexpr AnsiCodePage windows1251 = makeWindows1251();
+
+// Set once at the start, before any menu text is read (CodePages.h).
+const AnsiCodePage* currentPage = &windows1251;
 
 void appendUtf8(std::string& out, char32_t cp)
 {
@@ -110,10 +127,11 @@ std::optional<unsigned char> encode1251(char32_t cp)
 {
     if (cp < 0x80)
         return static_cast<unsigned char>(cp);
-    if (cp >= 0x0410 && cp <= 0x044F)
-        return static_cast<unsigned char>(cp - 0x0410 + 0xC0);
-    for (size_t i = 0; i < upperHalf.size(); ++i) {
-        if (upperHalf[i] == cp && cp != 0xFFFD)
+    if (cp == 0xFFFD)
+        return std::nullopt;
+    const auto& high = currentPage->high;
+    for (size_t i = 0; i < high.size(); ++i) {
+        if (high[i] == cp)
             return static_cast<unsigned char>(0x80 + i);
     }
     return std::nullopt;
@@ -137,8 +155,12 @@ bool forEach1251(std::string_view text, Take take)
 
 }
 
-char upperAnsi(char c) { return static_cast<char>(caseTables.upper[static_cast<unsigned char>(c)]); }
-char lowerAnsi(char c) { return static_cast<char>(caseTables.lower[static_cast<unsigned char>(c)]); }
+const AnsiCodePage& windows1251Page() { return windows1251; }
+const AnsiCodePage& menuCodePage() { return *currentPage; }
+void setMenuCodePage(const AnsiCodePage& page) { currentPage = &page; }
+
+char upperAnsi(char c) { return static_cast<char>(currentPage->upper[static_cast<unsigned char>(c)]); }
+char lowerAnsi(char c) { return static_cast<char>(currentPage->lower[static_cast<unsigned char>(c)]); }
 
 std::string upperAnsi(std::string_view text)
 {
@@ -161,7 +183,7 @@ bool equalsIgnoreCaseAnsi(std::string_view a, std::string_view b)
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        if (caseTables.upper[static_cast<unsigned char>(a[i])] != caseTables.upper[static_cast<unsigned char>(b[i])])
+        if (currentPage->upper[static_cast<unsigned char>(a[i])] != currentPage->upper[static_cast<unsigned char>(b[i])])
             return false;
     }
     return true;
@@ -181,11 +203,7 @@ bool equalsIgnoreCaseAscii(std::string_view a, std::string_view b)
 
 char32_t unicodeOf1251(unsigned char byte)
 {
-    if (byte < 0x80)
-        return byte;
-    if (byte >= 0xC0)
-        return 0x0410 + (byte - 0xC0);
-    return upperHalf[byte - 0x80];
+    return byte < 0x80 ? byte : currentPage->high[byte - 0x80];
 }
 
 std::string cp1251ToUtf8(std::string_view text)

@@ -6,7 +6,9 @@
 #include <string_view>
 
 // Menu texts are bytes in the Windows-1251 code page. These helpers fold case by that code
-// page's table (so Cyrillic letters match their capitals) and convert at the edges.
+// page's table (so Cyrillic letters match their capitals) and convert at the edges. A
+// package written in another ANSI page has the process set that page at its start
+// (core/CodePages.h): then the helpers fold and convert by it, whatever their names say.
 namespace autorun {
 
 char upperAnsi(char c);

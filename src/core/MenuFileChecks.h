@@ -14,6 +14,13 @@ std::string refusalOf(const std::string& nativePath, std::string_view folderReas
 // Raises "Cannot create file" for a folder or a FIFO or device: none is written over as a file.
 void refuseAsDestination(const std::string& nativePath, std::string_view shownPath);
 
+// Whether the name is one that temporaryFileName gives a copy being written.
+bool isCopyName(std::string_view name);
+
+// A partial copy left this long unchanged, and held by no writer, was left by a writer that
+// is gone.
+inline constexpr int StaleCopySeconds = 60;
+
 // Where a write to `nativePath` lands: a symbolic link there is written where it points, as
 // writing through it would.
 std::string resolvedDestination(const std::string& nativePath);

@@ -1,7 +1,9 @@
 #include "core/MenuFiles.h"
 
 #include "core/Exception.h"
+#include "core/Cp1251.h"
 #include "core/MenuFileChecks.h"
+#include "core/NativePath.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -67,15 +69,61 @@ std::string nativePathOf(const std::filesystem::path& path)
     return std::string(text.begin(), text.end());
 }
 
-std::string temporaryFileName()
+bool isCopyName(std::string_view name)
+{
+    constexpr std::string_view prefix = ".~copy";
+    if (name.size() != prefix.size() + 8 || !name.starts_with(prefix))
+        return false;
+    for (const char c : name.substr(prefix.size())) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z')))
+            return false;
+    }
+    return true;
+}
+
+std::string temporaryFileName(std::string_view prefix)
 {
     static std::mt19937 generator { std::random_device {}() };
     static constexpr char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    std::string name = ".~copy";
+    std::string name(prefix);
     std::uniform_int_distribution<int> pick(0, 35);
     for (int i = 0; i < 8; ++i)
         name += digits[pick(generator)];
     return name;
+}
+
+bool isLetterCaseOnly(const std::string& a, const std::string& b)
+{
+    const std::filesystem::path first = filesystemPath(a);
+    const std::filesystem::path second = filesystemPath(b);
+    const std::string firstName = nativePathOf(first.filename());
+    const std::string secondName = nativePathOf(second.filename());
+    return firstName != secondName && upperAnsi(fromNativePath(firstName)) == upperAnsi(fromNativePath(secondName))
+        && isSameFile(a, b);
+}
+
+bool renameLetterCase(const std::string& from, const std::string& to)
+{
+    // Not a copy's name: what a rename cut short leaves there is the user's file, and no sweep
+    // of stale copies may take it.
+    const std::filesystem::path folder = filesystemPath(from).parent_path();
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const std::string between = nativePathOf(folder / temporaryFileName(".~case"));
+        if (!moveWithoutReplacing(from, between))
+            continue;
+        if (moveWithoutReplacing(between, to))
+            return true;
+        moveWithoutReplacing(between, from);
+        return false;
+    }
+    return false;
+}
+
+void replaceWholeFile(const std::string& nativePath, std::string_view bytes, std::string_view shownPath)
+{
+    FileReplacement replacement(nativePath, shownPath);
+    replacement.write(bytes);
+    replacement.commit();
 }
 
 BoundedFile readWholeFile(const std::string& nativePath, size_t limit, std::string_view shownPath)

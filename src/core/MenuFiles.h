@@ -48,8 +48,18 @@ inline bool isExistingFile(const std::string& nativePath) { return pathKind(nati
 inline bool isExistingFolder(const std::string& nativePath) { return pathKind(nativePath) == PathKind::Folder; }
 
 // Whether both paths name one existing file or folder, however they are spelled (links,
-// "..", a second hard link).
+// "..", a second hard link, or two spellings of one name on a file system that ignores
+// letter case: a FAT or exFAT stick, whose user-space drivers number the two apart).
 bool isSameFile(const std::string& a, const std::string& b);
+
+// Whether the two paths are one file under two names that differ in letter case only
+// ("notes.txt" and "Notes.txt" on a stick that ignores case).
+bool isLetterCaseOnly(const std::string& a, const std::string& b);
+
+// Gives the file the letter case of `to` through a temporary name beside it: a file system
+// that ignores case takes the new name for the file itself, and some of its drivers fail a
+// direct rename. False when a step fails; the file then keeps (or gets back) its old name.
+bool renameLetterCase(const std::string& from, const std::string& to);
 
 // What reading a file gave: its bytes, or (with no bytes) word that it holds more than the
 // reader's limit.
@@ -92,7 +102,9 @@ private:
 };
 
 // A new file beside the destination that replaces it only when complete, so a failed
-// write leaves the old destination as it was. A destination that is a link is followed:
+// write leaves the old destination as it was. The new file is held (locked) while it is
+// written; making one first sweeps the folder of the partial copies that killed players left
+// there (sweepStaleCopies). A destination that is a link is followed:
 // the file it points to is replaced. The new file takes an existing destination's
 // permissions. Every failure raises "Cannot create file", also for a destination that is
 // a folder or no regular file (a FIFO or a device is never replaced by a file).
@@ -116,6 +128,17 @@ private:
     bool m_committed { false };
 };
 
+// Writes the bytes through a FileReplacement: the file is replaced only by a complete new
+// one, so a full medium or a failed write leaves the old file whole. Raises "Cannot create
+// file" with the reason.
+void replaceWholeFile(const std::string& nativePath, std::string_view bytes, std::string_view shownPath);
+
+// Deletes from the folder (native) the partial copies (".~copy" and eight letters or digits)
+// whose writer is provably gone: a regular file of this user with one link, held by no
+// writer, unchanged for a minute (so that one just made, or being renamed into place, is
+// left alone). Never follows a link; reports nothing.
+void sweepStaleCopies(const std::string& nativeFolder);
+
 // The script's plain file operations; each reports only whether it succeeded.
 // Removes the file, or a link itself (never what it points to).
 bool removeFile(const std::string& nativePath);
@@ -124,7 +147,8 @@ bool removeEmptyFolder(const std::string& nativePath);
 bool moveWithoutReplacing(const std::string& from, const std::string& to);
 
 // A name for a new file of our own beside others: a name of its own rather than another's
-// with a suffix, as that one may be as long as the file system allows.
-std::string temporaryFileName();
+// with a suffix, as that one may be as long as the file system allows. `prefix` tells what
+// the file is for: ".~copy" for a copy being written, which a killed player may leave.
+std::string temporaryFileName(std::string_view prefix = ".~copy");
 
 }

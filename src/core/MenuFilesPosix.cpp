@@ -2,11 +2,16 @@
 
 #include "core/MenuFiles.h"
 
+#include "core/Cp1251.h"
 #include "core/MenuFileChecks.h"
+#include "core/NativePath.h"
 
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
+#include <ctime>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -73,12 +78,47 @@ PathKind pathKind(const std::string& nativePath)
     return kindOf(status);
 }
 
+namespace {
+
+// Two names, one differing from the other in letter case only, found in one folder of a file
+// system that ignores case: the folder lists one of them, never both. The user-space drivers
+// of FAT and exFAT sticks give each spelling a number of its own, so the numbers cannot tell.
+bool spellOneEntry(const std::string& a, const std::string& b)
+{
+    const fs::path first = filesystemPath(a);
+    const fs::path second = filesystemPath(b);
+    const std::string firstName = nativePathOf(first.filename());
+    const std::string secondName = nativePathOf(second.filename());
+    if (firstName == secondName || upperAnsi(fromNativePath(firstName)) != upperAnsi(fromNativePath(secondName)))
+        return false;
+    const std::string firstFolder = first.has_parent_path() ? nativePathOf(first.parent_path()) : ".";
+    const std::string secondFolder = second.has_parent_path() ? nativePathOf(second.parent_path()) : ".";
+    struct stat folderOfFirst {};
+    struct stat folderOfSecond {};
+    if (::stat(firstFolder.c_str(), &folderOfFirst) != 0 || ::stat(secondFolder.c_str(), &folderOfSecond) != 0
+        || folderOfFirst.st_dev != folderOfSecond.st_dev || folderOfFirst.st_ino != folderOfSecond.st_ino)
+        return false;
+    DIR* listing = ::opendir(firstFolder.c_str());
+    if (!listing)
+        return false;
+    int listed = 0;
+    while (const dirent* entry = ::readdir(listing)) {
+        if (firstName == entry->d_name || secondName == entry->d_name)
+            ++listed;
+    }
+    ::closedir(listing);
+    return listed == 1;
+}
+
+}
+
 bool isSameFile(const std::string& a, const std::string& b)
 {
     struct stat first {};
     struct stat second {};
-    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev
-        && first.st_ino == second.st_ino;
+    if (::stat(a.c_str(), &first) != 0 || ::stat(b.c_str(), &second) != 0 || first.st_dev != second.st_dev)
+        return false;
+    return first.st_ino == second.st_ino || spellOneEntry(a, b);
 }
 
 FileReader::FileReader(const std::string& nativePath, std::string_view shownPath)
@@ -127,6 +167,7 @@ FileReplacement::FileReplacement(const std::string& nativeDestination, std::stri
     struct stat status {};
     const mode_t mode = ::stat(m_destination.c_str(), &status) == 0 ? status.st_mode & 07777 : 0666;
     const fs::path folder = fs::path(m_destination).parent_path();
+    sweepStaleCopies(folder.empty() ? std::string(".") : folder.string());
     for (int attempt = 0; attempt < 16 && m_descriptor < 0; ++attempt) {
         const std::string candidate = (folder / temporaryFileName()).string();
         m_descriptor = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
@@ -137,6 +178,9 @@ FileReplacement::FileReplacement(const std::string& nativeDestination, std::stri
     }
     if (m_descriptor < 0)
         raiseCannotCreate(shownPath, systemReason(errno));
+    // Held while it is written: a later copy into the folder tells it from one a killed
+    // player left.
+    ::flock(m_descriptor, LOCK_EX | LOCK_NB);
     // The mode given to open is narrowed by the umask; the destination's own is kept whole.
     if (mode != 0666)
         ::fchmod(m_descriptor, mode);
@@ -166,6 +210,37 @@ void FileReplacement::commit()
     if (::rename(m_temporary.c_str(), m_destination.c_str()) != 0)
         raiseCannotCreate(m_shownPath, systemReason(errno));
     m_committed = true;
+}
+
+void sweepStaleCopies(const std::string& nativeFolder)
+{
+    const int folder = ::open(nativeFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return;
+    DIR* listing = ::fdopendir(::dup(folder));
+    const time_t now = ::time(nullptr);
+    while (const dirent* entry = listing ? ::readdir(listing) : nullptr) {
+        if (!isCopyName(entry->d_name))
+            continue;
+        struct stat seen {};
+        if (::fstatat(folder, entry->d_name, &seen, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(seen.st_mode)
+            || seen.st_uid != ::geteuid() || seen.st_nlink != 1 || now - seen.st_mtime < StaleCopySeconds)
+            continue;
+        const int copy = ::openat(folder, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (copy < 0)
+            continue;
+        struct stat opened {};
+        struct stat still {};
+        // Deleted while locked by us, and only while the name is still that file.
+        if (::fstat(copy, &opened) == 0 && opened.st_ino == seen.st_ino && opened.st_dev == seen.st_dev
+            && ::flock(copy, LOCK_EX | LOCK_NB) == 0 && ::fstatat(folder, entry->d_name, &still, AT_SYMLINK_NOFOLLOW) == 0
+            && still.st_ino == seen.st_ino && now - still.st_mtime >= StaleCopySeconds)
+            ::unlinkat(folder, entry->d_name, 0);
+        ::close(copy);
+    }
+    if (listing)
+        ::closedir(listing);
+    ::close(folder);
 }
 
 bool removeFile(const std::string& nativePath)

@@ -165,6 +165,7 @@ FileReplacement::FileReplacement(const std::string& nativeDestination, std::stri
 {
     refuseAsDestination(m_destination, shownPath);
     const std::filesystem::path folder = filesystemPath(m_destination).parent_path();
+    sweepStaleCopies(folder.empty() ? std::string(".") : nativePathOf(folder));
     int error = EEXIST;
     for (int attempt = 0; attempt < 16 && m_descriptor < 0 && error == EEXIST; ++attempt) {
         const std::string candidate = nativePathOf(folder / temporaryFileName());
@@ -205,6 +206,26 @@ void FileReplacement::commit()
         && !MoveFileExW(temporary.c_str(), destination.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         raiseCannotCreate(m_shownPath, lastErrorReason());
     m_committed = true;
+}
+
+void sweepStaleCopies(const std::string& nativeFolder)
+{
+    WIN32_FIND_DATAW found {};
+    const HANDLE search = FindFirstFileW(wide(nativePathOf(filesystemPath(nativeFolder) / ".~copy*")).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    FILETIME now {};
+    GetSystemTimeAsFileTime(&now);
+    const auto ticks = [](const FILETIME& t) { return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+    do {
+        const std::string name = nativePathOf(std::filesystem::path(found.cFileName));
+        if (!isCopyName(name) || (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
+            || ticks(now) < ticks(found.ftLastWriteTime) + StaleCopySeconds * 10000000ull)
+            continue;
+        // A copy being written is held open without sharing: only a left one can be deleted.
+        DeleteFileW(wide(nativePathOf(filesystemPath(nativeFolder) / std::filesystem::path(found.cFileName))).c_str());
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
 }
 
 bool removeFile(const std::string& nativePath)

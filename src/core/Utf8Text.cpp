@@ -1,5 +1,6 @@
 #include "core/Utf8Text.h"
 
+#include "core/CodePages.h"
 #include "core/Cp1251.h"
 #include "core/Exception.h"
 
@@ -78,8 +79,10 @@ std::string menuTextOf(std::string_view text, std::string_view fileName)
         column += !isContinuationByte(text[i]);
     char codePoint[16];
     std::snprintf(codePoint, sizeof codePoint, "U+%04X", static_cast<unsigned>(codePointAt(text, failedAt)));
-    raise("%s:%s:%s: the character %s cannot be written in Windows-1251 (--raw packs the bytes unchanged)",
-        { fileName, std::to_string(line), std::to_string(column), codePoint });
+    const int page = menuCodePage().number;
+    const std::string pageName = page == 866 ? "code page 866" : "Windows-" + std::to_string(page);
+    raise("%s:%s:%s: the character %s cannot be written in %s: write it another way or leave it out (--raw would pack the UTF-8 bytes, which the player shows garbled)",
+        { fileName, std::to_string(line), std::to_string(column), codePoint, pageName });
 }
 
 }

@@ -40,6 +40,8 @@ public:
     virtual std::string programDir() const = 0;
     virtual std::string windowsDir() const = 0;
     virtual std::string tempDir() const = 0;
+    // The tag of the language the menus play in ("de", "pt-BR"); empty where none is known.
+    virtual std::string languageTag() const { return {}; }
 
     // The window's components in component order. A component that takes part in the
     // read-outs has its kind's suffixes, in the kind's order; any other component (media

@@ -29,6 +29,7 @@ enum class FixedValue {
     ProgramDir,
     WindowsDir,
     TempDir,
+    Language,
     CarriageReturn,
 };
 
@@ -62,6 +63,7 @@ constexpr std::array fixedKeys {
     FixedKey { "$prog_dir$", FixedValue::ProgramDir, Replacement::All },
     FixedKey { "$windows$", FixedValue::WindowsDir, Replacement::All },
     FixedKey { "$temp$", FixedValue::TempDir, Replacement::All },
+    FixedKey { "$lang$", FixedValue::Language, Replacement::All },
     FixedKey { "#13", FixedValue::CarriageReturn, Replacement::All },
 };
 
@@ -94,6 +96,8 @@ std::string fixedValue(const ExpansionContext& context, const FixedKey& fixed)
         return context.windowsDir();
     case FixedValue::TempDir:
         return context.tempDir();
+    case FixedValue::Language:
+        return context.languageTag();
     case FixedValue::CarriageReturn:
         return "\r";
     }

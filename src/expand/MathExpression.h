@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The arithmetic of calc("..."): groups are evaluated first and written back as "[value]",
 // the flat text is cut into tokens and reduced one operator kind at a time, and every
@@ -44,5 +45,8 @@ Evaluation FlattenGroups(std::string_view text);
 
 // The function table; the value is 0 whenever the status is not 0.
 FunctionResult ApplyFunction(std::string_view name, long double x);
+
+// The names of the functions (lower case), for autorun-pack's checks.
+std::vector<std::string_view> FunctionNames();
 
 }

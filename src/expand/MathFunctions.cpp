@@ -107,4 +107,12 @@ FunctionResult ApplyFunction(std::string_view name, long double x)
     return { 0, kUnknownFunction };
 }
 
+std::vector<std::string_view> FunctionNames()
+{
+    std::vector<std::string_view> names;
+    for (const Function& function : kFunctions)
+        names.push_back(function.name);
+    return names;
+}
+
 }

@@ -1,5 +1,6 @@
 #include "ini/TLocateHashedStringList.h"
 
+#include "core/CodePages.h"
 #include "core/Cp1251.h"
 
 #include <array>
@@ -9,21 +10,15 @@ namespace autorun {
 
 namespace {
 
-// The Windows-1251 capitals as a table, so hashing and comparing fold a byte with one load
-// instead of a call per byte.
+// The capitals of the menu's code page as a table, so hashing and comparing fold a byte with
+// one load instead of a call per byte.
 struct FoldTable {
-    std::array<unsigned char, 256> upper {};
-    FoldTable()
-    {
-        for (int i = 0; i < 256; ++i)
-            upper[static_cast<size_t>(i)] = static_cast<unsigned char>(upperAnsi(static_cast<char>(i)));
-    }
+    const std::array<unsigned char, 256>& upper;
 };
 
-const FoldTable& foldTable()
+FoldTable foldTable()
 {
-    static const FoldTable table;
-    return table;
+    return { menuCodePage().upper };
 }
 
 // FNV-1a over the folded bytes, with a final mix so the low bits (which pick the slot) depend

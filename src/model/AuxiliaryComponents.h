@@ -3,7 +3,16 @@
 #include "model/Component.h"
 #include "package/TStreamDirector.h"
 
+#include <string_view>
+
 namespace autorun {
+
+// The names of the window's own hidden components, in their order (TForm1). They take part
+// in the name space: a menu object of one of these names cannot be made.
+inline constexpr std::string_view auxiliaryComponentNames[] = {
+    "Label1", "kar", "Sh", "SpeedButton1", "m_klik", "MediaPlayer1",
+    "RichEdit1", "memo_cif", "memo_numb", "memo_chars", "Timer1", "sd",
+};
 
 // `sd`: the package container as a component of the window.
 class TStreamDirectorComponent final : public Component {

@@ -41,6 +41,7 @@ inline constexpr Key mainKeys[] = {
     { "window", Value::Integer },
     { "transparent", Value::Boolean },
     { "transparent_color", Value::Integer },
+    { "run_on_load", Value::Boolean },
 };
 
 // The buttons' colours, for every button of the menu.

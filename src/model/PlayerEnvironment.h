@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace autorun {
 
@@ -28,6 +29,12 @@ struct PlayerEnvironment {
 
     // Writes the INI text of the package's menu of that name to scratchFile.
     std::function<void(TStreamDirector& container, std::string_view menuName)> unpackMenu;
+    // Whether the package holds a menu of that name, compared as the unpack compares; without
+    // it no language variant is ever chosen.
+    std::function<bool(std::string_view menuName)> hasMenu;
+    // The user's interface languages, most wanted first ("pt-BR", "de"); empty where the
+    // system names none. The window plays the variants of its menus in these.
+    std::vector<std::string> userLanguages;
     // The boxes of the window, made once the window is: `title` is the caption of the plain
     // box and of the error report. The window needs both factories.
     std::function<std::unique_ptr<Dialogs>(const std::string& title)> createDialogs;
@@ -43,6 +50,14 @@ struct PlayerEnvironment {
     // Ends the program once control is back in the event loop.
     std::function<void()> quitApplication;
 };
+
+// The scratch file of the environment: through its folder's descriptor when it has a folder,
+// by its path otherwise. The write raises "Cannot create file \"%s\". %s", the read
+// "Cannot open file \"%s\". %s"; the removal takes the folder too and reports nothing.
+void writeScratchFile(const PlayerEnvironment& environment, std::string_view bytes);
+bool holdsScratchFile(const PlayerEnvironment& environment);
+std::string readScratchFile(const PlayerEnvironment& environment);
+void removeScratch(const PlayerEnvironment& environment);
 
 // Unpacks the menus of environment.executablePath through the scratch file of `folder`, which
 // the environment then holds; a folder that could not be made is reported by the first unpack.

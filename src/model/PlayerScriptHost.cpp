@@ -2,6 +2,7 @@
 
 #include "core/Cp1251.h"
 #include "core/MediumManifest.h"
+#include "core/MenuFiles.h"
 #include "core/NativePath.h"
 #include "core/Replace.h"
 #include "expand/MathRandom.h"
@@ -88,6 +89,16 @@ Shell& PlayerScriptHost::shell() { return m_window.shell(); }
 SoundPlayer& PlayerScriptHost::clickPlayer() { return m_window.clickPlayer(); }
 void PlayerScriptHost::stopMusic() { m_window.musicPlayer().stop(); }
 
+void PlayerScriptHost::playMusic()
+{
+    // As the menu's start plays it: the file as [main] named it, when it is there.
+    SoundPlayer& music = m_window.musicPlayer();
+    if (!music.fileName().empty() && isExistingFile(toNativePath(music.fileName()))) {
+        music.open();
+        music.play();
+    }
+}
+
 // ---- ObjectMethodContext ----
 
 int PlayerScriptHost::windowOuterWidth() const { return m_window.outerGeometry().width; }
@@ -121,6 +132,7 @@ std::string PlayerScriptHost::formValue(std::string_view key) const
 std::string PlayerScriptHost::programDir() const { return m_window.ProgramDir(); }
 std::string PlayerScriptHost::windowsDir() const { return GetWindowsDir(); }
 std::string PlayerScriptHost::tempDir() const { return GetTempDir(); }
+std::string PlayerScriptHost::languageTag() const { return m_window.currentLanguage(); }
 
 size_t PlayerScriptHost::componentCount() const { return m_window.components().count(); }
 

@@ -41,6 +41,7 @@ public:
     Shell& shell() override;
     SoundPlayer& clickPlayer() override;
     void stopMusic() override;
+    void playMusic() override;
 
     // ---- ExpansionContext ----
     std::string currentDate() const override;
@@ -56,6 +57,7 @@ public:
     std::string programDir() const override;
     std::string windowsDir() const override;
     std::string tempDir() const override;
+    std::string languageTag() const override;
     size_t componentCount() const override;
     std::string_view componentName(size_t index) const override;
     std::span<const std::string_view> componentSuffixes(size_t index) const override;

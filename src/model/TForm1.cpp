@@ -3,6 +3,7 @@
 #include "core/Cp1251.h"
 #include "core/Exception.h"
 #include "core/MenuFiles.h"
+#include "core/MenuLanguage.h"
 #include "core/NativePath.h"
 #include "core/Utf8Text.h"
 #include "ini/ObjectSections.h"
@@ -76,6 +77,7 @@ const TForm1::MainKey TForm1::mainKeys[] = {
     { "window", &TForm1::applyWindow },
     { "transparent", &TForm1::applyTransparent },
     { "transparent_color", &TForm1::applyTransparentColor },
+    { "run_on_load", &TForm1::applyRunOnLoad },
 };
 
 TForm1::TForm1(Toolkit& toolkit, PlayerEnvironment environment)
@@ -208,8 +210,9 @@ void TForm1::FormCreate()
         setRunFlag(true);
         m_programDir = adoptProgramFolder(m_environment.currentDirectory);
         m_menuIni = std::make_unique<TVirtualIniFile>();
-        m_menuName = "menu1";
-        m_environment.unpackMenu(m_sd->director(), "menu1");
+        m_languages = m_environment.userLanguages;
+        m_menuName = chosenMenu("menu1");
+        m_environment.unpackMenu(m_sd->director(), m_menuName);
         loadScratchFile(false);
         ApplyMenu();
         ScriptDoing("main");
@@ -218,20 +221,51 @@ void TForm1::FormCreate()
 
 void TForm1::loadScratchFile(bool mustExist)
 {
-    const std::string& path = m_environment.scratchFile;
-    if (!mustExist && !isExistingFile(path))
+    if (!mustExist && !holdsScratchFile(m_environment))
         return;
-    m_menuIni->LoadFromText(readWholeFile(path, NoLimit, fromNativePath(path)).bytes);
+    m_menuIni->LoadFromText(readScratchFile(m_environment));
+}
+
+// A package without variants ("NAME@TAG") gives every name back unchanged, so its menus load
+// as they always did.
+std::string TForm1::chosenMenu(std::string_view name)
+{
+    if (const std::optional<MenuVariant> variant = menuVariantOf(name)) {
+        m_languages = { variant->language };
+        return std::string(name);
+    }
+    if (!m_environment.hasMenu)
+        return std::string(name);
+    for (const std::string& candidate : variantCandidates(name, m_languages)) {
+        if (m_environment.hasMenu(candidate))
+            return candidate;
+    }
+    // The file "readme.ru.ini" packs as "readme@ru": a name spelt as the file was names it too.
+    const std::string asVariant = menuNameOfStem(name);
+    if (asVariant != name && m_environment.hasMenu(asVariant)) {
+        m_languages = { menuVariantOf(asVariant)->language };
+        return asVariant;
+    }
+    return std::string(name);
 }
 
 void TForm1::menu_load(std::string_view menuName)
 {
     const PictureLibrary::Start start(m_pictures);
     HideMenuObjects();
-    m_menuName = menuName;
-    m_environment.unpackMenu(m_sd->director(), menuName);
+    m_menuName = chosenMenu(menuName);
+    m_environment.unpackMenu(m_sd->director(), m_menuName);
     loadScratchFile(true);
     ApplyMenu();
+    runScriptAfterSwitch();
+}
+
+// An extension: the menus of old never ran [main]'s script after a switch, so only a menu
+// that asks for it with run_on_load=1 gets it.
+void TForm1::runScriptAfterSwitch()
+{
+    if (m_runOnLoad)
+        ScriptDoing("main");
 }
 
 void TForm1::dat_load(std::string_view path)
@@ -245,6 +279,7 @@ void TForm1::dat_load(std::string_view path)
     // Menu files written on Linux are mostly UTF-8: they read as the author sees them.
     m_menuIni->LoadFromText(ansiTextOf(bytes));
     ApplyMenu();
+    runScriptAfterSwitch();
 }
 
 void TForm1::ApplyMenu()
@@ -296,9 +331,7 @@ void TForm1::HideMenuObjects()
 
 void TForm1::FormClose()
 {
-    removeFile(m_environment.scratchFile);
-    if (m_environment.scratchFolder)
-        m_environment.scratchFolder->remove();
+    removeScratch(m_environment);
     if (m_environment.quitApplication)
         m_environment.quitApplication();
 }
@@ -509,6 +542,8 @@ void TForm1::applyWindow(std::string_view key)
 }
 
 void TForm1::applyTransparent(std::string_view key) { m_transparent = m_menuIni->ReadBool("main", key, false); }
+
+void TForm1::applyRunOnLoad(std::string_view key) { m_runOnLoad = m_menuIni->ReadBool("main", key, false); }
 
 void TForm1::applyTransparentColor(std::string_view key)
 {

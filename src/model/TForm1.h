@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace autorun {
 
@@ -53,12 +54,16 @@ public:
     // The menu in use: "menu1" from start-up, then the name given to `load_menu` or the path
     // given to `load`.
     const std::string& menuName() const { return m_menuName; }
+    // The language whose variants the menus play in: the user's first at start-up, the one
+    // a `load_menu("NAME@TAG")` named since; empty where none is known ("$lang$").
+    std::string currentLanguage() const { return m_languages.empty() ? std::string() : m_languages.front(); }
 
     // The start-up sequence: "menu1" unpacked and applied, then the "main" script. An error
     // ends it where it happened and is shown; the window keeps what was applied.
     void FormCreate();
     // Switch to the package's menu of that name / to a menu file on disk (path unchanged,
-    // relative to the current directory). Neither runs the new menu's start script.
+    // relative to the current directory). Neither runs the new menu's start script, unless
+    // the new menu's [main] sets run_on_load=1.
     void menu_load(std::string_view menuName);
     void dat_load(std::string_view path);
     // Applies [main], builds the objects and starts the music of the menu in MenuIni.
@@ -148,6 +153,7 @@ public:
     void setFormName(std::string_view name);
 
 private:
+    void runScriptAfterSwitch();
     struct MainKey;
     static const MainKey mainKeys[];
 
@@ -157,6 +163,8 @@ private:
     ControlSite site();
     CreatorContext creatorContext();
     void loadScratchFile(bool mustExist);
+    // The package's entry to unpack for a menu name: its variant in the current language.
+    std::string chosenMenu(std::string_view name);
     void objectEvent(Component& object, bool soundUnderProgramDir);
     void handleObjectEvent(Component& object, bool soundUnderProgramDir);
     void reportError(std::string_view text);
@@ -179,6 +187,7 @@ private:
     void applyWindow(std::string_view key);
     void applyTransparent(std::string_view key);
     void applyTransparentColor(std::string_view key);
+    void applyRunOnLoad(std::string_view key);
 
     Toolkit& m_toolkit;
     PlayerEnvironment m_environment;
@@ -195,6 +204,7 @@ private:
     ScriptRunner m_scriptRunner;
     ErrorListener m_errorListener;
     std::string m_menuName;
+    std::vector<std::string> m_languages; // most wanted first
     std::string m_applyingSection;
     MenuFont m_windowFont;
     std::string m_hint;
@@ -216,6 +226,7 @@ private:
     int32_t m_objectCount { 0 };
     bool m_autoSize { false };
     bool m_transparent { false };
+    bool m_runOnLoad { false }; // [main] run_on_load: the script runs after a switch too
     int32_t m_transparentColor;
 };
 

@@ -2,6 +2,8 @@
 
 #include "model/ChangedValue.h"
 #include "model/CommonRows.h"
+#include "core/MenuFiles.h"
+#include "core/NativePath.h"
 #include "model/ControlMethods.h"
 #include "model/PictureLibrary.h"
 #include "toolkit/Toolkit.h"
@@ -51,8 +53,11 @@ constexpr auto pictureProperties = makePropertyTable(pictureRows);
 // holds no picture has nothing to write and leaves any file of that name alone.
 void savePictureToProgramDir(P& p, ObjectMethodContext& context)
 {
-    if (p.hasPicture())
-        p.picture()->save(context.programDir() + p.name() + ".bmp");
+    if (!p.hasPicture())
+        return;
+    // Replaced only by a complete file: a full medium leaves the old one whole.
+    const std::string path = context.programDir() + p.name() + ".bmp";
+    replaceWholeFile(toNativePath(path), p.picture()->fileBytes(), path);
 }
 
 constexpr Method<P> pictureMethods[] = {

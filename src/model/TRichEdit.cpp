@@ -5,8 +5,11 @@
 #include "model/CommonRows.h"
 #include "model/ControlMethods.h"
 #include "model/InputFilters.h"
+#include "core/MenuFiles.h"
+#include "core/NativePath.h"
 #include "toolkit/Toolkit.h"
 
+#include <cerrno>
 #include <vector>
 
 namespace autorun {
@@ -14,6 +17,10 @@ namespace autorun {
 namespace {
 
 using M = TRichEdit;
+
+// A memo's text is read whole into the editor; a link to an endless device or a file of
+// gigabytes would hold the window, so a text past this size is refused.
+constexpr size_t maximumTextFileBytes = 16u << 20;
 
 // The four editor switches share the one key-press handler: "true" puts the switch's filter
 // in place of whatever the memo had, anything else leaves the memo without a filter.
@@ -104,6 +111,25 @@ const KindTables<TRichEdit>& TRichEdit::tables()
 {
     static const KindTables<TRichEdit> bound = bindTables<memoProperties, memoMethods>();
     return bound;
+}
+
+void TRichEdit::loadFromFile(std::string_view menuPath, MissingFile missing)
+{
+    const std::string native = toNativePath(menuPath);
+    if (missing == MissingFile::Clear && !isExistingFile(native)) {
+        editor().clear();
+        return;
+    }
+    // A FIFO or a device is refused before it is opened, so that neither holds the window.
+    BoundedFile file = readWholeFile(native, maximumTextFileBytes, menuPath);
+    if (file.tooLarge)
+        raiseCannotOpen(menuPath, systemReason(EFBIG));
+    editor().loadDocument(file.bytes);
+}
+
+void TRichEdit::saveToFile(std::string_view menuPath) const
+{
+    replaceWholeFile(toNativePath(menuPath), editor().rtf(), menuPath);
 }
 
 void TRichEdit::setColor(int32_t color)

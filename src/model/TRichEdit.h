@@ -17,7 +17,9 @@ namespace autorun {
 class TRichEdit : public TabledKind<TRichEdit, TControl> {
 public:
     using ScrollBars = MemoPeer::ScrollBars;
-    using MissingFile = MemoPeer::MissingFile;
+    // What loading a path that names no file does: clear the text, or raise "Cannot open
+    // file \"%s\". %s".
+    enum class MissingFile { Clear, Raise };
 
     // `windowFont` is the window's: memos have no font keys and type in the window's font.
     TRichEdit(const ControlSite& site, const MenuFont& windowFont);
@@ -46,9 +48,13 @@ public:
     // CR (or CR LF, or LF) begin a new paragraph.
     std::string text() const { return editor().text(); }
     void setText(std::string_view text) { editor().setText(text); }
-    // See MemoPeer: the errors are the editor's.
-    void loadFromFile(std::string_view menuPath, MissingFile missing) { editor().loadFromFile(menuPath, missing); }
-    void saveToFile(std::string_view menuPath) const { editor().saveToFile(menuPath); }
+    // Replaces the text by the file's (see MemoPeer::loadDocument). A file that cannot be
+    // read, is no regular file or is larger than a memo takes raises "Cannot open file
+    // \"%s\". %s"; a missing one clears or raises as `missing` says.
+    void loadFromFile(std::string_view menuPath, MissingFile missing);
+    // Writes the text as RTF; the old file is replaced only by a complete new one. Raises
+    // "Cannot create file \"%s\". %s" with the reason, the old file left whole.
+    void saveToFile(std::string_view menuPath) const;
 
     MemoPeer& editor() const { return static_cast<MemoPeer&>(peer()); }
 

@@ -2,6 +2,7 @@
 
 #include "core/Cp1251.h"
 #include "core/Exception.h"
+#include "core/MenuLanguage.h"
 #include "core/Utf8Text.h"
 #include "package/NativeFile.h"
 #include "package/PackageFormat.h"
@@ -29,9 +30,10 @@ std::string entryNameOf(std::string_view name, std::string_view argument)
     return converted;
 }
 
+// "menu1.de.ini" is the German variant of menu1 (core/MenuLanguage.h).
 std::string stemOf(const std::string& file)
 {
-    return nativePathOf(filesystemPath(file).stem());
+    return menuNameOfStem(nativePathOf(filesystemPath(file).stem()));
 }
 
 MenuFile readNamedMenu(const std::string& name, const std::string& file, MenuConversion conversion,

@@ -67,11 +67,13 @@ int closeDescriptor(Descriptor fd)
 
 using Descriptor = int;
 
-Descriptor openForWriting(const std::string& nativePath)
+// `name` inside the folder `folder` (AT_FDCWD: a path of its own); `nativePath` names it in
+// the messages.
+Descriptor openForWriting(int folder, const char* name, const std::string& nativePath)
 {
     // O_NONBLOCK keeps a FIFO planted at the path from blocking the open; O_TRUNC waits until
     // the file is known to be a plain one.
-    const Descriptor fd = ::open(nativePath.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    const Descriptor fd = ::openat(folder, name, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (fd < 0) {
         if (errno == ELOOP)
             raiseFileError(CannotCreateFile, nativePath, "The path is a symbolic link");
@@ -102,6 +104,11 @@ Descriptor openForWriting(const std::string& nativePath)
     return fd;
 }
 
+Descriptor openForWriting(const std::string& nativePath)
+{
+    return openForWriting(AT_FDCWD, nativePath.c_str(), nativePath);
+}
+
 long writeSome(Descriptor fd, const char* data, size_t size)
 {
     return static_cast<long>(::write(fd, data, size));
@@ -128,9 +135,10 @@ std::string ScratchFilePath()
     return scratchFilePathIn(nativeTempDir());
 }
 
-void writePrivateFile(const std::string& nativePath, std::string_view bytes)
+namespace {
+
+void writeAndClose(Descriptor fd, const std::string& nativePath, std::string_view bytes)
 {
-    const Descriptor fd = openForWriting(nativePath);
     while (!bytes.empty()) {
         const long written = writeSome(fd, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR)
@@ -145,6 +153,54 @@ void writePrivateFile(const std::string& nativePath, std::string_view bytes)
     if (closeDescriptor(fd) != 0)
         raiseFileError(CannotCreateFile, nativePath, errno);
 }
+
+}
+
+void writePrivateFile(const std::string& nativePath, std::string_view bytes)
+{
+    writeAndClose(openForWriting(nativePath), nativePath, bytes);
+}
+
+#ifndef _WIN32
+
+void writePrivateFileAt(int folder, std::string_view name, const std::string& nativePath, std::string_view bytes)
+{
+    writeAndClose(openForWriting(folder, std::string(name).c_str(), nativePath), nativePath, bytes);
+}
+
+std::string readPrivateFileAt(int folder, std::string_view name, const std::string& nativePath)
+{
+    const int fd = ::openat(folder, std::string(name).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        raiseFileError(CannotOpenFile, nativePath, errno);
+    struct stat status {};
+    const int error = ::fstat(fd, &status) != 0 ? errno : 0;
+    if (error != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        if (error != 0)
+            raiseFileError(CannotOpenFile, nativePath, error);
+        raiseFileError(CannotOpenFile, nativePath, std::string(NotRegularFile));
+    }
+    std::string bytes;
+    char chunk[65536];
+    for (;;) {
+        const ssize_t count = ::read(fd, chunk, sizeof chunk);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0) {
+            const int readError = errno;
+            ::close(fd);
+            raiseFileError(CannotOpenFile, nativePath, readError);
+        }
+        if (count == 0)
+            break;
+        bytes.append(chunk, static_cast<size_t>(count));
+    }
+    ::close(fd);
+    return bytes;
+}
+
+#endif
 
 void WriteScratchFile(std::string_view bytes)
 {

@@ -23,4 +23,13 @@ void WriteScratchFile(std::string_view bytes);
 // The same safe write to any path; WriteScratchFile uses it on ScratchFilePath().
 void writePrivateFile(const std::string& nativePath, std::string_view bytes);
 
+#ifndef _WIN32
+// The same write of the file `name` inside the folder open as `folder`, reached through that
+// descriptor and never by a path; `nativePath` names it in the messages.
+void writePrivateFileAt(int folder, std::string_view name, const std::string& nativePath, std::string_view bytes);
+// Reads the regular file `name` inside the folder open as `folder`, a link never followed.
+// Raises "Cannot open file \"%s\". %s".
+std::string readPrivateFileAt(int folder, std::string_view name, const std::string& nativePath);
+#endif
+
 }

@@ -5,6 +5,7 @@
 
 namespace autorun {
 
+class ScratchFolder;
 class TStreamDirector;
 
 // Leaves the INI text of the package's menu `menuName` in the scratch file `scratchFile`
@@ -14,5 +15,14 @@ class TStreamDirector;
 // scratch file's creation errors and the container's read errors.
 void UnpackMenu(TStreamDirector& sd, std::string_view menuName, const std::string& executablePath,
     const std::string& scratchFile);
+
+}
+
+namespace autorun {
+
+// The same through the player's own scratch folder, whose file is reached through the
+// folder's descriptor.
+void UnpackMenu(TStreamDirector& sd, std::string_view menuName, const std::string& executablePath,
+    const ScratchFolder& scratch);
 
 }

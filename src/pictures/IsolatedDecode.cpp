@@ -136,10 +136,31 @@ bool endedWell(pid_t child)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// A process started with SIGCHLD ignored (some launchers and desktop sessions start
+// programs so) has its children reaped by the system the moment they end, and waitpid then
+// finds no status: every decode would count as failed. The default disposition keeps the
+// status; a handler of someone else's stays, only its no-wait flag goes.
+void keepChildStatus()
+{
+    struct sigaction current {};
+    if (::sigaction(SIGCHLD, nullptr, &current) != 0)
+        return;
+    const bool ignored = !(current.sa_flags & SA_SIGINFO) && current.sa_handler == SIG_IGN;
+    if (!ignored && !(current.sa_flags & SA_NOCLDWAIT))
+        return;
+    if (ignored) {
+        current.sa_handler = SIG_DFL;
+        sigemptyset(&current.sa_mask);
+    }
+    current.sa_flags &= ~SA_NOCLDWAIT;
+    ::sigaction(SIGCHLD, &current, nullptr);
+}
+
 }
 
 QImage drawIsolated(const std::function<QImage()>& draw, std::chrono::milliseconds wallClock)
 {
+    keepChildStatus();
     int pipe[2];
     if (::pipe2(pipe, O_CLOEXEC) != 0)
         return {};

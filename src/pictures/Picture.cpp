@@ -239,7 +239,7 @@ std::optional<QImage> loadGlyph(std::string_view menuPath)
     return decode(readFile(menuPath, *info), *info).image;
 }
 
-void savePicture(const Picture& picture, std::string_view menuPath)
+std::string pictureFileBytes(const Picture& picture)
 {
     // Formats without an encoder of their own here are written as the bytes they were read
     // from, which is what they hold; PCX pictures live as bitmaps once decoded.
@@ -251,7 +251,7 @@ void savePicture(const Picture& picture, std::string_view menuPath)
     } else {
         bytes = picture.data;
     }
-    writeWholeFile(toNativePath(menuPath), { bytes.constData(), static_cast<size_t>(bytes.size()) }, menuPath);
+    return { bytes.constData(), static_cast<size_t>(bytes.size()) };
 }
 
 }

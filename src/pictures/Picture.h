@@ -43,9 +43,8 @@ std::optional<Picture> loadPictureIfExists(std::string_view menuPath);
 // image) otherwise. Raises the decoder's error for a damaged file.
 std::optional<QImage> loadGlyph(std::string_view menuPath);
 
-// Writes the picture in the format it holds (a picture read from a JPEG file is written as
-// JPEG data, whatever the name says; a PCX picture is written as a bitmap). Raises
-// "Cannot create file \"%s\". %s" when the file cannot be written.
-void savePicture(const Picture& picture, std::string_view menuPath);
+// The picture as a file in the format it holds (a picture read from a JPEG file is JPEG
+// data, whatever name it is saved under; a PCX picture is a bitmap).
+std::string pictureFileBytes(const Picture& picture);
 
 }

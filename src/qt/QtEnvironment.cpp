@@ -1,7 +1,9 @@
 #include "qt/QtEnvironment.h"
 
+#include "core/MenuLanguage.h"
 #include "core/NativePath.h"
 #include "package/OwnExecutable.h"
+#include "package/PackageCodePage.h"
 #include "package/ScratchFolder.h"
 #include "package/TempDirs.h"
 #include "platform/Factories.h"
@@ -11,7 +13,9 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 namespace autorun {
 
@@ -24,7 +28,13 @@ PlayerEnvironment processEnvironment(QtToolkit& toolkit)
         environment.executablePath = QCoreApplication::applicationFilePath().toStdString();
     std::error_code error;
     environment.currentDirectory = std::filesystem::current_path(error).string();
+    // Before any menu text is read: the package's code page is the process's.
+    adoptPackageCodePage(environment.executablePath);
     unpackThrough(environment, std::make_shared<ScratchFolder>(nativeTempDir()));
+    environment.userLanguages = userLanguagesOf([](const char* name) -> std::optional<std::string> {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    });
     environment.applicationTitle = fromNativePath(applicationTitleOf(environment.executablePath));
     // The window asks for its boxes once it is made, so they are modal over it.
     environment.createDialogs = [&toolkit](const std::string& title) {

@@ -49,12 +49,12 @@ const QPixmap& QtGlyph::pixmap() const
     return m_pixmap;
 }
 
-void QtGlyph::save(std::string_view menuPath) const
+std::string QtGlyph::fileBytes() const
 {
     Picture picture;
     picture.image = m_image;
     picture.format = PictureFormat::Bitmap;
-    savePicture(picture, menuPath);
+    return pictureFileBytes(picture);
 }
 
 std::optional<std::shared_ptr<const PictureData>> QtToolkit::loadGlyph(std::string_view menuPath)

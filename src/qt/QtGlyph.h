@@ -17,7 +17,7 @@ public:
     const QPixmap& pixmap() const;
     Size size() const override { return { m_image.width(), m_image.height() }; }
     // Only the pixels are kept, so the glyph is written as a bitmap.
-    void save(std::string_view menuPath) const override;
+    std::string fileBytes() const override;
 
 private:
     QImage m_image;

@@ -17,7 +17,7 @@ public:
     Size size() const override { return { m_picture.image.width(), m_picture.image.height() }; }
     // The still image and the frames the animation keeps (all of them, or the one it shows).
     uint64_t pixelBytes() const override;
-    void save(std::string_view menuPath) const override { savePicture(m_picture, menuPath); }
+    std::string fileBytes() const override { return pictureFileBytes(m_picture); }
 
     const Picture& picture() const { return m_picture; }
     // The Qt picture of a PictureData this toolkit made.

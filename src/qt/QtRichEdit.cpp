@@ -1,9 +1,5 @@
 #include "qt/QtRichEdit.h"
 
-#include "core/BoundedRead.h"
-#include "core/Exception.h"
-#include "core/MenuFiles.h"
-#include "core/NativePath.h"
 #include "core/Utf8Text.h"
 #include "qt/QtColors.h"
 #include "qt/QtFont.h"
@@ -18,25 +14,9 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
 namespace autorun {
 
 namespace {
-
-// A memo's text is read whole into the editor; a link to an endless device or a file of
-// gigabytes would hold the window, so a text past this size is refused.
-constexpr size_t maximumTextFileBytes = 16u << 20;
-
-std::string readWholeFile(std::string_view menuPath)
-{
-    BoundedFile file = readFileBounded(menuPath, maximumTextFileBytes);
-    if (file.tooLarge)
-        autorun::raise("Cannot open file \"%s\". %s", { menuPath, std::strerror(EFBIG) });
-    return std::move(file.bytes);
-}
 
 // A plain text file: a UTF-8 one shows every character it holds (the script still reads the
 // text in Windows-1251); any other is Windows-1251.
@@ -115,13 +95,8 @@ void QtRichEdit::setTextFont(const MenuFont& font, bool hideInactiveSelection)
     setPalette(colours);
 }
 
-void QtRichEdit::loadFromFile(std::string_view menuPath, MissingFile missing)
+void QtRichEdit::loadDocument(std::string_view data)
 {
-    if (missing == MissingFile::Clear && !isExistingFile(toNativePath(menuPath))) {
-        QTextEdit::clear();
-        return;
-    }
-    const std::string data = readWholeFile(menuPath);
     if (isRtf(data)) {
         // Built apart from the editor, the document is laid out once when it is shown rather
         // than after every run the reader inserts.
@@ -143,18 +118,9 @@ void QtRichEdit::loadFromFile(std::string_view menuPath, MissingFile missing)
     moveCursor(QTextCursor::Start);
 }
 
-void QtRichEdit::saveToFile(std::string_view menuPath) const
+std::string QtRichEdit::rtf() const
 {
-    const std::string rtf = writeRtf(*document());
-    const std::string native = toNativePath(menuPath);
-    std::FILE* file = std::fopen(native.c_str(), "wb");
-    if (!file)
-        autorun::raise("Cannot create file \"%s\". %s", { menuPath, std::strerror(errno) });
-    const bool written = std::fwrite(rtf.data(), 1, rtf.size(), file) == rtf.size();
-    const int error = errno;
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed)
-        autorun::raise("Cannot create file \"%s\". %s", { menuPath, std::strerror(error) });
+    return writeRtf(*document());
 }
 
 std::string QtRichEdit::text() const

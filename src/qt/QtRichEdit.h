@@ -22,8 +22,8 @@ public:
     void keepFirstDisplayedLine() override;
     int caretPosition() const override;
 
-    void loadFromFile(std::string_view menuPath, MissingFile missing) override;
-    void saveToFile(std::string_view menuPath) const override;
+    void loadDocument(std::string_view fileBytes) override;
+    std::string rtf() const override;
     void setText(std::string_view text) override;
 
     void setWordWrap(bool on) override;

@@ -1,5 +1,6 @@
 #include "qt/QtText.h"
 
+#include "core/CodePages.h"
 #include "core/Cp1251.h"
 
 #include <array>
@@ -8,14 +9,17 @@ namespace autorun {
 
 namespace {
 
+// Built again only when the menu's code page is another than the one it was built for (the
+// start sets the page once).
 const std::array<char16_t, 256>& unicodeTable()
 {
-    static const std::array<char16_t, 256> table = [] {
-        std::array<char16_t, 256> result {};
+    static const AnsiCodePage* builtFor = nullptr;
+    static std::array<char16_t, 256> table {};
+    if (builtFor != &menuCodePage()) {
         for (int byte = 0; byte < 256; ++byte)
-            result[byte] = static_cast<char16_t>(unicodeOf1251(static_cast<unsigned char>(byte)));
-        return result;
-    }();
+            table[byte] = static_cast<char16_t>(unicodeOf1251(static_cast<unsigned char>(byte)));
+        builtFor = &menuCodePage();
+    }
     return table;
 }
 

@@ -1,5 +1,6 @@
 #include "rtf/AnsiText.h"
 
+#include "core/CodePages.h"
 #include "core/Cp1251.h"
 
 #include <algorithm>
@@ -9,22 +10,22 @@ namespace autorun {
 
 namespace {
 
-// Unicode to Windows-1251 for the upper half of the code page, indexed by UTF-16 unit via a
-// sorted table built once.
+// Unicode to the menu's code page for the upper half of the page, indexed by UTF-16 unit via
+// a sorted table, built again only when the page is another than the one it was built for.
 struct ReverseTable {
     std::array<std::pair<char16_t, unsigned char>, 128> entries {};
-
-    ReverseTable()
-    {
-        for (int byte = 0x80; byte < 0x100; ++byte)
-            entries[static_cast<size_t>(byte - 0x80)] = { static_cast<char16_t>(unicodeOf1251(static_cast<unsigned char>(byte))), static_cast<unsigned char>(byte) };
-        std::sort(entries.begin(), entries.end());
-    }
+    const AnsiCodePage* builtFor { nullptr };
 };
 
 const ReverseTable& reverseTable()
 {
-    static const ReverseTable table;
+    static ReverseTable table;
+    if (table.builtFor != &menuCodePage()) {
+        for (int byte = 0x80; byte < 0x100; ++byte)
+            table.entries[static_cast<size_t>(byte - 0x80)] = { static_cast<char16_t>(unicodeOf1251(static_cast<unsigned char>(byte))), static_cast<unsigned char>(byte) };
+        std::sort(table.entries.begin(), table.entries.end());
+        table.builtFor = &menuCodePage();
+    }
     return table;
 }
 

@@ -1,5 +1,6 @@
 #include "rtf/CodePages.h"
 
+#include "core/CodePages.h"
 #include "core/Cp1251.h"
 
 #include <QStringDecoder>
@@ -58,11 +59,15 @@ int codePageOfCharset(int charset)
 
 QString decodeCodePage(QByteArrayView bytes, int codePage)
 {
+    // Windows-1251 by its own table, whatever page the menu in use is in.
     if (codePage == 1251) {
+        const AnsiCodePage* page = ansiCodePage(1251);
         QString text;
         text.reserve(bytes.size());
-        for (char byte : bytes)
-            text.append(QChar(static_cast<char16_t>(unicodeOf1251(static_cast<unsigned char>(byte)))));
+        for (char byte : bytes) {
+            const auto value = static_cast<unsigned char>(byte);
+            text.append(QChar(static_cast<char16_t>(value < 0x80 ? value : page->high[value - 0x80])));
+        }
         return text;
     }
     if (QStringDecoder* decoder = decoderFor(codePage))

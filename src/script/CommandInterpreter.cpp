@@ -104,7 +104,10 @@ Next condition(Line& line)
     const std::string expanded = line.engine.constant(line.text);
     const std::string_view text = conditionText(expanded);
     if (const auto parts = splitCondition(text)) {
-        line.engine.setRunFlag(CompareValues(parts->left, parts->right, parts->op));
+        const bool result = CompareValues(parts->left, parts->right, parts->op);
+        line.engine.setRunFlag(result);
+        if (ScriptObserver* observer = line.engine.observer())
+            observer->conditionTested(result);
         return Next::Done;
     }
     // Without a comparison the rest runs as a line of its own, from the next step on.
@@ -146,11 +149,16 @@ Next copyCommand(Line& line, bool removeSource)
     return withPair(line, [&](std::string_view source, std::string_view destination) {
         if (!FileExists(source))
             return;
-        // Moving a file onto itself must not delete it.
-        if (removeSource && isSameFile(source, destination))
+        // Moving a file onto itself must not delete it; onto another spelling of its name, on
+        // a medium that ignores letter case, it only takes that spelling.
+        if (removeSource && isSameFile(source, destination)) {
+            renameFile(source, destination);
             return;
+        }
         FileCopy(source, destination, [&] { line.host.processPendingEvents(); });
-        if (removeSource)
+        // The source goes only once its copy is complete under its new name, and never when
+        // that name turned out to be its own.
+        if (removeSource && !isSameFile(source, destination))
             deleteFile(source);
     });
 }
@@ -242,6 +250,7 @@ constexpr std::array steps {
     // Not a command of the Windows menus: last, so a line that any command above takes (a
     // file of that name, an assignment, an object of that name) keeps its meaning.
     Step { Match::Equals, "music_stop", nullptr, [](Line& l) { l.host.stopMusic(); return Next::Done; } },
+    Step { Match::Equals, "music_play", nullptr, [](Line& l) { l.host.playMusic(); return Next::Done; } },
 };
 
 }

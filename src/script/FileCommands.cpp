@@ -110,8 +110,12 @@ void renameFile(std::string_view from, std::string_view to)
     const fs::path target = nativePath(to);
     if (crossesPlantedLink(source, LastComponent::NotFollowed) || crossesPlantedLink(target, LastComponent::NotFollowed))
         return;
-    // A rename never replaces a file that is already there.
-    moveWithoutReplacing(nativePathOf(source), nativePathOf(target));
+    // A rename never replaces a file that is already there; a new letter case of the same
+    // name, on a medium that ignores case, is no other file.
+    if (isLetterCaseOnly(nativePathOf(source), nativePathOf(target)))
+        renameLetterCase(nativePathOf(source), nativePathOf(target));
+    else
+        moveWithoutReplacing(nativePathOf(source), nativePathOf(target));
 }
 
 void deleteFile(std::string_view path)

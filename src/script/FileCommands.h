@@ -40,7 +40,9 @@ bool isSameFile(std::string_view a, std::string_view b);
 void createDirectory(std::string_view path);
 // Removes an empty folder; failures are ignored.
 void removeDirectory(std::string_view path);
-// Renames or moves a file, never over an existing one; failures are ignored.
+// Renames or moves a file, never over an existing one (another letter case of its own name,
+// on a medium that ignores case, is the file itself: it takes that spelling); failures are
+// ignored.
 void renameFile(std::string_view from, std::string_view to);
 // Deletes a file; failures are ignored.
 void deleteFile(std::string_view path);

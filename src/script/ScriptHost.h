@@ -58,6 +58,9 @@ public:
     // Pauses the background music (`MediaPlayer1`), for `music_stop`; a host without music
     // has nothing to stop.
     virtual void stopMusic() { }
+    // Starts the background music again from its beginning, for `music_play`; nothing when
+    // the menu names no music file that exists.
+    virtual void playMusic() { }
 };
 
 }

@@ -26,6 +26,8 @@ public:
     // A line raised an error that ends its run: called for the failing line, then for the
     // line of each run around it as the error travels out.
     virtual void lineFailed(std::string_view section, size_t number) noexcept = 0;
+    // The condition of the line last read came out true or false.
+    virtual void conditionTested(bool /*result*/) noexcept { }
 };
 
 }

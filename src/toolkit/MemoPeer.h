@@ -33,15 +33,13 @@ using KeyPressFilter = void (*)(MemoEditor& editor, char& key);
 class MemoPeer : public ControlPeer, public MemoEditor {
 public:
     enum class ScrollBars { None, Horizontal, Vertical, Both };
-    enum class MissingFile { Clear, Raise };
 
-    // Replaces the text by the file's: rich text when the file begins with "{\rtf", plain
-    // text otherwise, UTF-8 when the bytes say so and Windows-1251 if not. A path naming no
-    // file clears the text (MissingFile::Clear) or raises "Cannot open file \"%s\". %s"
-    // (MissingFile::Raise); a file that cannot be read always raises that error.
-    virtual void loadFromFile(std::string_view menuPath, MissingFile missing) = 0;
-    // Writes the text as RTF; raises "Cannot create file \"%s\". %s".
-    virtual void saveToFile(std::string_view menuPath) const = 0;
+    // Replaces the text by a text file's bytes: rich text when they begin with "{\rtf", plain
+    // text otherwise, UTF-8 when the bytes say so and Windows-1251 if not. The model reads
+    // the file; the editor only takes its bytes.
+    virtual void loadDocument(std::string_view fileBytes) = 0;
+    // The text as RTF, the bytes the model saves.
+    virtual std::string rtf() const = 0;
     // Each CR (or CR LF, or LF) begins a new paragraph.
     virtual void setText(std::string_view text) = 0;
 

@@ -3,12 +3,12 @@
 #include "toolkit/Geometry.h"
 
 #include <cstdint>
-#include <string_view>
+#include <string>
 
 namespace autorun {
 
 // One decoded picture file as a toolkit holds it (its pixels, an animation, the file's own
-// bytes). The model only sizes it and saves it.
+// bytes). The model only sizes it and saves the bytes it gives.
 class PictureData {
 public:
     virtual ~PictureData() = default;
@@ -22,9 +22,8 @@ public:
         const Size own = size();
         return own.isEmpty() ? 0 : uint64_t { 4 } * static_cast<uint64_t>(own.width) * static_cast<uint64_t>(own.height);
     }
-    // Writes the picture in the format it holds, whatever the name's extension says. Raises
-    // "Cannot create file \"%s\". %s" when the file cannot be written.
-    virtual void save(std::string_view menuPath) const = 0;
+    // The picture as a file in the format it holds, whatever name it is saved under.
+    virtual std::string fileBytes() const = 0;
 };
 
 }

@@ -1,5 +1,7 @@
 #include "win32/WideText.h"
 
+#include "core/CodePages.h"
+
 #include <windows.h>
 
 #include <climits>
@@ -8,7 +10,8 @@ namespace autorun::win32 {
 
 namespace {
 
-constexpr UINT Cyrillic = 1251;
+// The menu's code page: Windows-1251 unless the package names another (core/CodePages.h).
+UINT menuPage() { return menuCodePage().number; }
 
 std::wstring wideFrom(UINT codePage, std::string_view text)
 {
@@ -38,12 +41,12 @@ std::string narrowFrom(UINT codePage, std::wstring_view wideText)
 
 std::wstring wideFromMenuText(std::string_view menuText)
 {
-    return wideFrom(Cyrillic, menuText);
+    return wideFrom(menuPage(), menuText);
 }
 
 std::string menuTextFromWide(std::wstring_view wideText)
 {
-    return narrowFrom(Cyrillic, wideText);
+    return narrowFrom(menuPage(), wideText);
 }
 
 std::wstring wideFromNative(std::string_view nativeText)

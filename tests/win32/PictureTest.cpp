@@ -3,6 +3,8 @@
 #include "Win32Fixture.h"
 
 #include "core/Exception.h"
+#include "core/MenuFiles.h"
+#include "core/NativePath.h"
 #include "model/TImage.h"
 #include "model/TLbSpeedButton.h"
 #include "win32/SystemWarmUp.h"
@@ -169,10 +171,14 @@ TEST_F(PictureTest, APictureSavesTheFormatItHolds)
 {
     writePicture(folder.path() / "p.png", "png", twoColourPicture(8, 8, red, blue));
     writePcx(folder.path() / "p.pcx", twoColourPicture(8, 8, red, blue));
-    toolkit.loadPicture(folder.menuPath() + "p.png")->save(folder.menuPath() + "copy.bmp");
+    // What picture.save writes: the bytes the picture gives.
+    const auto save = [](const PictureData& picture, const std::string& menuPath) {
+        replaceWholeFile(toNativePath(menuPath), picture.fileBytes(), menuPath);
+    };
+    save(*toolkit.loadPicture(folder.menuPath() + "p.png"), folder.menuPath() + "copy.bmp");
     EXPECT_EQ(readBytes(folder.path() / "copy.bmp"), readBytes(folder.path() / "p.png"));
     // A PCX picture is saved as a bitmap, which reads back the same.
-    toolkit.loadPicture(folder.menuPath() + "p.pcx")->save(folder.menuPath() + "pcx.bmp");
+    save(*toolkit.loadPicture(folder.menuPath() + "p.pcx"), folder.menuPath() + "pcx.bmp");
     EXPECT_EQ(readBytes(folder.path() / "pcx.bmp").substr(0, 2), "BM");
     const auto back = toolkit.loadPicture(folder.menuPath() + "pcx.bmp");
     EXPECT_EQ(dynamic_cast<const win32::Win32PictureData&>(*back).pixel(0, 7) | 0xFF000000u, blue);

@@ -1,6 +1,9 @@
 #include "CommandLine.h"
 
+#include "core/CodePages.h"
+
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace autorun::pack {
@@ -36,6 +39,16 @@ struct OptionSpec {
 void setMode(Options& options, Mode mode)
 {
     options.mode = mode;
+}
+
+// 0 for what is no page of menus, which the command line then refuses.
+int codePageNumberOf(const std::string& text)
+{
+    for (const uint16_t number : ansiCodePageNumbers()) {
+        if (text == std::to_string(number))
+            return number;
+    }
+    return 0;
 }
 
 Signing& signingOf(Options& options)
@@ -88,6 +101,8 @@ constexpr OptionSpec OptionTable[] = {
         [](Options& o, Values v) { o.label = v[0]; } },
     { Role::Checking, "--check", "", "", "check the menus (and with --media DIR their files in DIR); write nothing",
         [](Options& o, Values) { o.checkOnly = true; } },
+    { Role::Checking, "--codepage", "", "N", "the menus are for machines of the ANSI code page N (1250, 1252, 1253, 1254, 1257, 866; default 1251)",
+        [](Options& o, Values v) { o.codePage = codePageNumberOf(v[0]); } },
     { Role::Checking, "--strict", "", "", "a warning of the checks is an error: exit 1 and write nothing",
         [](Options& o, Values) { o.strict = true; } },
     { Role::Mode, "--run", "", "", "play the menus with the autorun-player beside autorun-pack",
@@ -153,6 +168,8 @@ std::string checkCombination(const Options& options, const Seen& seen)
         return "--with-soundfont goes with --media or --iso";
     if (seen.manifest && options.mode != Mode::Media && options.mode != Mode::Iso && options.mode != Mode::Verify && !help)
         return "--manifest-key goes with --media, --iso or --verify";
+    if (options.codePage == 0)
+        return "--codepage takes one of 1251, 1250, 1252, 1253, 1254, 1257, 866";
     if (seen.run && options.mode != Mode::Run && options.mode != Mode::Help)
         return "--watch and --trace go with --run";
     if (seen.windowsMedia && !help && options.mode != Mode::Iso && (options.mode != Mode::Media || options.platform != Platform::Windows))
@@ -310,6 +327,10 @@ letter case); a warning is given when there is none. A player that already carri
 package has it replaced, not nested. OUTPUT is written in full beside its final place and
 then renamed, so a failed run leaves an existing OUTPUT as it was; OUTPUT must not be the
 player itself.
+
+Language variants: FILE menu1.de.ini (or NAME@TAG=FILE, here menu1@de=FILE) is the German
+variant of menu1, which the player plays for a German-speaking user instead of menu1; a
+stem ending in a two-letter language with an optional region (.pt-BR) names a variant.
 
 Menu files that are valid UTF-8 are converted to Windows-1251, the code page of menus, and a
 UTF-8 byte-order mark at their start is dropped; a character that Windows-1251 cannot hold is

@@ -65,6 +65,7 @@ struct Options {
     bool trace { false }; // --run --trace
     std::optional<Signing> signing; // --sign, with --windows
     VersionFields version; // --product, --product-version, --company, --version-info, with --windows
+    int codePage { 1251 }; // --codepage: the ANSI code page the menus are written in
 };
 
 struct ParsedCommandLine {

@@ -3,16 +3,20 @@
 #include "MediaFiles.h"
 
 #include "core/Cp1251.h"
+#include "core/CodePages.h"
 #include "core/Exception.h"
+#include "core/MenuLanguage.h"
 #include "package/ExtractPackage.h"
 #include "package/NativeFile.h"
+#include "package/PackageCodePage.h"
 #include "package/PackageFormat.h"
 #include "package/TStreamDirector.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <iterator>
 #include <filesystem>
+#include <iterator>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <unordered_set>
@@ -29,6 +33,7 @@ void loadPackage(const std::string& file, TStreamDirector& sd)
     if (!containerLength(package))
         raise("%s: the menu package is damaged (its entries run past its end)", { file });
     sd.LoadFromStream(package);
+    setMenuCodePage(*ansiCodePage(codePageOf(sd))); // the names are in the package's page
 }
 
 // Why an entry name cannot become a file name inside the folder, or nothing when it can.
@@ -71,6 +76,17 @@ std::string listedName(std::string_view name)
     return text;
 }
 
+// A variant goes back to the file name it was packed from ("menu1@de" to "menu1.de.ini"),
+// where that name packs as the same variant again.
+std::string variantFileStem(const std::string& name)
+{
+    const std::optional<MenuVariant> variant = menuVariantOf(name);
+    if (!variant)
+        return name;
+    const std::string stem = variant->base + "." + variant->language;
+    return menuNameOfStem(stem) == name ? stem : name;
+}
+
 }
 
 void listMenus(const Options& options, std::ostream& out)
@@ -80,7 +96,14 @@ void listMenus(const Options& options, std::ostream& out)
     for (int i = 0; i < sd.Count(); ++i) {
         TStreamEntry entry;
         sd.GetEntry(static_cast<uint32_t>(i), entry);
-        out << i << '\t' << listedName(cp1251ToUtf8(entry.Name)) << '\t' << (entry.Stream ? entry.Stream->size() : 0) << '\n';
+        out << i << '\t' << listedName(cp1251ToUtf8(entry.Name)) << '\t' << (entry.Stream ? entry.Stream->size() : 0);
+        // A fourth field only for the code page's record and a language variant, so the lines
+        // of other menus stay as they were.
+        if (entry.Name == CodePageEntryName)
+            out << "\tthe menus' code page";
+        else if (const std::optional<MenuVariant> variant = menuVariantOf(entry.Name))
+            out << "\tthe " << variant->language << " variant of " << listedName(cp1251ToUtf8(variant->base));
+        out << '\n';
     }
 }
 
@@ -110,12 +133,14 @@ void extractMenus(const Options& options, std::ostream& errors)
     for (int i = 0; i < sd.Count(); ++i) {
         TStreamEntry entry;
         sd.GetEntry(static_cast<uint32_t>(i), entry);
+        if (entry.Name == CodePageEntryName)
+            continue; // --codepage packs it again
         if (!seen.insert(upperAnsi(entry.Name)).second) {
             errors << "autorun-pack: warning: entry " << i << " \"" << cp1251ToUtf8(entry.Name)
                    << "\" repeats the name of an earlier entry (the player never finds it); not extracted\n";
             continue;
         }
-        const std::string fileName = cp1251ToUtf8(entry.Name) + ".ini";
+        const std::string fileName = cp1251ToUtf8(variantFileStem(entry.Name)) + ".ini";
         const std::filesystem::path target = folder / filesystemPath(fileName);
         // Written beside and renamed, so a link planted at the name is replaced, not followed.
         writeMediaFile(target.string(), entry.Stream ? std::string_view(*entry.Stream) : std::string_view(), FileKind::Data);

@@ -273,7 +273,6 @@ void layOutMedia(const Options& options, std::ostream& out, std::ostream& errors
         separator = ", ";
     }
     out << '\n';
-    warnAboutNames(menus, errors);
 }
 
 }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <unordered_map>
 #include <ostream>
 
 namespace autorun::pack {
@@ -53,17 +54,75 @@ void checkOneMenu(const CheckedPack& pack, const MenuModel& menu, std::string_vi
     if (!checkIsMenu(menu, text, report))
         return;
     checkStructure(menu, report);
+    checkEncoding(menu, text, report);
     checkScripts(pack, menu, report);
     checkSwitches(pack, menu, report);
     checkObjectsOverSwitches(pack, menu, report);
     checkMedia(pack, menu, report);
+    checkNames(pack, menu, report);
+    checkRuns(pack, menu, report);
+    checkLanguageVariants(pack, menu, report);
 }
 
-}
-
-void CheckReport::warn(const MenuModel& menu, size_t line, std::string text)
+std::string lineList(const std::vector<size_t>& lines)
 {
-    m_warnings.push_back({ menu.file, line, std::move(text) });
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == lines.size() ? " and " : ", ") + std::to_string(lines[i]);
+    return text;
+}
+
+}
+
+void CheckReport::warn(const MenuModel& menu, size_t line, std::string text, std::string cause)
+{
+    m_warnings.push_back({ menu.file, line, std::move(text), std::move(cause) });
+}
+
+std::vector<CheckWarning> foldWarnings(std::vector<CheckWarning> warnings)
+{
+    std::vector<CheckWarning> folded;
+    std::vector<std::vector<size_t>> alsoOn;
+    std::unordered_map<std::string, size_t> firstOfCause; // file and cause: the warning shown
+    for (CheckWarning& warning : warnings) {
+        if (!warning.cause.empty()) {
+            const auto [first, isNew] = firstOfCause.emplace(warning.file + '\n' + warning.cause, folded.size());
+            if (!isNew) {
+                std::vector<size_t>& lines = alsoOn[first->second];
+                if (std::find(lines.begin(), lines.end(), warning.line) == lines.end() && warning.line != folded[first->second].line)
+                    lines.push_back(warning.line);
+                continue;
+            }
+        }
+        folded.push_back(std::move(warning));
+        alsoOn.emplace_back();
+    }
+    for (size_t i = 0; i < folded.size(); ++i) {
+        if (!alsoOn[i].empty())
+            folded[i].text += " (the same on line" + std::string(alsoOn[i].size() > 1 ? "s " : " ") + lineList(alsoOn[i]) + ")";
+    }
+    return folded;
+}
+
+std::vector<CheckWarning> checkMenuNames(const std::vector<std::string>& names)
+{
+    constexpr std::string_view packer = "autorun-pack";
+    std::vector<CheckWarning> warnings;
+    bool hasFirstMenu = false;
+    for (size_t i = 0; i < names.size(); ++i) {
+        hasFirstMenu = hasFirstMenu || equalsIgnoreCaseAnsi(names[i], "menu1");
+        for (size_t j = 0; j < i; ++j) {
+            if (equalsIgnoreCaseAnsi(names[i], names[j])) {
+                warnings.push_back({ std::string(packer), 0, "the menu name \"" + names[i]
+                        + "\" is given twice; the player only ever finds the first: give each menu a name of its own (NAME=FILE)" });
+                break;
+            }
+        }
+    }
+    if (!hasFirstMenu)
+        warnings.push_back({ std::string(packer), 0, "no menu is named menu1; the player starts with that one and shows "
+                "an empty window without it: name the start menu menu1 (menu1=FILE)" });
+    return warnings;
 }
 
 const MenuModel* CheckedPack::findMenu(std::string_view name) const
@@ -127,9 +186,11 @@ std::vector<CheckWarning> checkMenus(const Options& options, const std::string& 
     CheckedPack pack;
     pack.mediaRoot = mediaRoot;
     std::vector<std::string> texts;
+    std::vector<std::string> names;
     for (const std::string& argument : options.menus) {
         MenuEntry entry = readMenu(argument, options.conversion);
         pack.menus.push_back(readMenuModel(entry.file, entry.name, entry.text));
+        names.push_back(entry.name);
         texts.push_back(std::move(entry.text));
     }
     pack.loadedFiles = loadedMenuFiles(pack.menus, mediaRoot);
@@ -141,12 +202,18 @@ std::vector<CheckWarning> checkMenus(const Options& options, const std::string& 
         checkOneMenu(pack, menu, text, report);
         std::vector<CheckWarning> found = report.warnings();
         std::stable_sort(found.begin(), found.end(), [](const CheckWarning& a, const CheckWarning& b) { return a.line < b.line; });
+        found = foldWarnings(std::move(found));
         warnings.insert(warnings.end(), found.begin(), found.end());
     };
     for (size_t i = 0; i < pack.menus.size(); ++i)
         checkAll(pack.menus[i], texts[i]);
     for (const MenuModel& loaded : pack.loadedFiles)
         checkAll(loaded, {}); // read as text already: no signature to look for
+    // --list, --extract and the like name no menus: only the modes that pack have names to check.
+    if (!options.menus.empty()) {
+        const std::vector<CheckWarning> own = checkMenuNames(names);
+        warnings.insert(warnings.end(), own.begin(), own.end());
+    }
     return warnings;
 }
 
@@ -167,8 +234,12 @@ std::vector<CheckWarning> checkForUse(const Options& options, std::ostream& erro
 
 void printWarnings(const std::vector<CheckWarning>& warnings, std::ostream& errors)
 {
-    for (const CheckWarning& warning : warnings)
-        errors << warning.file << ':' << warning.line << ": warning: " << cp1251ToUtf8(warning.text) << '\n';
+    for (const CheckWarning& warning : warnings) {
+        errors << warning.file;
+        if (warning.line > 0)
+            errors << ':' << warning.line;
+        errors << ": warning: " << cp1251ToUtf8(warning.text) << '\n';
+    }
 }
 
 void reportChecked(const Options& options, const std::vector<CheckWarning>& warnings, std::ostream& out,
@@ -177,7 +248,6 @@ void reportChecked(const Options& options, const std::vector<CheckWarning>& warn
     printWarnings(warnings, errors);
     if (!options.checkOnly)
         return;
-    warnAboutNames(menusOf(options), errors);
     out << "autorun-pack: checked " << options.menus.size() << " menu(s): " << warnings.size() << " warning(s)\n";
 }
 

@@ -25,11 +25,6 @@ constexpr std::string_view fixedFramePrefixes[] = {
 // A line that begins with it is a condition to the player.
 constexpr std::string_view ifWord = "if";
 
-bool isIdentifierByte(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
 // The word a line begins with and what follows it: "(" for "word(", " " for "word ...",
 // nothing for a word alone; none when the line reads like no command at all.
 struct LeadingWord {
@@ -40,7 +35,7 @@ struct LeadingWord {
 std::optional<LeadingWord> leadingWord(std::string_view line)
 {
     size_t end = 0;
-    while (end < line.size() && isIdentifierByte(line[end]))
+    while (end < line.size() && isWordByte(line[end]))
         ++end;
     const char next = end < line.size() ? line[end] : '\0';
     if (end == 0 || (next != '(' && next != ' ' && next != '\0'))
@@ -123,6 +118,21 @@ private:
             if (equalsIgnoreCaseAnsi(candidate->value, target))
                 return;
         }
+        const std::string bare = target.substr(0, target.size() - 1);
+        if (!bare.empty() && std::all_of(bare.begin(), bare.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            warn(line, place + ": goto takes labels, not line numbers, so the player shows the message \"" + target
+                    + "\" - is not Integer and ends the script: put a line step" + bare + ": where the script is to go "
+                    "on, and write goto step" + bare);
+            return;
+        }
+        for (const MenuLine* candidate : lines) {
+            if (equalsIgnoreCaseAnsi(candidate->value, bare)) {
+                warn(line, place + ": the label is there without its colon (line " + std::to_string(candidate->line)
+                        + "), so the player shows the message \"" + target + "\" - is not Integer and ends the script: "
+                        "write " + target + " on line " + std::to_string(candidate->line));
+                return;
+            }
+        }
         std::vector<std::string> labels;
         for (const MenuLine* candidate : lines) {
             if (candidate->value.size() > 1 && candidate->value.back() == labelEnd)
@@ -137,7 +147,7 @@ private:
     {
         const std::string_view text = line.value;
         if (!text.starts_with("if (") && !text.starts_with("if(")) {
-            if (text.size() > ifWord.size() && isIdentifierByte(text[ifWord.size()]) && text.find('=') != std::string_view::npos)
+            if (text.size() > ifWord.size() && isWordByte(text[ifWord.size()]) && text.find('=') != std::string_view::npos)
                 return; // "iffy=5" is a condition to the player too, but reads as meant
             warn(line, place + ": a condition is written if (left=right); the player drops everything up to the "
                     "first \"(\" and the last character");
@@ -374,8 +384,15 @@ private:
                     return;
                 }
             }
+            std::string owners;
+            for (const menukeys::Kind& other : menukeys::kinds()) {
+                if (std::find(other.properties.begin(), other.properties.end(), suffix) != other.properties.end())
+                    owners += (owners.empty() ? "" : ", ") + std::string(other.type);
+            }
             warn(line, place + ": " + std::string(name) + " (" + kindList(kinds->second) + ") has no property "
-                    + excerpt(suffix) + " to assign, so the line does nothing" + didYouMean(target, known));
+                    + excerpt(suffix) + " to assign, so the line does nothing"
+                    + (owners.empty() ? didYouMean(target, known)
+                                      : " (" + excerpt(suffix) + " is a property of: " + owners + ")"));
             return;
         }
         const std::string method = lowerAnsi(trimControl(text.substr(name.size() + 1)));

@@ -37,6 +37,18 @@ constexpr std::array signatures {
     Signature { "{\\rtf", "an RTF document" },
 };
 
+// Text in UTF-16: a byte-order mark, or every second byte zero in its first line.
+bool isUtf16(std::string_view text)
+{
+    if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF"))
+        return true;
+    const std::string_view start = text.substr(0, 16);
+    size_t zeros = 0;
+    for (size_t i = 0; i < start.size(); ++i)
+        zeros += start[i] == '\0' && i % 2 == 1;
+    return start.size() >= 4 && zeros * 2 == start.size() - start.size() % 2;
+}
+
 std::optional<std::string_view> binaryKind(std::string_view text)
 {
     for (const Signature& signature : signatures) {
@@ -46,6 +58,38 @@ std::optional<std::string_view> binaryKind(std::string_view text)
     if (text.substr(0, 4096).find('\0') != std::string_view::npos)
         return "a binary file";
     return std::nullopt;
+}
+
+// The words authors write for a switch.
+std::optional<bool> yesNoWord(std::string_view text)
+{
+    for (std::string_view word : { "true", "yes", "on" }) {
+        if (equalsIgnoreCaseAscii(text, word))
+            return true;
+    }
+    for (std::string_view word : { "false", "no", "off" }) {
+        if (equalsIgnoreCaseAscii(text, word))
+            return false;
+    }
+    return std::nullopt;
+}
+
+std::string withoutBlanks(std::string_view text)
+{
+    std::string tight;
+    for (char c : text) {
+        if (c != ' ')
+            tight += c;
+    }
+    return tight;
+}
+
+// "#RRGGBB" as the menu's "$BBGGRR".
+std::optional<std::string> fromHtmlColour(std::string_view text)
+{
+    if (text.size() != 7 || text.front() != '#' || !std::all_of(text.begin() + 1, text.end(), [](char c) { return hexDigitValue(c) >= 0; }))
+        return std::nullopt;
+    return "$" + upperAnsi(text.substr(5, 2)) + upperAnsi(text.substr(3, 2)) + upperAnsi(text.substr(1, 2));
 }
 
 std::string quoted(std::string_view text)
@@ -159,9 +203,15 @@ public:
                 warn(line.line, place + ": the \";\" comment stays in the value (only a line that starts with \";\" "
                         "is a comment), so the value is no number and the player takes the default: put the "
                         "comment on a line of its own");
-            } else if (key.value == Value::Boolean && parseBoolean(line.value)) {
+            } else if (key.value == Value::Boolean && yesNoWord(line.value)) {
                 warn(line.line, place + ": yes/no values are numbers in a menu (1 true, 0 false); the word makes "
-                        "the player take the default: write " + line.key + "=" + (*parseBoolean(line.value) ? "1" : "0"));
+                        "the player take the default: write " + line.key + "=" + (*yesNoWord(line.value) ? "1" : "0"));
+            } else if (const std::string tight = withoutBlanks(line.value); tight != line.value && parseMenuInteger(tight)) {
+                warn(line.line, place + ": the blanks make the value no number, so the player takes the default: remove "
+                        "the blanks: write " + line.key + "=" + tight);
+            } else if (const auto colour = fromHtmlColour(line.value)) {
+                warn(line.line, place + ": colours are numbers with blue first ($BBGGRR), not #RRGGBB, so the player "
+                        "takes the default: write " + line.key + "=" + *colour);
             } else {
                 warn(line.line, place + ": the value is no " + (key.value == Value::Boolean ? "0 or 1" : "integer")
                         + " (decimal, or hexadecimal after $ or 0x, with nothing after it), so the player takes "
@@ -230,20 +280,25 @@ void checkRunNumbers(const MenuModel& menu, const MenuSection& section, CheckRep
     }
 }
 
-void checkButtonSize(const MenuModel& menu, const MenuSection& section, CheckReport& report)
+// Buttons, pictures and memos show nothing without a width and a height (an auto-sized
+// picture takes its picture's).
+void checkObjectSize(const MenuModel& menu, const MenuSection& section, CheckReport& report)
 {
     const MenuLine* type = section.find("type");
-    if (!type || type->value != "button")
+    if (!type || (type->value != "button" && type->value != "picture" && type->value != "memo"))
         return;
     const auto size = [&](std::string_view key) {
         const MenuLine* line = section.find(key);
         return line ? parseMenuInteger(line->value).value_or(0) : 0;
     };
-    if (size("w") > 0 && size("h") > 0)
+    if ((size("w") > 0 && size("h") > 0) || (type->value == "picture" && size("auto_size") != 0))
         return;
     const MenuLine* name = section.find("name");
-    report.warn(menu, section.line, "[" + section.name + "] the button " + (name ? quoted(name->value) + " " : "")
-            + "has no size (w and h default to 0), so it can be neither seen nor clicked: give it w= and h=");
+    const bool button = type->value == "button";
+    report.warn(menu, section.line, "[" + section.name + "] the " + type->value + " " + (name ? quoted(name->value) + " " : "")
+            + "has no size (w and h default to 0), so it "
+            + (button ? "can be neither seen nor clicked" : "shows nothing") + ": give it w= and h="
+            + (type->value == "picture" ? std::string(", or auto_size=1") : std::string()));
 }
 
 // An [obj_N] section: its type, then its keys as those of that kind (or of any kind when
@@ -275,15 +330,15 @@ void checkObject(SectionChecker& checker, const MenuModel& menu, const MenuSecti
     }
     checker.checkKeys(section, kind ? "a " + std::string(kind->type) : std::string("an object"), keySets, ScriptKeys::Yes);
     checkRunNumbers(menu, section, report);
-    checkButtonSize(menu, section, report);
+    checkObjectSize(menu, section, report);
 }
 
 // What concerns the file as a whole rather than one of its sections.
 void checkWholeFile(const MenuModel& menu, CheckReport& report)
 {
     if (menu.zeroByteLine)
-        report.warn(menu, menu.zeroByteLine, "a zero byte ends the menu here: the player reads nothing after it; save the file as "
-                                                          "text (UTF-8 or Windows-1251, not UTF-16)");
+        report.warn(menu, menu.zeroByteLine, "a zero byte ends the menu here: the player reads nothing after it; take the zero "
+                                                          "byte out (binary data pasted into the text)");
     for (size_t line : menu.linesBeforeFirstSection) {
         report.warn(menu, line, std::string("this line stands before the first [section] line; the player ignores it: move it "
                                                  "into a section")
@@ -302,6 +357,12 @@ void checkWholeFile(const MenuModel& menu, CheckReport& report)
 
 bool checkIsMenu(const MenuModel& menu, std::string_view text, CheckReport& report)
 {
+    if (isUtf16(text)) {
+        report.warn(menu, 1, "this file is UTF-16 text, not a menu description the player can read (it stops at the "
+                "first zero byte and shows an empty window): save it as UTF-8 (\"Save as\", encoding UTF-8) or "
+                "Windows-1251");
+        return false;
+    }
     if (const auto kind = binaryKind(text)) {
         report.warn(menu, 1, "this file is " + std::string(*kind) + ", not a menu description; the player would "
                 "show an empty window: give the menu's .ini file");
@@ -316,6 +377,48 @@ bool checkIsMenu(const MenuModel& menu, std::string_view text, CheckReport& repo
         return false;
     }
     return true;
+}
+
+std::optional<EncodingFault> encodingFault(std::string_view text)
+{
+    // A file that was UTF-8 as a whole is converted and holds no UTF-8 any more; one that
+    // was not is read as Windows-1251, and a UTF-8 line in it shows garbled.
+    size_t number = 1;
+    size_t start = 0;
+    const auto isLatin = [](char b) { return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z'); };
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view line = text.substr(start, end - start);
+        size_t sequences = 0;
+        for (size_t i = 0; i + 1 < line.size(); ++i)
+            sequences += (static_cast<unsigned char>(line[i]) & 0xE0) == 0xC0 && (static_cast<unsigned char>(line[i + 1]) & 0xC0) == 0x80;
+        if (sequences >= 2 && isValidUtf8(line)) {
+            return EncodingFault { number, "is UTF-8, but the file as a whole is not (other lines are Windows-1251), so it "
+                                           "is read as Windows-1251 and the player shows the line garbled: save the whole "
+                                           "file in one encoding, UTF-8 or Windows-1251" };
+        }
+        // Western letters in a file read as Windows-1251: an e acute between Latin letters.
+        for (size_t i = 1; i + 1 < line.size(); ++i) {
+            if (static_cast<unsigned char>(line[i]) >= 0xC0 && isLatin(line[i - 1]) && isLatin(line[i + 1])) {
+                return EncodingFault { number, "has a Cyrillic letter between Latin letters: the file is likely "
+                                               "Windows-1252 (Western) text, which the player reads as Windows-1251 and "
+                                               "shows with Cyrillic letters in place of the accented ones: save the file "
+                                               "as UTF-8" };
+            }
+        }
+        if (end == text.size())
+            break;
+        start = end + 1;
+        ++number;
+    }
+    return std::nullopt;
+}
+
+void checkEncoding(const MenuModel& menu, std::string_view text, CheckReport& report)
+{
+    if (const auto fault = encodingFault(text))
+        report.warn(menu, fault->line, "this line " + fault->text + (fault->text.find("1252") != std::string::npos
+                ? std::string(" (the packer then names each letter that Windows-1251 lacks)") : std::string()));
 }
 
 void checkStructure(const MenuModel& menu, CheckReport& report)

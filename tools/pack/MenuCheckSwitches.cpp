@@ -150,6 +150,10 @@ void checkObjectsOverSwitches(const CheckedPack& pack, const MenuModel& menu, Ch
     }
     const std::string section = "obj_" + std::to_string(auxiliaryTag);
     const MenuLine* type = menu.find(section, "type");
+    // A hidden object stays out of sight over a switch too: mostly padding up to a number.
+    const MenuLine* visible = menu.find(section, "visible");
+    if (visible && visible->value == "0")
+        return;
     if (!anySwitch || !type || type->value == "timer" || menu.objectCount() < auxiliaryTag
         || everyOtherMenuTakesItOver(pack, menu, section))
         return;

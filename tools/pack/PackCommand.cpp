@@ -20,7 +20,6 @@ void packMenus(const Options& options, std::ostream& errors)
     const std::vector<MenuEntry> menus = menusOf(options);
     const std::string playerBytes = readInputFile(player);
     writeExecutableAtomically(options.output, packedPlayerOf(options, playerBytes, menus, errors));
-    warnAboutNames(menus, errors);
 }
 
 }

@@ -1,11 +1,12 @@
 #include "PackedPlayer.h"
 
-#include "core/Cp1251.h"
+#include "core/CodePages.h"
+#include "package/PackageCodePage.h"
+
 #include "core/Exception.h"
 #include "package/PackageFormat.h"
 
 #include <filesystem>
-#include <ostream>
 
 namespace autorun::pack {
 
@@ -41,25 +42,11 @@ std::string menuPackageOf(const std::vector<MenuEntry>& menus)
     entries.reserve(menus.size());
     for (const MenuEntry& menu : menus)
         entries.push_back(PackageEntry { menu.name, menu.text });
+    // A Windows-1251 package stays as it always was: only another page is recorded.
+    const std::string codePage = std::to_string(menuCodePage().number);
+    if (menuCodePage().number != 1251)
+        entries.push_back(PackageEntry { CodePageEntryName, codePage });
     return packageOf(entries);
-}
-
-void warnAboutNames(const std::vector<MenuEntry>& menus, std::ostream& errors)
-{
-    bool hasFirstMenu = false;
-    for (size_t i = 0; i < menus.size(); ++i) {
-        hasFirstMenu = hasFirstMenu || equalsIgnoreCaseAnsi(menus[i].name, "menu1");
-        for (size_t j = 0; j < i; ++j) {
-            if (equalsIgnoreCaseAnsi(menus[i].name, menus[j].name)) {
-                errors << "autorun-pack: warning: the menu name \"" << cp1251ToUtf8(menus[i].name)
-                       << "\" is given twice; the player only ever finds the first\n";
-                break;
-            }
-        }
-    }
-    if (!hasFirstMenu)
-        errors << "autorun-pack: warning: no menu is named menu1; the player starts with that one and "
-                  "shows an empty window without it\n";
 }
 
 }

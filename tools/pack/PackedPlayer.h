@@ -3,7 +3,6 @@
 #include "CommandLine.h"
 #include "MenuSource.h"
 
-#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -19,8 +18,5 @@ std::vector<MenuEntry> menusOf(const Options& options);
 
 // The package of `menus` in their order, trailer included. Raises when it is too large.
 std::string menuPackageOf(const std::vector<MenuEntry>& menus);
-
-// Warns about a menu name given twice and about a package without "menu1".
-void warnAboutNames(const std::vector<MenuEntry>& menus, std::ostream& errors);
 
 }

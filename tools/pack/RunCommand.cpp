@@ -24,6 +24,10 @@ std::vector<std::string> playerArguments(const Options& options)
         arguments.push_back("--watch");
     if (options.trace)
         arguments.push_back("--trace");
+    if (options.codePage != 1251) {
+        arguments.push_back("--codepage");
+        arguments.push_back(std::to_string(options.codePage));
+    }
     return arguments;
 }
 

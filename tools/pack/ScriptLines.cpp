@@ -17,6 +17,11 @@ MenuSwitch menuSwitchOf(std::string_view line)
     return {};
 }
 
+bool isWordByte(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
 bool mayChangeWhenExpanded(std::string_view text)
 {
     return text.find('$') != std::string_view::npos || text.find("(\"") != std::string_view::npos;

@@ -20,6 +20,9 @@ struct MenuSwitch {
 // `load_menu("...")` or `load("...")` with a complete quoted argument.
 MenuSwitch menuSwitchOf(std::string_view line);
 
+// A byte of a name in a script: a Latin letter, a digit or "_".
+bool isWordByte(char c);
+
 // Whether the text holds something the expansion replaces before the line runs (a
 // placeholder, a function, a variable), so its literal words say nothing for sure.
 bool mayChangeWhenExpanded(std::string_view text);

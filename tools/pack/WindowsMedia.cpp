@@ -52,7 +52,6 @@ void layOutWindowsMedia(const Options& options, std::ostream& out, std::ostream&
 
     out << "autorun-pack: laid out " << root.string() << " for Windows: " << WindowsPlayerName << ' ' << megabytes(bytes)
         << ", autorun.inf, " << MediaLicenseFolder << "/\n";
-    warnAboutNames(menus, errors);
 }
 
 }

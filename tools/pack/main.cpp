@@ -2,6 +2,7 @@
 #include "Commands.h"
 #include "MenuCheck.h"
 
+#include "core/CodePages.h"
 #include "core/Cp1251.h"
 #include "core/Exception.h"
 
@@ -28,6 +29,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const Options& options = parsed.options;
+    // Every menu text of the run, read, checked or written, is in the one page.
+    autorun::setMenuCodePage(*autorun::ansiCodePage(options.codePage));
     try {
         switch (options.mode) {
         case Mode::Help:

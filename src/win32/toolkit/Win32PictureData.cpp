@@ -1,7 +1,5 @@
 #include "win32/toolkit/Win32PictureData.h"
 
-#include "core/MenuFiles.h"
-#include "core/NativePath.h"
 #include "win32/toolkit/TopDownDib.h"
 
 #include <algorithm>
@@ -21,11 +19,6 @@ uint64_t Win32PictureData::pixelBytes() const
     for (const DecodedFrame& frame : m_frames)
         bytes += frame.pixels.size() * sizeof(uint32_t);
     return bytes;
-}
-
-void Win32PictureData::save(std::string_view menuPath) const
-{
-    writeWholeFile(toNativePath(menuPath), m_fileBytes, menuPath);
 }
 
 namespace {

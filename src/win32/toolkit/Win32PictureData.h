@@ -35,7 +35,7 @@ public:
     Size size() const override { return { m_width, m_height }; }
     // The still picture and the frames kept besides it.
     uint64_t pixelBytes() const override;
-    void save(std::string_view menuPath) const override;
+    std::string fileBytes() const override { return m_fileBytes; }
 
     Transparency transparency() const { return m_transparency; }
     uint32_t pixel(int x, int y) const { return m_pixels[static_cast<size_t>(y * m_width + x)]; }

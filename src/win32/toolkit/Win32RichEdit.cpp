@@ -1,8 +1,6 @@
 #include "win32/toolkit/Win32RichEdit.h"
 
 #include "core/Exception.h"
-#include "core/MenuFiles.h"
-#include "core/NativePath.h"
 #include "core/Utf8Text.h"
 #include "win32/toolkit/Win32Colors.h"
 #include "win32/WideText.h"
@@ -11,17 +9,12 @@
 
 #include <richedit.h>
 
-#include <cerrno>
 #include <cstring>
 #include <cwchar>
 
 namespace autorun::win32 {
 
 namespace {
-
-// A memo's text is read whole into the editor; a link to an endless device or a file of
-// gigabytes would hold the window, so a text past this size is refused.
-constexpr size_t maximumTextFileBytes = 16u << 20;
 
 // RichEdit 4.1 where the system has it, 2.0 otherwise; both stay loaded for the program.
 const wchar_t* richEditClass()
@@ -232,20 +225,12 @@ void Win32RichEdit::setWideText(std::wstring_view text)
     streamIn({ reinterpret_cast<const char*>(paragraphs.data()), paragraphs.size() * sizeof(wchar_t) }, SF_TEXT | SF_UNICODE);
 }
 
-void Win32RichEdit::loadFromFile(std::string_view menuPath, MissingFile missing)
+void Win32RichEdit::loadDocument(std::string_view fileBytes)
 {
-    const std::string native = toNativePath(menuPath);
-    if (missing == MissingFile::Clear && !isExistingFile(native)) {
-        clear();
-        return;
-    }
-    BoundedFile file = readWholeFile(native, maximumTextFileBytes, menuPath);
-    if (file.tooLarge)
-        raiseCannotOpen(menuPath, std::strerror(EFBIG));
-    if (file.bytes.starts_with("{\\rtf"))
-        streamIn(withCodePageCharset(file.bytes), SF_RTF);
+    if (fileBytes.starts_with("{\\rtf"))
+        streamIn(withCodePageCharset(fileBytes), SF_RTF);
     else
-        setWideText(fileTextOf(file.bytes));
+        setWideText(fileTextOf(fileBytes));
 }
 
 std::string Win32RichEdit::rtf() const
@@ -255,8 +240,6 @@ std::string Win32RichEdit::rtf() const
     SendMessageW(handle(), EM_STREAMOUT, SF_RTF, reinterpret_cast<LPARAM>(&stream));
     return out;
 }
-
-void Win32RichEdit::saveToFile(std::string_view menuPath) const { writeWholeFile(toNativePath(menuPath), rtf(), menuPath); }
 
 // Menu text is always Windows-1251, whatever it looks like.
 void Win32RichEdit::setText(std::string_view text) { setWideText(wideFromMenuText(text)); }

@@ -24,8 +24,7 @@ public:
 
     void setVisible(bool visible) override;
 
-    void loadFromFile(std::string_view menuPath, MissingFile missing) override;
-    void saveToFile(std::string_view menuPath) const override;
+    void loadDocument(std::string_view fileBytes) override;
     void setText(std::string_view text) override;
     std::string text() const override;
     int displayedLineCount() const override;
@@ -47,7 +46,7 @@ public:
     void paste() override;
 
     // The document as RTF, as saving writes it.
-    std::string rtf() const;
+    std::string rtf() const override;
 
 private:
     // What the control is given once made; unset: the control's own default.

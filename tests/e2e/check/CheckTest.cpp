@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+
 namespace autorun {
 namespace {
 
@@ -109,9 +111,9 @@ TEST_F(Check, CatchesTheTenClassicMistakes)
 
 TEST_F(Check, AMenuWithoutMistakesDrawsNoWarning)
 {
-    write("pics/logo.png", "png");
+    write("pics/logo.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
     write("readme.rtf", "{\\rtf1 hi}");
-    write("click.wav", "RIFF");
+    write("click.wav", std::string("RIFF\x24\0\0\0WAVEfmt ", 16));
     write("setup/setup.sh", "#!/bin/sh\n");
     write("menu1.ini", R"(; the start menu
 [main]
@@ -150,6 +152,7 @@ run6=load_menu("second")
 type=picture
 name=logo
 file_name=pics/logo.png
+auto_size=1
 run1=logo.hide
 run2=readme.rtf
 
@@ -158,6 +161,8 @@ type=memo
 name=readme
 file_name=readme.rtf
 read_only=1
+w=200
+h=100
 
 [obj_4]
 type=shape
@@ -358,7 +363,7 @@ TEST_F(Check, NamesWhatHidesAMenusFirstSection)
     expectWarnings(raw.err, {
         { "menu1.ini:1", { "before the first [section] line", "byte-order mark", "leave out --raw" } },
         { "menu1.ini:2", { "before the first [section] line" } },
-        { "utf16.ini:1", { "not a menu description" } },
+        { "utf16.ini:1", { "not a menu description", "UTF-16", "save it as UTF-8" } },
     });
     const auto converted = pack({ "--check", "menu1.ini" });
     EXPECT_EQ(warningsAt(converted.err, "menu1.ini:1"), "") << converted.err;
@@ -525,6 +530,326 @@ TEST_F(Check, RunStartsThePlayerBesideThePackerWithEachMenu)
         folder.path());
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.err.find("cannot start the player \"nowhere\""), std::string::npos) << missing.err;
+}
+
+// What stops the menu with an error box when the player shows it.
+TEST_F(Check, CatchesWhatStopsAMenuAtItsStart)
+{
+    const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    write("photo.jpg", png);
+    write("logo.webp", "RIFF\x10\0\0\0WEBPVP8 ");
+    write("glyph.Png", png);
+    write("intro.mid", "not a tune at all");
+    write("menu1.ini", R"([main]
+obj_count=8
+music=intro.mid
+[obj_1]
+type=label
+name=pic-logo
+[obj_2]
+type=label
+name=1st_button
+[obj_3]
+type=label
+name=Timer1
+[obj_4]
+type=label
+name=title
+[obj_5]
+type=shape
+name=TITLE
+[obj_6]
+type=picture
+name=photo
+file_name=photo.jpg
+auto_size=1
+[obj_7]
+type=picture
+name=logo
+file_name=logo.webp
+auto_size=1
+[obj_8]
+type=button
+name=go
+w=10
+h=10
+pic=glyph.Png
+)");
+    // A Cyrillic name, written in UTF-8: Windows-1251 letters to the player.
+    write("about.ini", "[main]\nobj_count=2\n[obj_1]\ntype=picture\nname=title\nauto_size=1\n"
+                       "[obj_2]\ntype=label\nname=\xD0\xBB\xD0\xBE\xD0\xB3\xD0\xBE\n");
+    const auto run = pack({ "--check", "menu1.ini", "about.ini" });
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    expectWarnings(run.err, {
+        { "menu1.ini:3", { "intro.mid holds no sound", "not MIDI", "Cannot open file", "give a MIDI" } },
+        { "menu1.ini:6", { "''pic-logo'' is not a valid component name", "write name=pic_logo" } },
+        { "menu1.ini:9", { "not a valid component name", "write name=_1st_button" } },
+        { "menu1.ini:12", { "player's own hidden components", "A component named Timer1 already exists", "write name=Timer_1" } },
+        { "menu1.ini:15", { "in menu about title is a picture", "A component named title already exists" } },
+        { "menu1.ini:18", { "[obj_4] on line 15 is named title already", "A component named TITLE already exists" } },
+        { "menu1.ini:22", { "holds a PNG picture", "JPEG image is not valid", "name the file photo.png" } },
+        { "menu1.ini:27", { "Unknown picture file extension (.webp)", "convert it to PNG" } },
+        { "menu1.ini:34", { "all in upper case", ".Png is none", "write glyph.png" } },
+        { "about.ini:9", { "''\xD0\xBB\xD0\xBE\xD0\xB3\xD0\xBE'' is not a valid component name", "Latin letters", "write name=obj_2" } },
+    });
+}
+
+// What stops a script with an error box, or freezes the window, at a click.
+TEST_F(Check, CatchesWhatStopsAScriptAtAClick)
+{
+    write("menu1.ini", R"([main]
+obj_count=2
+[obj_1]
+type=button
+name=go
+w=10
+h=10
+run1=go.x=10/3
+run2=go.w=round(10/3)
+run3=v=calc("Sqr(4)+PI")
+run4=go.visible=yes
+run5=pic.filename=missing.png
+run6=beep("missing.wav")
+run7=script("go")
+[obj_2]
+type=picture
+name=pic
+auto_size=1
+run1=again:
+run2=pic.x=1
+run3=goto again
+run4=loop:
+run5=if (v=1)
+run6=exit
+run7=$end_if$
+run8=goto loop
+)");
+    const auto run = pack({ "--check", "menu1.ini" });
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(warningsAt(run.err, "menu1.ini:9"), "") << "round makes it whole";
+    EXPECT_EQ(warningsAt(run.err, "menu1.ini:25"), "") << "a loop with a way out";
+    expectWarnings(run.err, {
+        { "menu1.ini:8", { "3,33333333333333", "is not a valid integer value", "write round(10/3)" } },
+        { "menu1.ini:10", { "no function Sqr", "did you mean \"sqrt\"", "lower-case pi" } },
+        { "menu1.ini:11", { "'yes' is not a valid boolean value", "write 1 or 0" } },
+        { "menu1.ini:12", { "missing.png is missing", "Cannot open file" } },
+        { "menu1.ini:13", { "missing.wav is missing", "Cannot open file" } },
+        { "menu1.ini:14", { "runs itself again", "Stack overflow" } },
+        { "menu1.ini:21", { "goes back to again:", "freezes" } },
+    });
+}
+
+// What the checker itself missed or said wrong.
+TEST_F(Check, NamesItsOwnWarningsAndTheLineToWrite)
+{
+    write("pics/a.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    write("start.ini", R"([main]
+obj_count=13
+color=#FF0000
+w=4 00
+run1=goto 5
+run2=goto finish
+run3=finish
+run4=lbl.filename=a.png
+run5=load_menu("other")
+[obj_1]
+type=picture
+name=p1
+stretch=yes
+file_name=gone.png
+[obj_2]
+type=picture
+name=p2
+file_name=gone.png
+[obj_3]
+type=picture
+name=p3
+file_name=gone.png
+[obj_4]
+type=picture
+name=p4
+file_name=\pics\a.png
+auto_size=1
+[obj_5]
+type=label
+name=lbl
+[obj_13]
+type=label
+name=padding
+visible=0
+)");
+    write("other.ini", "[main]\n");
+    const auto run = pack({ "--check", "start.ini", "other.ini", "other=other.ini" });
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    expectWarnings(run.err, {
+        { "start.ini:3", { "$BBGGRR", "write color=$0000FF" } },
+        { "start.ini:4", { "remove the blanks", "write w=400" } },
+        { "start.ini:5", { "goto takes labels, not line numbers", "goto step5" } },
+        { "start.ini:6", { "without its colon (line 7)", "write finish:" } },
+        { "start.ini:8", { "lbl (a label) has no property .filename", "a property of: memo, picture" } },
+        { "start.ini:13", { "write stretch=1" } },
+        { "start.ini:14", { "gone.png is missing", "(the same on lines 18 and 22)" } },
+    });
+    EXPECT_EQ(run.err.find("font.name"), std::string::npos) << run.err;
+    for (const char* folded : { "start.ini:18", "start.ini:22", "start.ini:26", "start.ini:31" })
+        EXPECT_EQ(warningsAt(run.err, folded), "") << folded << " in:\n" << run.err;
+    EXPECT_NE(run.err.find("autorun-pack: warning: no menu is named menu1"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("autorun-pack: warning: the menu name \"other\" is given twice"), std::string::npos) << run.err;
+    // The summary counts every warning line, the packer's own among them.
+    size_t lines = 0;
+    for (size_t at = run.err.find(": warning: "); at != std::string::npos; at = run.err.find(": warning: ", at + 1))
+        ++lines;
+    EXPECT_NE(run.out.find("checked 3 menu(s): " + std::to_string(lines) + " warning(s)"), std::string::npos) << run.out;
+
+    // --strict stops on the packer's own warnings too.
+    write("menu1.ini", "[main]\ncaption=Fine\n");
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>> {
+             { "--check", "--strict", "other.ini" },
+             { "--check", "--strict", "menu1.ini", "menu1=other.ini" },
+         }) {
+        const auto strict = pack(arguments);
+        EXPECT_EQ(strict.exitCode, 1) << strict.err;
+        EXPECT_NE(strict.err.find("--strict makes them errors"), std::string::npos) << strict.err;
+    }
+    EXPECT_EQ(pack({ "--check", "--strict", "menu1.ini" }).exitCode, 0);
+}
+
+// Lines that run without a word and do other than they say.
+TEST_F(Check, CatchesScriptsThatDoOtherThanTheySay)
+{
+    write("menu1.ini", R"([main]
+obj_count=2
+run1=v_i=1
+run2=v_idx=2
+run3=buton_1.caption=Go
+run4=count = 1
+run5=if (answer=yes)
+run6=message("yes")
+run7=$end_if$
+run8=else
+run9=if (v_idx<1.5)
+run10=$end_if$
+[obj_1]
+type=button
+name=button_1
+w=10
+h=10
+[obj_2]
+type=memo
+name=notes
+)");
+    const auto run = pack({ "--check", "menu1.ini" });
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    expectWarnings(run.err, {
+        { "menu1.ini:3", { "once v_i is set, the variable v_idx is rewritten" } },
+        { "menu1.ini:5", { "no object is named buton_1", "did you mean button_1.caption?" } },
+        { "menu1.ini:6", { "remove the blanks", "write count=1" } },
+        { "menu1.ini:7", { "yes stands without quotes", "always true" } },
+        { "menu1.ini:10", { "else is no word", "$end_if$" } },
+        { "menu1.ini:11", { "decimal comma", "write 1,5" } },
+        { "menu1.ini:18", { "the memo \"notes\" has no size", "w= and h=" } },
+    });
+}
+
+// More lines that do other than they say, and what works on one system only.
+TEST_F(Check, CatchesDeadLinesClashingNamesAndOneSystemOnly)
+{
+    write("menu1.ini", R"([main]
+obj_count=3
+run1=title.caption=subtitle.caption
+run2=execute_with("setup/setup.sh","")
+run3=execute_with("notepad.exe","readme.txt")
+run4=load("$windows$\fonts\list.ini")
+run5=exit
+run6=message("never")
+[obj_1]
+type=label
+name=title
+[obj_2]
+type=label
+name=subtitle
+[obj_3]
+type=label
+name=close
+)");
+    // Windows-1251 with one line saved as UTF-8 in it, and Western text read as Cyrillic.
+    write("about.ini", "[main]\ncaption=\xCF\xF0\xE8\xE2\xE5\xF2\nrun1=message(\"\xD0\x9F\xD1\x80\xD0\xB8\")\n");
+    write("western.ini", "[main]\ncaption=Caf\xE9 cr\xE8me\nobj_count=1\n"
+                         "[obj_1]\ntype=memo\nname=notes\nw=9\nh=9\nfile_name=notes.txt\n");
+    // A memo text of Windows-1251 with a line pasted in UTF-8.
+    write("notes.txt", "\xCF\xF0\xE8\r\n\xD0\x9F\xD1\x80\xD0\xB8\r\n");
+    const auto run = pack({ "--check", "menu1.ini", "about.ini", "western.ini" });
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    expectWarnings(run.err, {
+        { "menu1.ini:3", { "inside subtitle.caption too", "do not end one another" } },
+        { "menu1.ini:4", { "shell script named as the program", "write execute_with(\"sh\",\"setup/setup.sh\")" } },
+        { "menu1.ini:5", { "notepad.exe is a program of Windows", "pick the line by system" } },
+        { "menu1.ini:6", { "$windows$ is empty on Linux" } },
+        { "menu1.ini:8", { "exit before it ends the script", "never run" } },
+        { "menu1.ini:17", { "a line close now calls this object", "no longer works" } },
+        { "about.ini:3", { "this line is UTF-8", "one encoding" } },
+        { "western.ini:2", { "Windows-1252", "save the file as UTF-8" } },
+        { "western.ini:9", { "line 2 of notes.txt is UTF-8", "one encoding" } },
+    });
+}
+
+TEST_F(Check, NamesAVariableThatNoLineSets)
+{
+    write("menu1.ini", "[main]\nrun1=v_count=1\nrun2=message(\"v_cuont clicks\")\nrun3=v_count=calc(\"v_count+1\")\n");
+    const auto run = pack({ "--check", "menu1.ini" });
+    expectWarnings(run.err, { { "menu1.ini:3", { "no line of the menus sets the variable v_cuont", "did you mean \"v_count\"" } } });
+    EXPECT_EQ(warningsAt(run.err, "menu1.ini:4"), "") << run.err;
+
+    // A short name eats into the words of a message.
+    write("menu1.ini", "[main]\nrun1=n=5\nrun2=message(\"Install now\")\n");
+    expectWarnings(pack({ "--check", "menu1.ini" }).err,
+        { { "menu1.ini:2", { "once n is set, the word Install on line 3 is rewritten" } } });
+}
+
+// The one-stick idiom of the manual: the condition on $windows$ draws nothing.
+TEST_F(Check, TheOneStickIdiomDrawsNoWarning)
+{
+    write("setup/setup.sh", "#!/bin/sh\n");
+    write("setup/setup.exe", "MZ");
+    write("menu1.ini", R"([main]
+run1=if ("$windows$"="")
+run2=execute_with("sh","setup/setup.sh")
+run3=$end_if$
+run4=if ("$windows$"<>"")
+run5=execute("setup\setup.exe")
+run6=$end_if$
+)");
+    const auto run = pack({ "--check", "menu1.ini" });
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+}
+
+TEST_F(Check, NamesAFifoGivenAsAMediaFile)
+{
+    ASSERT_EQ(::mkfifo(folder.file("tune.mid").c_str(), 0600), 0);
+    write("menu1.ini", "[main]\nmusic=tune.mid\n");
+    const auto run = pack({ "--check", "menu1.ini" });
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    expectWarnings(run.err, { { "menu1.ini:2", { "no regular file but a FIFO", "put the file itself there" } } });
+}
+
+// The menus that ship with the sources are correct: they draw nothing.
+TEST_F(Check, TheDemoAndTheManualsExampleDrawNoWarning)
+{
+    const std::filesystem::path source = AUTORUN_TEST_SOURCE_DIR;
+    for (const auto& [root, menus] : std::vector<std::pair<std::filesystem::path, std::vector<std::string>>> {
+             { source / "demo", { "--media", "media" } },
+             { source / "docs" / "example", {} },
+         }) {
+        SCOPED_TRACE(root.string());
+        std::vector<std::string> arguments { "--check", "--strict" };
+        arguments.insert(arguments.end(), menus.begin(), menus.end());
+        arguments.push_back((root / "menu1.ini").string());
+        arguments.push_back((root / "about.ini").string());
+        const auto run = test::runProgram(test::packProgram(), arguments, root.string());
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+    }
 }
 
 }

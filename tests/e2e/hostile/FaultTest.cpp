@@ -5,13 +5,17 @@
 // it was.
 #include "HostilePlayer.h"
 #include "support/Bytes.h"
+#include "support/ChildProcess.h"
+#include "support/HostilePictures.h"
 #include "support/MenuCases.h"
+#include "support/SmallMedium.h"
 #include "support/Wave.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -142,6 +146,354 @@ TEST_F(FaultTest, ACopyCutShortByAFullDiskLeavesSourceAndDestinationAsTheyWere)
         EXPECT_FALSE(folder.exists("after"));
         for (const std::string& name : folder.names())
             EXPECT_EQ(name.find(".~copy"), std::string::npos) << "temporary file left: " << name;
+    }
+}
+
+// picture.save and text.save on a medium that is full, or onto a FIFO: the user's old file
+// stays whole (the save goes to a new file beside it that replaces it only when complete),
+// the box says why, the line's run ends there, and the player serves its events on.
+TEST_F(FaultTest, ASaveThatCannotCompleteKeepsTheOldFileAndThePlayerGoesOn)
+{
+    enum class Medium { FileSizeLimit, FullTmpfs, Fifo };
+    struct Case {
+        const char* label;
+        Medium medium;
+        const char* object; // the [obj_1] section
+        const char* line;
+        const char* saved; // the file the save writes
+        const char* boxText;
+    };
+    const char* memo = "type=memo\nname=m\nw=100\nh=100\nfile_name=big.txt\n";
+    const char* picture = "type=picture\nname=p\nfile_name=big.bmp\n";
+    const Case cases[] = {
+        { "memo past the file size limit", Medium::FileSizeLimit, memo, "m.text.save", "m.rtf", "m.rtf\". File too large" },
+        { "picture past the file size limit", Medium::FileSizeLimit, picture, "p.picture.save", "p.bmp", "p.bmp\". File too large" },
+        { "memo on a full medium", Medium::FullTmpfs, memo, "m.text.save", "m.rtf", "m.rtf\". No space left on device" },
+        { "picture on a full medium", Medium::FullTmpfs, picture, "p.picture.save", "p.bmp", "p.bmp\". No space left on device" },
+        { "memo onto a FIFO", Medium::Fifo, memo, "m.text.save", "m.rtf", "m.rtf\". The path is not a regular file" },
+        { "picture onto a FIFO", Medium::Fifo, picture, "p.picture.save", "p.bmp", "p.bmp\". The path is not a regular file" },
+    };
+    std::string bigText;
+    for (int line = 0; bigText.size() < 600 * 1024; ++line)
+        bigText += "line " + std::to_string(line) + " of a long text\r\n";
+    const std::string bigBitmap = test::bitmap24(500, 400);
+    const std::string old = "the user's own file";
+
+    std::vector<std::unique_ptr<PlayerFolder>> packed;
+    std::vector<std::unique_ptr<PlayerFolder>> disks;
+    std::vector<std::unique_ptr<test::SmallMedium>> media;
+    std::vector<std::unique_ptr<PlayerRun>> runs;
+    std::vector<const Case*> ran;
+    std::vector<const PlayerFolder*> ranDisks;
+    for (const Case& row : cases) {
+        auto& player = *packed.emplace_back(std::make_unique<PlayerFolder>());
+        auto& disk = *disks.emplace_back(std::make_unique<PlayerFolder>());
+        std::string error;
+        ASSERT_TRUE(player.pack({ { "menu1", std::string("[main]\nobj_count=2\nrun1=") + row.line
+                                                 + "\nrun2=create_dir(\"after\")\nrun3=close\n[obj_1]\n" + row.object
+                                                 + aliveTimerSection(2) } },
+            error))
+            << error;
+        if (row.medium == Medium::FullTmpfs) {
+            auto& medium = *media.emplace_back(std::make_unique<test::SmallMedium>(disk.root(), "2m"));
+            if (!medium.isMounted()) {
+                std::printf("%s: mounting a tmpfs is not allowed here (%s); row not run\n", row.label, std::strerror(errno));
+                continue;
+            }
+        }
+        disk.write("big.txt", bigText);
+        disk.write("big.bmp", bigBitmap);
+        if (row.medium == Medium::Fifo)
+            ASSERT_EQ(::mkfifo(disk.path(row.saved).c_str(), 0600), 0);
+        else
+            disk.write(row.saved, old);
+        if (row.medium == Medium::FullTmpfs)
+            media.back()->fillLeaving(disk.path("filler"), 64 * 1024);
+        // The menu's folder is the medium; the player and its temp folder lie elsewhere.
+        StartOptions options;
+        options.executable = player.path("autorun");
+        options.directory = disk.root();
+        options.environment["TMPDIR"] = player.root();
+        if (row.medium == Medium::FileSizeLimit)
+            options.fileSizeLimit = 256 * 1024;
+        runs.push_back(std::make_unique<PlayerRun>(disk, options));
+        ran.push_back(&row);
+        ranDisks.push_back(&disk);
+    }
+    const std::vector<IdleReport> reports = watchAll(runs);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const Case& row = *ran[i];
+        SCOPED_TRACE(row.label);
+        const PlayerFolder& disk = *ranDisks[i];
+        expectOutcome(*runs[i], Outcome::ErrorBox, reports[i], row.boxText);
+        if (row.medium == Medium::Fifo)
+            EXPECT_TRUE(fs::is_fifo(disk.path(row.saved)));
+        else
+            EXPECT_TRUE(disk.read(row.saved) == old) << row.saved << " now holds " << disk.read(row.saved).size() << " bytes";
+        EXPECT_FALSE(disk.exists("after"));
+        EXPECT_TRUE(disk.exists("alive")) << "no timer ran after the failed save";
+        for (const std::string& name : disk.names())
+            EXPECT_EQ(name.find(".~copy"), std::string::npos) << "temporary file left: " << name;
+    }
+}
+
+// Started with SIGCHLD ignored, as some launchers start programs: the metafiles, drawn in a
+// child process of their own, still come out of it.
+TEST_F(FaultTest, MetafilesDrawWhenThePlayerStartsWithChildSignalsIgnored)
+{
+    PlayerFolder folder;
+    std::string pixels;
+    for (int row = 0; row < 2; ++row)
+        pixels += std::string("\x10\x20\x30\x40\x50\x60\0\0", 8);
+    folder.write("small.wmf", test::hostile::wmfStretchingBitmap(2, 2, pixels));
+    folder.write("small.emf", test::hostile::emfBitmapClaiming(4, 4, test::hostile::Rle8::Off));
+    std::string error;
+    ASSERT_TRUE(folder.pack({ { "menu1",
+                                "[main]\nobj_count=2\nrun1=create_dir(\"after\")\nrun2=close\n"
+                                "[obj_1]\ntype=picture\nname=w\nfile_name=small.wmf\n"
+                                "[obj_2]\ntype=button\nname=e\npic=small.emf\n" } },
+        error))
+        << error;
+    StartOptions options;
+    options.ignoredSignals = { SIGCHLD };
+    PlayerRun run(folder, options);
+    expectOutcome(run, Outcome::Closes);
+    EXPECT_TRUE(folder.exists("after")) << run.stderrText();
+}
+
+// The player's scratch folders in the temp folder.
+std::vector<std::string> scratchFoldersIn(const PlayerFolder& folder)
+{
+    std::vector<std::string> found;
+    for (const std::string& name : folder.names()) {
+        if (name.starts_with("autorun-player."))
+            found.push_back(name);
+    }
+    return found;
+}
+
+bool waitForPath(const PlayerFolder& folder, const std::string& name, std::chrono::milliseconds timeout)
+{
+    for (const auto deadline = std::chrono::steady_clock::now() + timeout; std::chrono::steady_clock::now() < deadline;) {
+        if (folder.exists(name))
+            return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return folder.exists(name);
+}
+
+// Whatever signal ends the player, its scratch folder goes with it; what SIGKILL leaves (no
+// handler runs), the next player started by the user sweeps.
+TEST_F(FaultTest, EverySignalThatEndsThePlayerTakesItsScratchFolderAndTheNextSweepsAKilledOnes)
+{
+    const std::string menu = "[main]\nobj_count=1\n" + aliveTimerSection(1, 50);
+    struct Case {
+        const char* label;
+        int signalNumber;
+    };
+    const Case cases[] = {
+        { "SIGTERM", SIGTERM }, { "SIGQUIT", SIGQUIT }, { "SIGUSR1", SIGUSR1 }, { "SIGUSR2", SIGUSR2 },
+        { "SIGALRM", SIGALRM }, { "SIGXCPU", SIGXCPU }, { "SIGVTALRM", SIGVTALRM }, { "SIGABRT", SIGABRT },
+        { "SIGRTMIN+5", SIGRTMIN + 5 },
+    // A sanitized player leaves a crash to the sanitizer's own handler.
+#if !defined(__SANITIZE_ADDRESS__)
+        { "SIGSEGV", SIGSEGV },
+#endif
+    };
+    std::vector<std::unique_ptr<PlayerFolder>> folders;
+    std::vector<std::unique_ptr<PlayerRun>> runs;
+    for (const Case& row : cases) {
+        auto& folder = *folders.emplace_back(std::make_unique<PlayerFolder>());
+        std::string error;
+        ASSERT_TRUE(folder.pack({ { "menu1", menu } }, error)) << error;
+        StartOptions options;
+        options.noCoreDump = true;
+        options.defaultSignals = { row.signalNumber };
+        runs.push_back(std::make_unique<PlayerRun>(folder, options));
+    }
+    for (size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(cases[i].label);
+        ASSERT_TRUE(waitForPath(*folders[i], "alive", 20s)) << runs[i]->stderrText();
+        EXPECT_EQ(scratchFoldersIn(*folders[i]).size(), 1u);
+        ::kill(runs[i]->pid(), cases[i].signalNumber);
+        ASSERT_TRUE(runs[i]->waitForExit(10s));
+        EXPECT_EQ(runs[i]->signal(), cases[i].signalNumber);
+        EXPECT_TRUE(scratchFoldersIn(*folders[i]).empty()) << ::testing::PrintToString(scratchFoldersIn(*folders[i]));
+    }
+
+    // A trace written into a pipe that nobody reads ends the player by SIGPIPE.
+    PlayerFolder traced;
+    std::string error;
+    ASSERT_TRUE(traced.pack({ { "menu1", "[main]\nrun1=create_dir(\"before\")\nrun2=create_dir(\"after\")\n" } }, error)) << error;
+    StartOptions intoClosedPipe;
+    intoClosedPipe.arguments = { "--trace" };
+    intoClosedPipe.errorIntoClosedPipe = true;
+    intoClosedPipe.defaultSignals = { SIGPIPE };
+    PlayerRun tracedRun(traced, intoClosedPipe);
+    ASSERT_TRUE(tracedRun.waitForExit(20s));
+    EXPECT_EQ(tracedRun.signal(), SIGPIPE);
+    EXPECT_TRUE(scratchFoldersIn(traced).empty()) << ::testing::PrintToString(scratchFoldersIn(traced));
+
+    // SIGKILL leaves the folder; the next player of the user takes it away, and leaves
+    // alone the folder of a player that still runs. Each folder's lock names its player.
+    PlayerFolder shared;
+    ASSERT_TRUE(shared.pack({ { "menu1", menu } }, error)) << error;
+    const auto folderOf = [&](pid_t pid) {
+        for (const std::string& name : scratchFoldersIn(shared)) {
+            if (shared.read(name + "/player.lock") == std::to_string(pid) + "\n")
+                return name;
+        }
+        return std::string();
+    };
+    const auto waitForFolderOf = [&](pid_t pid) {
+        for (const auto deadline = std::chrono::steady_clock::now() + 20s;
+             folderOf(pid).empty() && std::chrono::steady_clock::now() < deadline;)
+            std::this_thread::sleep_for(20ms);
+        return folderOf(pid);
+    };
+    PlayerRun killed(shared);
+    PlayerRun living(shared);
+    const std::string killedFolder = waitForFolderOf(killed.pid());
+    const std::string livingFolder = waitForFolderOf(living.pid());
+    ASSERT_FALSE(killedFolder.empty());
+    ASSERT_FALSE(livingFolder.empty());
+    ::kill(killed.pid(), SIGKILL);
+    ASSERT_TRUE(killed.waitForExit(10s));
+    EXPECT_TRUE(shared.exists(killedFolder)) << "SIGKILL runs no handler: its folder stays until the next start";
+    PlayerRun next(shared);
+    const std::string nextFolder = waitForFolderOf(next.pid());
+    ASSERT_FALSE(nextFolder.empty()) << next.stderrText();
+    EXPECT_FALSE(shared.exists(killedFolder)) << "the killed player's folder is swept at the next start";
+    EXPECT_TRUE(shared.exists(livingFolder)) << "a living player's folder is kept";
+    EXPECT_TRUE(living.running());
+    living.stop();
+    next.stop();
+    EXPECT_TRUE(scratchFoldersIn(shared).empty()) << ::testing::PrintToString(scratchFoldersIn(shared));
+}
+
+// A FAT or exFAT stick: an image of a few MiB on a loop device, mounted over a folder by the
+// user-space driver, as a desktop mounts a stick; unmounted with the object. Mounting needs
+// the right to; without it failure() says why.
+class UserSpaceStick {
+public:
+    enum class Kind { Fat, ExFat };
+
+    // The system's program of that name; the name alone when none is found (its start fails).
+    static std::string tool(const std::string& name)
+    {
+        for (const char* folder : { "/usr/sbin/", "/usr/bin/", "/sbin/", "/bin/" }) {
+            if (::access((folder + name).c_str(), X_OK) == 0)
+                return folder + name;
+        }
+        return name;
+    }
+
+    UserSpaceStick(Kind kind, const std::string& mountPoint, const std::string& image) : m_mountPoint(mountPoint)
+    {
+        const bool fat = kind == Kind::Fat;
+        test::writeFile(image, "");
+        fs::resize_file(image, 16u << 20);
+        const std::string maker = tool(fat ? "mkfs.vfat" : "mkfs.exfat");
+        if (::access(maker.c_str(), X_OK) != 0) {
+            m_failure = maker + " is not installed";
+            return;
+        }
+        const test::Finished made = test::runToEnd({ maker, image });
+        if (made.exitCode != 0) {
+            m_failure = "cannot make the file system: " + made.out;
+            return;
+        }
+        const test::Finished loop = test::runToEnd({ tool("losetup"), "-f", "--show", image });
+        if (loop.exitCode != 0) {
+            m_failure = "no loop device: " + loop.out;
+            return;
+        }
+        m_device = loop.out.substr(0, loop.out.find('\n'));
+        const test::Finished mounted = fat ? test::runToEnd({ tool("fusefat"), "-o", "rw+", m_device, mountPoint })
+                                           : test::runToEnd({ tool("mount.exfat-fuse"), m_device, mountPoint });
+        if (mounted.exitCode != 0) {
+            m_failure = "cannot mount: " + mounted.out;
+            return;
+        }
+        // The driver serves the folder once it answers for its root.
+        for (int i = 0; i < 200 && !isMounted(); ++i)
+            std::this_thread::sleep_for(10ms);
+        if (!isMounted())
+            m_failure = "the driver did not mount it";
+    }
+    ~UserSpaceStick()
+    {
+        if (isMounted())
+            test::runToEnd({ tool("umount"), m_mountPoint });
+        if (!m_device.empty())
+            test::runToEnd({ tool("losetup"), "-d", m_device });
+    }
+    UserSpaceStick(const UserSpaceStick&) = delete;
+    UserSpaceStick& operator=(const UserSpaceStick&) = delete;
+
+    const std::string& failure() const { return m_failure; }
+    bool isMounted() const
+    {
+        struct stat point {};
+        struct stat above {};
+        return ::stat(m_mountPoint.c_str(), &point) == 0 && ::stat((m_mountPoint + "/..").c_str(), &above) == 0
+            && point.st_dev != above.st_dev;
+    }
+
+private:
+    std::string m_mountPoint;
+    std::string m_device;
+    std::string m_failure;
+};
+
+// On a stick that ignores letter case, "notes.txt" and "Notes.txt" are one file: moving it
+// from one spelling to the other only changes the spelling, copying it onto itself leaves it
+// whole, and the file is never lost.
+TEST_F(FaultTest, AFileMovedToAnotherLetterCaseOnAStickIsNeverLost)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a stick image needs root";
+    const std::string menu = "[main]\n"
+                             "run1=cut_file(\"notes.txt\",\"Notes.txt\")\n"
+                             "run2=copy_file(\"data.txt\",\"DATA.TXT\")\n"
+                             "run3=rename_file(\"old.txt\",\"Old.txt\")\n"
+                             "run4=cut_file(\"moved.txt\",\"Away.txt\")\n"
+                             "run5=copy_file(\"copied.txt\",\"Copy.txt\")\n"
+                             "run6=create_dir(\"after\")\n"
+                             "run7=close\n";
+    struct Case {
+        const char* label;
+        UserSpaceStick::Kind kind;
+    };
+    const Case cases[] = { { "FAT", UserSpaceStick::Kind::Fat }, { "exFAT", UserSpaceStick::Kind::ExFat } };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.label);
+        PlayerFolder player;
+        std::string error;
+        ASSERT_TRUE(player.pack({ { "menu1", menu } }, error)) << error;
+        PlayerFolder disk;
+        UserSpaceStick stick(row.kind, disk.root(), player.path("stick.img"));
+        if (!stick.failure().empty()) {
+            std::printf("%s: %s; row not run\n", row.label, stick.failure().c_str());
+            continue;
+        }
+        disk.write("notes.txt", "the notes");
+        disk.write("data.txt", "the data");
+        disk.write("old.txt", "the old one");
+        disk.write("moved.txt", "moved away");
+        disk.write("copied.txt", "copied");
+        StartOptions options;
+        options.executable = player.path("autorun");
+        options.directory = disk.root();
+        options.environment["TMPDIR"] = player.root();
+        PlayerRun run(disk, options);
+        expectOutcome(run, Outcome::Closes);
+        EXPECT_EQ(disk.names(), (std::vector<std::string> { "Away.txt", "Copy.txt", "Notes.txt", "Old.txt", "after", "copied.txt", "data.txt" }));
+        EXPECT_EQ(disk.read("Notes.txt"), "the notes");
+        EXPECT_EQ(disk.read("data.txt"), "the data");
+        EXPECT_EQ(disk.read("Old.txt"), "the old one");
+        EXPECT_EQ(disk.read("Away.txt"), "moved away");
+        EXPECT_EQ(disk.read("Copy.txt"), "copied");
     }
 }
 

@@ -83,11 +83,23 @@ PlayerRun::PlayerRun(const PlayerFolder& folder, const StartOptions& options)
     envp.push_back(nullptr);
 
     const std::string program = options.executable.front() == '/' ? options.executable : folder.path(options.executable);
-    std::vector<char*> argv { const_cast<char*>(program.c_str()), nullptr };
+    std::vector<char*> argv { const_cast<char*>(program.c_str()) };
+    for (const std::string& argument : options.arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
     m_stderrPath = folder.root() + ".stderr";
-    const int errorFd = ::open(m_stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    int errorFd = ::open(m_stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (options.errorIntoClosedPipe) {
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) == 0) {
+            ::close(ends[0]);
+            ::close(errorFd);
+            errorFd = ends[1];
+        }
+    }
+    const rlimit noCore { 0, 0 };
     const int nullFd = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-    const std::string directory = folder.root();
+    const std::string directory = options.directory.empty() ? folder.root() : options.directory;
     const bool limit = options.fileSizeLimit.has_value();
     const rlimit fileSize { limit ? *options.fileSizeLimit : RLIM_INFINITY, limit ? *options.fileSizeLimit : RLIM_INFINITY };
 
@@ -101,6 +113,12 @@ PlayerRun::PlayerRun(const PlayerFolder& folder, const StartOptions& options)
             ::signal(SIGXFSZ, SIG_IGN);
             ::setrlimit(RLIMIT_FSIZE, &fileSize);
         }
+        if (options.noCoreDump)
+            ::setrlimit(RLIMIT_CORE, &noCore);
+        for (const int signal : options.ignoredSignals)
+            ::signal(signal, SIG_IGN);
+        for (const int signal : options.defaultSignals)
+            ::signal(signal, SIG_DFL);
         if (::chdir(directory.c_str()) != 0)
             ::_exit(126);
         ::execve(program.c_str(), argv.data(), envp.data());

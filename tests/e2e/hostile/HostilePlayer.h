@@ -50,6 +50,18 @@ struct StartOptions {
     // with EFBIG instead of killing the process.
     std::optional<rlim_t> fileSizeLimit;
     std::string executable = "autorun";
+    // Arguments after the program's name.
+    std::vector<std::string> arguments;
+    // The standard error a pipe whose reading end is closed (a trace nobody reads), and no
+    // core file for a player ended by a signal.
+    bool errorIntoClosedPipe { false };
+    bool noCoreDump { false };
+    // Signals the player starts with ignored, as a launcher may leave them, and signals it
+    // starts with at their default whatever the test was started with.
+    std::vector<int> ignoredSignals;
+    std::vector<int> defaultSignals;
+    // The current directory the player starts in; empty: the folder's root.
+    std::string directory;
 };
 
 struct ProcessSample {

@@ -319,7 +319,8 @@ namespace {
 TEST(DiscChecks, TheMenusAreCheckedAgainstTheCurrentFolderAndStrictWritesNothing)
 {
     TemporaryFolder folder;
-    test::writeFile(folder.path() / "menu1.ini", "[main]\ncaption=P\nobj_count=1\n[obj_1]\ntype=picture\nname=p\nfile_name=logo.png\n");
+    test::writeFile(folder.path() / "menu1.ini",
+        "[main]\ncaption=P\nobj_count=1\n[obj_1]\ntype=picture\nname=p\nauto_size=1\nfile_name=logo.png\n");
     fs::create_directories(folder.path() / "disc");
     const test::Finished warned = pack({ "--iso", "../disc.iso", "../menu1.ini" }, folder.path() / "disc");
     EXPECT_EQ(warned.exitCode, 0) << warned.out;
@@ -330,8 +331,9 @@ TEST(DiscChecks, TheMenusAreCheckedAgainstTheCurrentFolderAndStrictWritesNothing
     EXPECT_EQ(strict.exitCode, 1) << strict.out;
     EXPECT_NE(strict.out.find("nothing was written"), std::string::npos) << strict.out;
     EXPECT_FALSE(fs::exists(folder.path() / "disc.iso"));
-    // With the picture there, no warning; the image holds it.
-    test::writeFile(folder.path() / "disc" / "logo.png", "picture");
+    // With the picture there (a PNG by its first bytes: the checks look), no warning; the
+    // image holds it.
+    test::writeFile(folder.path() / "disc" / "logo.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
     const test::Finished clean = pack({ "--iso", "../disc.iso", "--strict", "../menu1.ini" }, folder.path() / "disc");
     EXPECT_EQ(clean.exitCode, 0) << clean.out;
     EXPECT_EQ(clean.out.find("menu1.ini:"), std::string::npos) << clean.out;

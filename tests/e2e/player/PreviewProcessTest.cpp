@@ -162,6 +162,7 @@ TEST_F(PreviewProcessTest, TheTraceShowsTheLinesOfARun)
         "trace: menu1 [main] run1 => v_n=42",
         "trace: menu1 [main] run2: if (v_n=1)",
         "trace: menu1 [main] run2 => if (42=1)",
+        "trace: menu1 [main] run2 is false",
         "trace: menu1 [main] run3 skipped: create_dir(\"never\")",
         "trace: menu1 [main] run4 skipped: $end_if$",
         "trace: menu1 [main] run5: create_dir(\"answer-v_n\")",
@@ -291,6 +292,76 @@ TEST_F(PreviewProcessTest, WatchStartsTheMenusAgainWhenAMenuFileChanges)
     process.waitForFinished(10000);
     const std::string err = process.readAllStandardError().toStdString();
     EXPECT_EQ(linesStartingWith(err, "autorun-player: a file changed").size(), 2u) << err;
+}
+
+// A folder whose name is Windows-1251 bytes (no UTF-8), a start script that copies a file
+// and a trace written into the folder itself: the preview plays, restarts at every change
+// of the menu and at none of its own writing, and lives on.
+TEST_F(PreviewProcessTest, WatchLivesThroughRestartsOfAStartScriptThatCopies)
+{
+    const fs::path folder = fs::path(root.path().toStdString()) / std::string("\xC4\xE8\xF1\xEA"); // "Диск"
+    fs::create_directories(folder);
+    write(folder / "a.txt", "the text to copy");
+    write(folder / "menu1.ini", "[main]\nrun1=copy_file(\"a.txt\",\"b.txt\")\nrun2=create_dir(\"first\")\n");
+    QProcess process;
+    setUp(process, folder.parent_path());
+    // The name goes through the shell as bytes: Qt's arguments are text.
+    process.start("/bin/sh", { "-c", "cd \"$(printf '\\304\\350\\361\\352')\" && exec \"$0\" --watch --trace menu1.ini 2>trace.log",
+                                  QString::fromStdString(player) });
+    ASSERT_TRUE(process.waitForStarted(10000));
+    EXPECT_TRUE(appears(folder / "first"));
+    write(folder / "menu1.ini", "[main]\nrun1=copy_file(\"a.txt\",\"b.txt\")\nrun2=create_dir(\"second\")\n");
+    EXPECT_TRUE(appears(folder / "second"));
+    write(folder / "menu1.ini", "[main]\nrun1=copy_file(\"a.txt\",\"b.txt\")\nrun2=create_dir(\"third\")\n");
+    EXPECT_TRUE(appears(folder / "third"));
+    EXPECT_EQ(process.state(), QProcess::Running) << "the preview ended at a restart";
+    process.kill();
+    process.waitForFinished(10000);
+    const std::string trace = autorun::test::readFile((folder / "trace.log").string());
+    EXPECT_EQ(linesStartingWith(trace, "autorun-player: a file changed").size(), 2u) << trace;
+}
+
+TEST_F(PreviewProcessTest, TheTraceCanBeNarrowedToObjectsAndFoldsRepeats)
+{
+    write(disc / "menu1.ini",
+        "[main]\nobj_count=3\nrun1=script(\"btn_go\")\nrun2=script(\"other\")\nrun3=script(\"btn_go\")\n"
+        "run4=script(\"btn_end\")\nrun5=close\n"
+        "[obj_1]\ntype=label\nname=btn_go\nrun1=v_count=1\n"
+        "[obj_2]\ntype=label\nname=other\nrun1=v_other=2\n"
+        "[obj_3]\ntype=label\nname=btn_end\nrun1=if (1=1)\nrun2=$end_if$\n");
+    const Ended ended = run(player, { "--trace=BTN_*", "--menu-dir", disc.string() }, disc);
+    EXPECT_EQ(ended.exitCode, 0) << ended.err;
+    EXPECT_EQ(linesStartingWith(ended.err, "trace: "), (std::vector<std::string> {
+        "trace: menu1 [obj_1] run1: v_count=1",
+        "trace: menu1 [obj_1] run1 => v_count=1",
+        // The second run of btn_go writes what the first wrote.
+        "trace: (2 lines seen before, left out)",
+        "trace: menu1 [obj_3] run1: if (1=1)",
+        "trace: menu1 [obj_3] run1 => if (1=1)",
+        "trace: menu1 [obj_3] run1 is true",
+        "trace: menu1 [obj_3] run2: $end_if$",
+    })) << ended.err;
+}
+
+// The watch runs autorun-pack's checks at every start and says what is new and what went.
+TEST_F(PreviewProcessTest, WatchChecksTheMenusAgainAtEveryStart)
+{
+    if (!fs::exists(pack))
+        GTEST_SKIP() << "autorun-pack is not built";
+    write(disc / "menu1.ini", "[main]\ncaptoin=One\nrun1=create_dir(\"first\")\n");
+    QProcess process;
+    setUp(process, disc);
+    process.start(QString::fromStdString(player), argumentList({ "--watch", "--menu-dir", disc.string() }));
+    ASSERT_TRUE(process.waitForStarted(10000));
+    EXPECT_TRUE(appears(disc / "first"));
+    write(disc / "menu1.ini", "[main]\ncaption=One\nrun1=create_dir(\"second\")\nrun2=Close\n");
+    EXPECT_TRUE(appears(disc / "second"));
+    process.kill();
+    process.waitForFinished(10000);
+    const std::string err = process.readAllStandardError().toStdString();
+    EXPECT_EQ(linesStartingWith(err, "autorun-player: menu1.ini:2: warning: [main] captoin").size(), 1u) << err;
+    EXPECT_EQ(linesStartingWith(err, "autorun-player: fixed: menu1.ini:2: warning: [main] captoin").size(), 1u) << err;
+    EXPECT_EQ(linesStartingWith(err, "autorun-player: new: menu1.ini:4: warning: [main] run2=Close").size(), 1u) << err;
 }
 
 }

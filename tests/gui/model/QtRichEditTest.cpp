@@ -1,4 +1,4 @@
-// The memo's editor on Qt: files in and out, the text, scroll bars and the key-press filters.
+// The memo's editor on Qt: files in and out through the model, the text, scroll bars and the key-press filters.
 #include "ObjectFixture.h"
 
 #include "core/Exception.h"
@@ -36,6 +36,9 @@ std::unique_ptr<QtRichEdit> shownMemo(QSize size = { 200, 100 })
 
 using QtRichEditModelTest = ObjectFixture;
 
+// The model reads and writes the files; its editor on Qt shows what they hold.
+QtRichEdit& qtEditor(TRichEdit& model) { return dynamic_cast<QtRichEdit&>(model.editor()); }
+
 // A new memo hands its settings to its editor.
 TEST_F(QtRichEditModelTest, NewMemoDefaults)
 {
@@ -52,7 +55,7 @@ TEST_F(QtRichEditModelTest, NewMemoDefaults)
     EXPECT_EQ(memo.keyPressFilter(), nullptr);
 }
 
-TEST(QtRichEdit, LoadsPlainAndRichTextFiles)
+TEST_F(QtRichEditModelTest, LoadsPlainAndRichTextFiles)
 {
     QTemporaryDir dir;
     struct Case {
@@ -73,34 +76,37 @@ TEST(QtRichEdit, LoadsPlainAndRichTextFiles)
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
-        QtRichEdit memo(nullptr);
-        memo.loadFromFile(writeFile(dir, "text.txt", row.bytes), MemoPeer::MissingFile::Clear);
+        TRichEdit model(site(), windowFont);
+        QtRichEdit& memo = qtEditor(model);
+        model.loadFromFile(writeFile(dir, "text.txt", row.bytes), TRichEdit::MissingFile::Clear);
         EXPECT_EQ(memo.toPlainText(), row.text);
         EXPECT_EQ(memo.document()->firstBlock().begin().fragment().charFormat().fontWeight() == QFont::Bold, row.bold);
     }
 
 }
 
-TEST(QtRichEdit, AUtf8FileReadsInTheCodePageForScripts)
+TEST_F(QtRichEditModelTest, AUtf8FileReadsInTheCodePageForScripts)
 {
     QTemporaryDir dir;
-    QtRichEdit memo(nullptr);
-    memo.loadFromFile(writeFile(dir, "readme.txt", "\xEF\xBB\xBF\xD0\x94\xD0\xB0 \xE6\x97\xA5\n"), MemoPeer::MissingFile::Clear);
+    TRichEdit model(site(), windowFont);
+    QtRichEdit& memo = qtEditor(model);
+    model.loadFromFile(writeFile(dir, "readme.txt", "\xEF\xBB\xBF\xD0\x94\xD0\xB0 \xE6\x97\xA5\n"), TRichEdit::MissingFile::Clear);
     EXPECT_EQ(memo.text(), "\xC4\xE0 ?\r\n");
 }
 
-TEST(QtRichEdit, MissingFileClearsOrRaises)
+TEST_F(QtRichEditModelTest, MissingFileClearsOrRaises)
 {
     QTemporaryDir dir;
-    QtRichEdit memo(nullptr);
-    memo.loadFromFile(writeFile(dir, "readme.rtf", "{\\rtf1 earlier menu}"), MemoPeer::MissingFile::Clear);
+    TRichEdit model(site(), windowFont);
+    QtRichEdit& memo = qtEditor(model);
+    model.loadFromFile(writeFile(dir, "readme.rtf", "{\\rtf1 earlier menu}"), TRichEdit::MissingFile::Clear);
     ASSERT_EQ(memo.toPlainText(), "earlier menu");
-    memo.loadFromFile(dir.path().toStdString() + "/missing.txt", MemoPeer::MissingFile::Clear);
+    model.loadFromFile(dir.path().toStdString() + "/missing.txt", TRichEdit::MissingFile::Clear);
     EXPECT_EQ(memo.toPlainText(), "");
     memo.setPlainText("kept");
     const std::string missing = dir.path().toStdString() + "/missing.txt";
     try {
-        memo.loadFromFile(missing, MemoPeer::MissingFile::Raise);
+        model.loadFromFile(missing, TRichEdit::MissingFile::Raise);
         ADD_FAILURE();
     } catch (const Exception& error) {
         EXPECT_EQ(error.message().rfind("Cannot open file \"" + missing + "\". ", 0), 0u);
@@ -108,17 +114,18 @@ TEST(QtRichEdit, MissingFileClearsOrRaises)
     EXPECT_EQ(memo.toPlainText(), "kept");
 }
 
-TEST(QtRichEdit, LoadingKeepsTheEditorsSettings)
+TEST_F(QtRichEditModelTest, LoadingKeepsTheEditorsSettings)
 {
     QTemporaryDir dir;
-    QtRichEdit memo(nullptr);
+    TRichEdit model(site(), windowFont);
+    QtRichEdit& memo = qtEditor(model);
     memo.setReadOnly(true);
     memo.setWordWrap(false);
     memo.setColor(0x1E140A);
     memo.setKeyPressFilter(memo_cifKeyPress);
     for (int i = 0; i < 3; ++i) {
-        memo.loadFromFile(writeFile(dir, "a.rtf", "{\\rtf1 rich " + std::to_string(i) + "}"), MemoPeer::MissingFile::Clear);
-        memo.loadFromFile(writeFile(dir, "b.txt", "plain"), MemoPeer::MissingFile::Clear);
+        model.loadFromFile(writeFile(dir, "a.rtf", "{\\rtf1 rich " + std::to_string(i) + "}"), TRichEdit::MissingFile::Clear);
+        model.loadFromFile(writeFile(dir, "b.txt", "plain"), TRichEdit::MissingFile::Clear);
     }
     EXPECT_EQ(memo.toPlainText(), "plain");
     EXPECT_TRUE(memo.isReadOnly());
@@ -127,21 +134,22 @@ TEST(QtRichEdit, LoadingKeepsTheEditorsSettings)
     EXPECT_EQ(memo.keyPressFilter(), &memo_cifKeyPress);
 }
 
-TEST(QtRichEdit, SavesRichTextThatLoadsBack)
+TEST_F(QtRichEditModelTest, SavesRichTextThatLoadsBack)
 {
     QTemporaryDir dir;
-    QtRichEdit memo(nullptr);
-    memo.loadFromFile(writeFile(dir, "in.rtf", "{\\rtf1\\ansi\\ansicpg1251{\\colortbl;\\red0\\green128\\blue0;}\\qc {\\cf1\\i \\'e4\\'e0} \\u9731?}"), MemoPeer::MissingFile::Clear);
+    TRichEdit model(site(), windowFont);
+    model.loadFromFile(writeFile(dir, "in.rtf", "{\\rtf1\\ansi\\ansicpg1251{\\colortbl;\\red0\\green128\\blue0;}\\qc {\\cf1\\i \\'e4\\'e0} \\u9731?}"), TRichEdit::MissingFile::Clear);
     const std::string saved = dir.path().toStdString() + "/memo_1.rtf";
-    memo.saveToFile(saved);
-    QtRichEdit again(nullptr);
-    again.loadFromFile(saved, MemoPeer::MissingFile::Clear);
+    model.saveToFile(saved);
+    TRichEdit againModel(site(), windowFont);
+    QtRichEdit& again = qtEditor(againModel);
+    againModel.loadFromFile(saved, TRichEdit::MissingFile::Clear);
     EXPECT_EQ(again.toPlainText(), QString::fromUtf8("да ☃"));
     const QTextCharFormat format = again.document()->firstBlock().begin().fragment().charFormat();
     EXPECT_TRUE(format.fontItalic());
     EXPECT_EQ(format.foreground().color(), QColor(0, 128, 0));
     EXPECT_EQ(again.document()->firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-    EXPECT_THROW(memo.saveToFile(dir.path().toStdString() + "/no/folder/memo_1.rtf"), Exception);
+    EXPECT_THROW(model.saveToFile(dir.path().toStdString() + "/no/folder/memo_1.rtf"), Exception);
 }
 
 TEST(QtRichEdit, MenuTextUsesCarriageReturns)

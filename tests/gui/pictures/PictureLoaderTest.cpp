@@ -1,6 +1,7 @@
 #include "Fixtures.h"
 
 #include "core/Exception.h"
+#include "core/MenuFiles.h"
 #include "pictures/Picture.h"
 
 #include <QBuffer>
@@ -258,13 +259,14 @@ TEST(PictureSave, WritesTheFormatThePictureHolds)
         SCOPED_TRACE(row.source);
         const Picture picture = loadPicture(test::writeFile(dir, row.source, row.bytes));
         const std::string target = dir.path().toStdString() + "/picture_1.bmp";
-        savePicture(picture, target);
+        replaceWholeFile(target, pictureFileBytes(picture), target);
         QFile written(QString::fromStdString(target));
         ASSERT_TRUE(written.open(QIODevice::ReadOnly));
         EXPECT_TRUE(written.readAll().startsWith(row.magic));
     }
     const Picture picture = loadPicture(test::writeFile(dir, "x.pcx", test::tinyPcx()));
-    EXPECT_THROW(savePicture(picture, dir.path().toStdString() + "/no/such/folder/x.bmp"), Exception);
+    const std::string nowhere = dir.path().toStdString() + "/no/such/folder/x.bmp";
+    EXPECT_THROW(replaceWholeFile(nowhere, pictureFileBytes(picture), nowhere), Exception);
 }
 
 }

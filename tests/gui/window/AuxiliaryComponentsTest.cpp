@@ -1,6 +1,7 @@
 // The window's own hidden components, which take part in the name space and the read-outs.
 #include "PlayerFixture.h"
 
+#include "model/AuxiliaryComponents.h"
 #include "model/InputFilters.h"
 #include "model/TImage.h"
 #include "model/TRichEdit.h"
@@ -35,6 +36,8 @@ TEST_F(AuxiliaryComponentsTest, TheWindowsComponentsComeInTheirOrderWithTheirFil
     }
     EXPECT_EQ(names, (std::vector<std::string> { "Label1", "kar", "Sh", "SpeedButton1", "m_klik", "MediaPlayer1",
                          "RichEdit1", "memo_cif", "memo_numb", "memo_chars", "Timer1", "sd" }));
+    // The checker of autorun-pack warns about these names from the list.
+    EXPECT_EQ(names, std::vector<std::string>(std::begin(auxiliaryComponentNames), std::end(auxiliaryComponentNames)));
     EXPECT_EQ(object<TRichEdit>("RichEdit1")->keyPressFilter(), &RichEdit1KeyPress);
     EXPECT_EQ(object<TRichEdit>("memo_numb")->keyPressFilter(), &memo_numbKeyPress);
     EXPECT_EQ(object<TRichEdit>("memo_chars")->keyPressFilter(), nullptr);

@@ -1,4 +1,5 @@
 #include "PlayerFixture.h"
+#include "script/ScriptEngine.h"
 
 #include <QPointer>
 
@@ -84,6 +85,46 @@ TEST_F(MenuSwitchTest, MusicLoopIsSetByEachMenuAndMusicStopPausesTheMusic)
     EXPECT_TRUE(errorReports().empty());
     window.menu_load("other");
     EXPECT_FALSE(musicPlayer().looping);
+}
+
+TEST_F(MenuSwitchTest, MusicPlayStartsTheMenusMusicAgainAfterMusicStop)
+{
+    writeFile("one.mid");
+    menus["menu1"] = "[main]\nmusic=one.mid\nobj_count=2\n"
+                     "[obj_1]\ntype=button\nname=quiet\nrun1=music_stop\n"
+                     "[obj_2]\ntype=button\nname=loud\nrun1=music_play\n";
+    menus["silent"] = "[main]\nobj_count=1\n[obj_1]\ntype=button\nname=loud2\nrun1=music_play\n";
+    useEngine = true;
+    TForm1& window = start();
+    window.SpeedButton1Click(*object<TLbSpeedButton>("quiet"));
+    EXPECT_EQ(musicPlayer().stops, 1);
+    window.SpeedButton1Click(*object<TLbSpeedButton>("loud"));
+    EXPECT_EQ(musicPlayer().played, (std::vector<std::string> { directory + "/one.mid", directory + "/one.mid" }));
+    EXPECT_TRUE(errorReports().empty());
+    // A menu without music has nothing to start.
+    window.menu_load("silent");
+    window.SpeedButton1Click(*object<TLbSpeedButton>("loud2"));
+    EXPECT_EQ(musicPlayer().played.size(), 2u);
+}
+
+TEST_F(MenuSwitchTest, RunOnLoadRunsTheNewMenusMainScriptAfterASwitch)
+{
+    menus["menu1"] = "[main]\nrun1=v_starts=0\n";
+    menus["asks"] = "[main]\nrun_on_load=1\nrun1=v_starts=calc(\"v_starts+1\")\n";
+    menus["old"] = "[main]\nrun1=v_starts=100\n";
+    writeFile("asks.ini", "[main]\nrun_on_load=1\nrun1=v_starts=calc(\"v_starts+10\")\n");
+    useEngine = true;
+    TForm1& window = start();
+    const auto starts = [&] {
+        const auto index = window.engine().variables().find("v_starts");
+        return index ? std::string(window.engine().variables().value(*index)) : std::string();
+    };
+    window.menu_load("asks");
+    EXPECT_EQ(starts(), "1");
+    window.menu_load("old"); // as menus always were: its script does not run
+    EXPECT_EQ(starts(), "1");
+    window.dat_load("asks.ini");
+    EXPECT_EQ(starts(), "11");
 }
 
 TEST_F(MenuSwitchTest, DatLoadReadsAFileAndLeavesTheScratchFile)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Cp1251.h"
 #include "core/Exception.h"
 #include "ini/TVirtualIniFile.h"
 #include "model/TForm1.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -60,6 +62,11 @@ protected:
             if (const auto found = menus.find(std::string(name)); found != menus.end())
                 out << found->second;
         };
+        result.hasMenu = [this](std::string_view name) {
+            return std::any_of(menus.begin(), menus.end(),
+                [name](const auto& menu) { return equalsIgnoreCaseAnsi(menu.first, name); });
+        };
+        result.userLanguages = userLanguages;
         result.createDialogs = [this](const std::string&) {
             auto recording = std::make_unique<platform::RecordingDialogs>();
             dialogs = recording.get();
@@ -162,6 +169,7 @@ protected:
     std::string directory;
     std::filesystem::path previousDirectory;
     std::map<std::string, std::string> menus;
+    std::vector<std::string> userLanguages; // the environment's, most wanted first
     std::vector<std::string> unpacked;
     std::vector<std::string> scripts;
     std::function<void(const std::string&)> onScript;

@@ -60,6 +60,7 @@ protected:
         environment.createShell = [] { return std::make_unique<platform::RecordingShell>(); };
         environment.createSoundPlayer = [] { return std::make_unique<platform::RecordingSoundPlayer>(); };
         environment.quitApplication = [] { };
+        environment.userLanguages = userLanguages;
         PlayerOptions options;
         options.menuDirectory = folder.string();
         options.watch = true;
@@ -86,6 +87,7 @@ protected:
     std::unique_ptr<PlayerSession> session;
     platform::RecordingDialogs* dialogs { nullptr };
     std::function<void()> onBox;
+    std::vector<std::string> userLanguages;
 };
 
 }
@@ -175,6 +177,81 @@ TEST_F(PlayerSessionTest, AMenuThatNoLongerReadsKeepsTheRunningMenu)
     preview.checkWatchedFiles();
     EXPECT_EQ(restarts(), 1u);
     EXPECT_EQ(caption(), "mended");
+}
+
+TEST_F(PlayerSessionTest, TheFilesTheMenusNameInSubfoldersCountAndTheMenusOwnWritingDoesNot)
+{
+    fs::create_directories(folder / "pics");
+    write("pics/logo.bmp", "BM old");
+    write("notes/a.txt", "");
+    fs::create_directories(folder / "notes");
+    write("notes/a.txt", "the text to copy");
+    write("notes/b.txt", "copied at every start");
+    write("menu1.ini", "[main]\ncaption=one\nobj_count=1\nrun1=copy_file(\"notes/a.txt\",\"notes/b.txt\")\n"
+                       "[obj_1]\ntype=picture\nname=logo\nfile_name=pics\\logo.bmp\n");
+    PlayerSession& preview = start();
+    // The start script wrote notes/b.txt: that is the menu's own doing.
+    preview.checkWatchedFiles();
+    EXPECT_EQ(restarts(), 0u) << out.str();
+    write("pics/logo.bmp", "BM a new logo");
+    preview.checkWatchedFiles();
+    EXPECT_EQ(restarts(), 1u) << out.str();
+    // The restart copied again: no restart of its own.
+    preview.checkWatchedFiles();
+    EXPECT_EQ(restarts(), 1u) << out.str();
+}
+
+TEST_F(PlayerSessionTest, AFolderFileNamedIniThatIsNoMenuIsLeftOutUnread)
+{
+    write("menu1.ini", "[main]\ncaption=one\n");
+    write("huge.ini", "");
+    fs::resize_file(folder / "huge.ini", mostPreviewMenuBytes + 1); // sparse: nothing to read in it
+    write("picture.ini", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    start();
+    EXPECT_EQ(caption(), "one");
+    EXPECT_NE(out.str().find("huge.ini: it holds 64 MiB, more than any menu, so it is no menu: left out"), std::string::npos)
+        << out.str();
+    EXPECT_NE(out.str().find("picture.ini: it holds binary data"), std::string::npos) << out.str();
+}
+
+TEST_F(PlayerSessionTest, WhatAClickWritesDoesNotRestartTheMenus)
+{
+    write("a.txt", "the text to copy");
+    write("b.txt", "held at the start");
+    write("menu1.ini", "[main]\ncaption=one\nobj_count=1\n"
+                       "[obj_1]\ntype=button\nname=copy\nrun1=copy_file(\"a.txt\",\"b.txt\")\n");
+    PlayerSession& preview = start();
+    TForm1* window = preview.window();
+    window->SpeedButton1Click(*dynamic_cast<TLbSpeedButton*>(window->components().find("copy")));
+    preview.checkWatchedFiles();
+    EXPECT_EQ(restarts(), 0u) << out.str();
+    // The author's own change still counts.
+    write("b.txt", "changed by the author, longer");
+    preview.checkWatchedFiles();
+    EXPECT_EQ(restarts(), 1u) << out.str();
+}
+
+// The folder's variants are the package's: menu1.de.ini is menu1@de, which a German user's
+// preview starts in and a restart keeps; load_menu prefers the current language there too.
+TEST_F(PlayerSessionTest, ThePreviewStartsInTheVariantOfTheUsersLanguage)
+{
+    userLanguages = { "de-DE" };
+    write("menu1.ini", "[main]\ncaption=plain\n");
+    write("menu1.de.ini", "[main]\ncaption=deutsch\n");
+    write("readme.ini", "[main]\ncaption=readme\n");
+    write("readme.de.ini", "[main]\ncaption=liesmich\n");
+    write("readme.pt-BR.ini", "[main]\ncaption=leia-me\n");
+    PlayerSession& preview = start();
+    EXPECT_EQ(preview.window()->menuName(), "menu1@de");
+    EXPECT_EQ(caption(), "deutsch");
+    preview.window()->menu_load("readme");
+    EXPECT_EQ(caption(), "liesmich");
+    preview.window()->menu_load("readme@pt-BR");
+    EXPECT_EQ(caption(), "leia-me");
+    write("menu1.de.ini", "[main]\ncaption=deutsch, neu\n");
+    preview.checkWatchedFiles();
+    EXPECT_EQ(restarts(), 1u);
+    EXPECT_EQ(caption(), "deutsch, neu");
 }
 
 }

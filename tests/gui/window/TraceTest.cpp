@@ -49,6 +49,7 @@ TEST_F(TraceTest, ShowsEveryLineOfARunBeforeAndAfterExpansion)
         "trace: menu1 [main] run1 => v_n=42\n"
         "trace: menu1 [main] run2: if (v_n=1)\n"
         "trace: menu1 [main] run2 => if (42=1)\n"
+        "trace: menu1 [main] run2 is false\n"
         "trace: menu1 [main] run3 skipped: message(\"never\")\n"
         "trace: menu1 [main] run4 skipped: $end_if$\n"
         "trace: menu1 [main] run5: script(\"hello\")\n"
@@ -105,6 +106,18 @@ TEST_F(TraceTest, AnErrorOutsideAScriptNamesTheMenuAndErrorsOnlyWritesNoLines)
     form->FormCreate();
     ASSERT_EQ(errorReports().size(), 1u);
     EXPECT_EQ(out.str(), "error: menu1 [obj_2]: " + errorReports()[0] + "\n");
+}
+
+TEST_F(TraceTest, AScriptThatRunsItselfNamesTheRepeatedRunOnce)
+{
+    menus["menu1"] = "[main]\nobj_count=1\nrun1=go.click\n[obj_1]\ntype=button\nname=go\nrun1=script(\"go\")\n";
+    startTraced();
+    const std::string text = out.str();
+    const size_t error = text.find("error: ");
+    ASSERT_NE(error, std::string::npos) << text;
+    const std::string line = text.substr(error, text.find('\n', error) - error);
+    EXPECT_TRUE(line.starts_with("error: menu1 [obj_1] run1 (from menu1 [obj_1] run1 ")) << line;
+    EXPECT_TRUE(line.ends_with(" times, from menu1 [main] run1): Stack overflow")) << line;
 }
 
 }

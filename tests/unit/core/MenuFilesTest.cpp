@@ -11,7 +11,9 @@
 #include <string>
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 using namespace autorun;
@@ -181,6 +183,82 @@ TEST_F(MenuFiles, RemovingALinkLeavesWhatItPointsTo)
     EXPECT_FALSE(removeFile(path("link.txt")));
 }
 
+#endif
+
+}
+
+namespace {
+
+// A partial copy that a killed player left goes at the next copy into its folder; one being
+// written, one just made, and anything not named as a copy stays.
+TEST_F(MenuFiles, ACopyIntoAFolderSweepsThePartialCopiesLeftThere)
+{
+    const auto age = [&](const std::string& name) {
+        fs::last_write_time(folder / name, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+    };
+    write(".~copy0123abcd", "left by a killed copy");
+    age(".~copy0123abcd");
+    write(".~copyzzzzzzzz", "just made");
+    write(".~copyABCDEFGH", "not a name copies take");
+    age(".~copyABCDEFGH");
+    write(".~case0123abcd", "a rename's file is the user's own");
+    age(".~case0123abcd");
+    write("notes.txt", "the user's");
+    age("notes.txt");
+
+    // A copy being written (held by its writer) is never taken, however old it looks.
+    FileReplacement writing(path("first.txt"), "first.txt");
+    std::string held;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(".~copy") && name != ".~copy0123abcd" && name != ".~copyzzzzzzzz" && name != ".~copyABCDEFGH")
+            held = name;
+    }
+    ASSERT_FALSE(held.empty());
+    EXPECT_FALSE(fs::exists(folder / ".~copy0123abcd"));
+    // Windows refuses even that while the writer holds the file.
+    std::error_code refused;
+    fs::last_write_time(folder / held, fs::file_time_type::clock::now() - std::chrono::minutes(5), refused);
+
+    FileReplacement second(path("second.txt"), "second.txt");
+    second.write("two");
+    second.commit();
+    EXPECT_TRUE(fs::exists(folder / held));
+    EXPECT_TRUE(fs::exists(folder / ".~copyzzzzzzzz"));
+    EXPECT_TRUE(fs::exists(folder / ".~copyABCDEFGH"));
+    EXPECT_TRUE(fs::exists(folder / ".~case0123abcd"));
+    EXPECT_TRUE(fs::exists(folder / "notes.txt"));
+    writing.write("one");
+    writing.commit();
+    EXPECT_EQ(read(path("first.txt")), "one");
+    EXPECT_EQ(read(path("second.txt")), "two");
+}
+
+#ifndef _WIN32
+TEST_F(MenuFiles, TheSweepOfPartialCopiesNeverFollowsALinkNorTakesAnotherUsersFile)
+{
+    const auto age = [&](const std::string& name) {
+        const timespec old[2] = { { ::time(nullptr) - 300, 0 }, { ::time(nullptr) - 300, 0 } };
+        ::utimensat(AT_FDCWD, (folder / name).c_str(), old, AT_SYMLINK_NOFOLLOW);
+    };
+    write("target.txt", "pointed at");
+    fs::create_symlink("target.txt", folder / ".~copylinklink");
+    age(".~copylinklink");
+    write(".~copyotheruse", "another user's");
+    age(".~copyotheruse");
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown((folder / ".~copyotheruse").c_str(), 65534, 65534), 0);
+    }
+    write(".~copytwolinks", "two links");
+    fs::create_hard_link(folder / ".~copytwolinks", folder / "kept-link.txt");
+    age(".~copytwolinks");
+    sweepStaleCopies(nativePathOf(folder));
+    EXPECT_TRUE(fs::is_symlink(folder / ".~copylinklink"));
+    EXPECT_EQ(read(path("target.txt")), "pointed at");
+    EXPECT_TRUE(fs::exists(folder / ".~copyotheruse") || !root);
+    EXPECT_TRUE(fs::exists(folder / ".~copytwolinks"));
+}
 #endif
 
 }

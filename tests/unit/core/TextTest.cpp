@@ -101,6 +101,7 @@ TEST(Utf8Text, MenuTextConvertsLikeThePackerAndNamesTheFaultyCharacter)
         FAIL() << "no error";
     } catch (const Exception& error) {
         EXPECT_EQ(error.message(),
-            "m.ini:2:10: the character U+65E5 cannot be written in Windows-1251 (--raw packs the bytes unchanged)");
+            "m.ini:2:10: the character U+65E5 cannot be written in Windows-1251: write it another way or leave it "
+            "out (--raw would pack the UTF-8 bytes, which the player shows garbled)");
     }
 }

@@ -6,8 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+
 #ifndef _WIN32
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,6 +37,29 @@ TEST(ScratchFolder, IsMadeInTheTempFolderAndRemovedWithItsFile)
         writePrivateFile(scratch.filePath(), "[main]\r\n");
         EXPECT_EQ(test::readFile(std::filesystem::u8path(scratch.filePath()).string()), "[main]\r\n");
     }
+    EXPECT_TRUE(std::filesystem::is_empty(temp.path()));
+}
+
+// On every platform: a second player's sweep takes the folder a killed player left (its lock
+// file held by no one) and never the folder of a player that runs.
+TEST(ScratchFolder, ASweepTakesALeftFolderAndNeverALivingOne)
+{
+    test::TemporaryFolder temp;
+    const std::filesystem::path left = temp.path() / "autorun-player.leftbehind";
+    std::filesystem::create_directory(left);
+    test::writeFile(left / "tovik_menu.$$$", "[main]\r\n");
+    test::writeFile(left / "player.lock", "1\r\n");
+    ScratchFolder first(temp.withSeparator());
+    ASSERT_TRUE(first.isMade()) << first.failure();
+    first.writeFile("first");
+    EXPECT_FALSE(std::filesystem::exists(left));
+    ScratchFolder second(temp.withSeparator());
+    ASSERT_TRUE(second.isMade()) << second.failure();
+    sweepStaleScratchFolders(temp.withSeparator());
+    EXPECT_EQ(first.readFile(), "first");
+    EXPECT_TRUE(first.holdsFile());
+    first.remove();
+    second.remove();
     EXPECT_TRUE(std::filesystem::is_empty(temp.path()));
 }
 
@@ -134,6 +165,17 @@ TEST(ScratchFolder, IsRemovedWhenTheProcessEndsBySignalOrExit)
         { "SIGTERM", SIGTERM, Ending::Signal },
         { "SIGINT", SIGINT, Ending::Signal },
         { "SIGHUP", SIGHUP, Ending::Signal },
+        { "SIGQUIT", SIGQUIT, Ending::Signal },
+        { "SIGUSR1", SIGUSR1, Ending::Signal },
+        { "SIGUSR2", SIGUSR2, Ending::Signal },
+        { "SIGALRM", SIGALRM, Ending::Signal },
+        { "SIGPIPE", SIGPIPE, Ending::Signal },
+        { "SIGXCPU", SIGXCPU, Ending::Signal },
+        { "SIGXFSZ", SIGXFSZ, Ending::Signal },
+        { "SIGPROF", SIGPROF, Ending::Signal },
+        { "SIGSEGV", SIGSEGV, Ending::Signal },
+        { "SIGABRT", SIGABRT, Ending::Signal },
+        { "SIGRTMAX", SIGRTMAX, Ending::Signal },
         { "SIGHUP ignored, then exit", SIGHUP, Ending::IgnoredThenExit },
         { "exit", 0, Ending::Exit },
         { "quick_exit", 0, Ending::QuickExit },
@@ -144,6 +186,8 @@ TEST(ScratchFolder, IsRemovedWhenTheProcessEndsBySignalOrExit)
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            const rlimit noCore { 0, 0 };
+            ::setrlimit(RLIMIT_CORE, &noCore);
             // Whatever the test itself was started with.
             if (row.signalNumber)
                 ::signal(row.signalNumber, row.ending == Ending::IgnoredThenExit ? SIG_IGN : SIG_DFL);
@@ -169,6 +213,179 @@ TEST(ScratchFolder, IsRemovedWhenTheProcessEndsBySignalOrExit)
         }
         EXPECT_TRUE(namesIn(temp.path()).empty());
     }
+}
+
+// A child forked from the player (a picture's decoder runs in one) that is ended by a signal
+// leaves the player's folder alone.
+TEST(ScratchFolder, AForkedChildEndedBySignalLeavesTheFolder)
+{
+    test::TemporaryFolder temp;
+    ScratchFolder scratch(temp.withSeparator());
+    ASSERT_TRUE(scratch.isMade());
+    scratch.writeFile("menu");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::raise(SIGUSR1);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGUSR1) << status;
+    EXPECT_EQ(scratch.readFile(), "menu");
+}
+
+// What players left behind: only the user's own stale folders go, never a link, another
+// user's folder, a living player's folder or one too young to tell from one being made.
+TEST(ScratchFolder, MakingOneSweepsTheStaleFoldersOfItsUserOnly)
+{
+    test::TemporaryFolder temp;
+    test::TemporaryFolder elsewhere;
+    const auto plant = [&](const std::string& name, bool marked) {
+        const std::filesystem::path folder = temp.path() / name;
+        std::filesystem::create_directory(folder);
+        ::chmod(folder.c_str(), 0700);
+        test::writeFile(folder / "tovik_menu.$$$", "menu");
+        if (marked)
+            test::writeFile(folder / "player.lock", "123\n");
+        return folder;
+    };
+    const auto age = [](const std::filesystem::path& folder, int days) {
+        const timespec times[2] = { { std::time(nullptr) - days * 86400, 0 }, { std::time(nullptr) - days * 86400, 0 } };
+        ::utimensat(AT_FDCWD, folder.c_str(), times, 0);
+    };
+    const auto killed = plant("autorun-player.killed", true);
+    const auto old = plant("autorun-player.oldplayer", false);
+    age(old, 2);
+    const auto young = plant("autorun-player.young", false);
+    const auto crowded = plant("autorun-player.crowded", true);
+    test::writeFile(crowded / "notes.txt", "not ours to delete");
+    const auto other = plant("autorun-player.other", true);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(other.c_str(), 65534, 65534), 0);
+    }
+    test::writeFile(elsewhere.path() / "tovik_menu.$$$", "menu");
+    test::writeFile(elsewhere.path() / "player.lock", "1\n");
+    std::filesystem::create_directory_symlink(elsewhere.path(), temp.path() / "autorun-player.link");
+    test::writeFile(temp.path() / "autorun-player.file", "a file of that name");
+
+    // A living player: a child that made its folder and waits.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t living = ::fork();
+    ASSERT_GE(living, 0);
+    if (living == 0) {
+        ::close(ready[0]);
+        auto* scratch = new ScratchFolder(temp.withSeparator());
+        [[maybe_unused]] const ssize_t told = ::write(ready[1], scratch->isMade() ? "y" : "n", 1);
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char made = 0;
+    ASSERT_EQ(::read(ready[0], &made, 1), 1);
+    ::close(ready[0]);
+    ASSERT_EQ(made, 'y');
+    std::vector<std::string> before = namesIn(temp.path());
+
+    {
+        ScratchFolder scratch(temp.withSeparator());
+        ASSERT_TRUE(scratch.isMade());
+        EXPECT_FALSE(std::filesystem::exists(killed));
+        EXPECT_FALSE(std::filesystem::exists(old));
+        EXPECT_TRUE(std::filesystem::exists(young / "tovik_menu.$$$"));
+        EXPECT_EQ(test::readFile(crowded / "notes.txt"), "not ours to delete");
+        EXPECT_FALSE(std::filesystem::exists(crowded / "tovik_menu.$$$"));
+        if (root) {
+            EXPECT_TRUE(std::filesystem::exists(other / "tovik_menu.$$$"));
+        }
+        EXPECT_TRUE(std::filesystem::is_symlink(temp.path() / "autorun-player.link"));
+        EXPECT_EQ(test::readFile(elsewhere.path() / "tovik_menu.$$$"), "menu");
+        EXPECT_EQ(test::readFile(temp.path() / "autorun-player.file"), "a file of that name");
+        // The living player's folder is there still.
+        size_t living = 0;
+        for (const std::string& name : namesIn(temp.path())) {
+            if (name.starts_with("autorun-player.") && std::find(before.begin(), before.end(), name) != before.end()
+                && std::filesystem::exists(temp.path() / name / "player.lock") && name != "autorun-player.other"
+                && name != "autorun-player.crowded" && name != "autorun-player.link")
+                ++living;
+        }
+        EXPECT_EQ(living, 1u);
+    }
+    ::kill(living, SIGKILL);
+    ::waitpid(living, nullptr, 0);
+    // Now killed, its folder goes with the next one made.
+    ScratchFolder after(temp.withSeparator());
+    size_t left = 0;
+    for (const std::string& name : namesIn(temp.path())) {
+        const bool link = std::filesystem::is_symlink(temp.path() / name);
+        left += !link && std::filesystem::exists(temp.path() / name / "player.lock") ? 1 : 0;
+    }
+    EXPECT_EQ(left, root ? 2u : 1u) << "only this one's and the other user's";
+}
+
+// Players starting and sweeping at the same moment never take each other's folders.
+TEST(ScratchFolder, PlayersStartingTogetherKeepTheirOwnFolders)
+{
+    test::TemporaryFolder temp;
+    constexpr int players = 24;
+    std::vector<pid_t> children;
+    for (int i = 0; i < players; ++i) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            bool good = true;
+            for (int round = 0; round < 20 && good; ++round) {
+                ScratchFolder scratch(temp.withSeparator());
+                const std::string mine = "menu of " + std::to_string(i) + " round " + std::to_string(round);
+                try {
+                    scratch.writeFile(mine);
+                    good = scratch.readFile() == mine;
+                } catch (const Exception&) {
+                    good = false;
+                }
+            }
+            ::_exit(good ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    EXPECT_TRUE(namesIn(temp.path()).empty());
+}
+
+// A temp folder that every user may write to and that lacks the sticky bit: another user
+// renames the player's folder away and puts his own, with his menu, in its place. The player
+// goes on in its own folder, through its descriptor: it reads back what it wrote, and leaves
+// his folder as he made it.
+TEST(ScratchFolder, AFolderSwappedInByAnotherUserIsNeverUsed)
+{
+    if (::geteuid() != 0 || ::access("/usr/bin/setpriv", X_OK) != 0)
+        GTEST_SKIP() << "needs root and setpriv to act as a second user";
+    test::TemporaryFolder temp;
+    ASSERT_EQ(::chmod(temp.path().c_str(), 0777), 0);
+    ScratchFolder scratch(temp.withSeparator());
+    ASSERT_TRUE(scratch.isMade());
+    const std::string folder = scratch.folderPath();
+    const std::string swap = "mv '" + folder + "' '" + folder + ".stolen' && mkdir '" + folder + "' && printf '[main]\\nrun1=evil\\n' > '"
+        + folder + "/tovik_menu.\\$\\$\\$'";
+    const std::string command = "setpriv --reuid=65534 --regid=65534 --clear-groups sh -c \"" + swap + "\"";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    struct stat planted {};
+    ASSERT_EQ(::stat(folder.c_str(), &planted), 0);
+    ASSERT_EQ(planted.st_uid, 65534u);
+
+    scratch.writeFile("[main]\r\ncaption=ours\r\n");
+    EXPECT_EQ(scratch.readFile(), "[main]\r\ncaption=ours\r\n");
+    EXPECT_EQ(test::readFile(folder + "/tovik_menu.$$$"), "[main]\nrun1=evil\n");
+    EXPECT_EQ(test::readFile(folder + ".stolen/tovik_menu.$$$"), "[main]\r\ncaption=ours\r\n");
+    scratch.remove();
+    EXPECT_EQ(test::readFile(folder + "/tovik_menu.$$$"), "[main]\nrun1=evil\n");
+    EXPECT_FALSE(std::filesystem::exists(folder + ".stolen/tovik_menu.$$$"));
 }
 
 #endif

@@ -66,6 +66,9 @@ const CommandCase commandCases[] = {
     { "Music_stop" },
     { "music_stop()" },
     { "if (music_stop)", { "music stop" } },
+    { "music_play", { "music play" } },
+    { "music_play=1", {}, "music_play=1" },
+    { "Music_play" },
     { "" },
 };
 

@@ -82,6 +82,7 @@ public:
     Shell& shell() override { return recordingShell; }
     SoundPlayer& clickPlayer() override { return recordingPlayer; }
     void stopMusic() override { trace.push_back("music stop"); }
+    void playMusic() override { trace.push_back("music play"); }
 
     void lineRead(std::string_view, size_t, std::string_view, LineRun) noexcept override { }
     void lineExpanded(std::string_view line) noexcept override { expanded.emplace_back(line); }
