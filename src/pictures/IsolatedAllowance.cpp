@@ -1,29 +1,26 @@
 #include "pictures/IsolatedDecode.h"
 
-#include <algorithm>
+#include "pictures/formats/DecodeAllowance.h"
 
 namespace autorun {
 
 namespace {
 
-// Only the GUI thread decodes pictures.
-std::optional<std::chrono::milliseconds> allowanceLeft;
+DecodeAllowance allowance;
 
 }
 
-void setIsolatedDecodeAllowance(std::optional<std::chrono::milliseconds> allowance) { allowanceLeft = allowance; }
+void setIsolatedDecodeAllowance(std::optional<std::chrono::milliseconds> left) { allowance.set(left); }
 
-std::optional<std::chrono::milliseconds> isolatedDecodeAllowance() { return allowanceLeft; }
+std::optional<std::chrono::milliseconds> isolatedDecodeAllowance() { return allowance.left(); }
 
 QImage drawIsolatedWithinAllowance(const std::function<QImage()>& draw)
 {
-    if (!allowanceLeft)
-        return drawIsolated(draw);
-    if (allowanceLeft->count() <= 0)
+    if (allowance.isSpent())
         return {};
     const auto started = std::chrono::steady_clock::now();
-    QImage image = drawIsolated(draw, std::min(*allowanceLeft, decodeBudget::helperWallClock));
-    *allowanceLeft -= std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    QImage image = drawIsolated(draw, allowance.nextClock());
+    allowance.spend(std::chrono::steady_clock::now() - started);
     return image;
 }
 

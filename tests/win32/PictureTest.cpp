@@ -226,6 +226,19 @@ TEST_F(PictureTest, AMetafileDrawsOnlyItsShapes)
 
 namespace autorun::test {
 
+// A menu's start gives the metafile helpers a time of their own in all: once it is spent,
+// further metafiles fail at once as damaged ones do, and outside a start none is set.
+TEST_F(PictureTest, MetafilesFailAtOnceWhenTheStartsDrawingTimeIsSpent)
+{
+    writeMetafileWithRectangle(folder.path() / "m.emf", { 40, 30 }, { 0, 0, 20, 30 }, RGB(255, 0, 0));
+    toolkit.setIsolatedDecodeAllowance(std::chrono::milliseconds(0));
+    EXPECT_THROW(toolkit.loadPicture(folder.menuPath() + "m.emf"), Exception);
+    toolkit.setIsolatedDecodeAllowance(std::chrono::seconds(30));
+    EXPECT_NEAR(toolkit.loadPicture(folder.menuPath() + "m.emf")->size().width, 40, 1);
+    toolkit.setIsolatedDecodeAllowance(std::nullopt);
+    EXPECT_NEAR(toolkit.loadPicture(folder.menuPath() + "m.emf")->size().width, 40, 1);
+}
+
 TEST_F(PictureTest, AnAnimatedGifShowsItsFramesInTurn)
 {
     writeAnimatedGif(folder.path() / "a.gif", { twoColourPicture(10, 10, red, red), twoColourPicture(10, 10, green, green) });

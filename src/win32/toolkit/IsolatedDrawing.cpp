@@ -1,5 +1,6 @@
 #include "win32/toolkit/IsolatedDrawing.h"
 
+#include "pictures/formats/DecodeAllowance.h"
 #include "pictures/formats/DecodeBudget.h"
 
 #include <objbase.h>
@@ -191,7 +192,11 @@ bool start(Helper& helper, HANDLE job, size_t requestBytes)
 // stopped and the answer is nothing.
 class Watch {
 public:
-    explicit Watch(HANDLE process) : m_process(process) { }
+    Watch(HANDLE process, std::chrono::milliseconds clock)
+        : m_process(process)
+        , m_deadline(std::chrono::steady_clock::now() + clock)
+    {
+    }
 
     bool exceeded() const
     {
@@ -232,14 +237,13 @@ public:
 
 private:
     HANDLE m_process;
-    std::chrono::steady_clock::time_point m_deadline { std::chrono::steady_clock::now() + decodeBudget::helperWallClock };
+    std::chrono::steady_clock::time_point m_deadline;
 };
 
-}
+DecodeAllowance allowance;
 
-std::optional<DecodedPixels> drawMetafileIsolated(std::string_view bytes)
+std::optional<DecodedPixels> drawWithin(std::string_view bytes, std::chrono::milliseconds clock)
 {
-    (void)servesAsHelper;
     const Handle job = limitedJob();
     Helper helper;
     const uint64_t size = bytes.size();
@@ -247,7 +251,7 @@ std::optional<DecodedPixels> drawMetafileIsolated(std::string_view bytes)
         return std::nullopt;
     if (!writeAll(helper.request.get(), &size, sizeof size) || !writeAll(helper.request.get(), bytes.data(), bytes.size()))
         return std::nullopt;
-    const Watch watch(helper.process.hProcess);
+    const Watch watch(helper.process.hProcess, clock);
     Dimensions dimensions {};
     if (!watch.read(helper.answer.get(), &dimensions, sizeof dimensions) || dimensions.width <= 0 || dimensions.height <= 0
         || !decodeBudget::fits(static_cast<uint64_t>(dimensions.width), static_cast<uint64_t>(dimensions.height)))
@@ -256,6 +260,21 @@ std::optional<DecodedPixels> drawMetafileIsolated(std::string_view bytes)
         std::vector<uint32_t>(static_cast<size_t>(dimensions.width) * static_cast<size_t>(dimensions.height)) };
     if (!watch.read(helper.answer.get(), drawn.pixels.data(), drawn.pixels.size() * sizeof(uint32_t)))
         return std::nullopt;
+    return drawn;
+}
+
+}
+
+void setMetafileDrawingAllowance(std::optional<std::chrono::milliseconds> left) { allowance.set(left); }
+
+std::optional<DecodedPixels> drawMetafileIsolated(std::string_view bytes)
+{
+    (void)servesAsHelper;
+    if (allowance.isSpent())
+        return std::nullopt;
+    const auto started = std::chrono::steady_clock::now();
+    std::optional<DecodedPixels> drawn = drawWithin(bytes, allowance.nextClock());
+    allowance.spend(std::chrono::steady_clock::now() - started);
     return drawn;
 }
 

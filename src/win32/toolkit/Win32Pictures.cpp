@@ -220,4 +220,9 @@ std::optional<std::shared_ptr<const PictureData>> Win32Toolkit::loadGlyph(std::s
     return decodeFile(menuPath, *info);
 }
 
+void Win32Toolkit::setIsolatedDecodeAllowance(std::optional<std::chrono::milliseconds> allowance)
+{
+    setMetafileDrawingAllowance(allowance);
+}
+
 }

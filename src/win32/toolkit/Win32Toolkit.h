@@ -36,6 +36,7 @@ public:
     std::shared_ptr<const PictureData> loadPicture(std::string_view menuPath) override;
     std::shared_ptr<const PictureData> loadPictureIfExists(std::string_view menuPath) override;
     std::optional<std::shared_ptr<const PictureData>> loadGlyph(std::string_view menuPath) override;
+    void setIsolatedDecodeAllowance(std::optional<std::chrono::milliseconds> allowance) override;
 
     Size screenSize() const override;
     Point pointerPosition() const override;
