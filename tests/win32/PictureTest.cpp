@@ -146,7 +146,7 @@ TEST_F(PictureTest, PicturesDecodedWhileTheSystemWarmsUpDecodeWhole)
     writeBytes(folder.path() / "broken.png", "not a picture at all");
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
-        const win32::SystemWarmUp warmUp;
+        const win32::SystemWarmUp warmUp({ .pictures = true, .sounds = true });
         for (const char* file : { "a.png", "a.gif" }) {
             SCOPED_TRACE(file);
             const auto loaded = toolkit.loadPicture(folder.menuPath() + file);
