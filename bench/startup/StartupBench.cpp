@@ -54,6 +54,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -305,36 +306,39 @@ BENCHMARK(BM_BareQtCreates1000LabelsAndButtons)->Unit(benchmark::kMillisecond);
 
 // ---- whole processes ----
 
-// Each whole-process row also tells the program's peak resident memory, the highest of its
-// runs (a memory row's figure is its difference from its baseline row's).
-void reportPeakMemory(benchmark::State& state, long peakKib)
+// Each whole-process row also tells the program's peak resident memory, the median of its
+// runs' (a memory row's figure is its difference from its baseline row's).
+void reportPeakMemory(benchmark::State& state, std::vector<long> peaksKib)
 {
-    state.counters["peak_rss_MiB"] = static_cast<double>(peakKib) / 1024.0;
+    if (peaksKib.empty())
+        return;
+    std::nth_element(peaksKib.begin(), peaksKib.begin() + static_cast<std::ptrdiff_t>(peaksKib.size() / 2), peaksKib.end());
+    state.counters["peak_rss_MiB"] = static_cast<double>(peaksKib[peaksKib.size() / 2]) / 1024.0;
 }
 
 void runPackedDemo(benchmark::State& state, const std::string& packed)
 {
-    long peakKib = 0;
+    std::vector<long> peaksKib;
     for (auto _ : state) {
         bool finished = false;
         if (!runAndWait({ packed }, workFolder().path().toStdString(), 10, finished) || !finished) {
             state.SkipWithError("the player did not end by itself");
             break;
         }
-        peakKib = std::max(peakKib, lastPeakKib);
+        peaksKib.push_back(lastPeakKib);
     }
-    reportPeakMemory(state, peakKib);
+    reportPeakMemory(state, std::move(peaksKib));
 }
 
 void runBareProgram(benchmark::State& state, const std::vector<std::string>& command, double timeoutSeconds)
 {
-    long peakKib = 0;
+    std::vector<long> peaksKib;
     for (auto _ : state) {
         bool finished = false;
         runAndWait(command, workFolder().path().toStdString(), timeoutSeconds, finished);
-        peakKib = std::max(peakKib, lastPeakKib);
+        peaksKib.push_back(lastPeakKib);
     }
-    reportPeakMemory(state, peakKib);
+    reportPeakMemory(state, std::move(peaksKib));
 }
 
 void BM_ProcessPackedDemoClosingItself(benchmark::State& state)
