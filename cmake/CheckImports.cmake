@@ -3,7 +3,7 @@ cmake_minimum_required(VERSION 3.25)
 # player must start from a disc on a machine where nothing was installed.
 #   cmake -DOBJDUMP=x86_64-w64-mingw32-objdump -DEXE=autorun.exe -P CheckImports.cmake
 set(system_dlls
-  advapi32 comctl32 comdlg32 gdi32 gdiplus imm32 kernel32 msftedit msimg32 msvcrt ntdll ole32
+  advapi32 comctl32 comdlg32 gdi32 gdiplus imm32 kernel32 msftedit msimg32 msvcrt ntdll ole32 oleacc
   oleaut32 riched20 riched32 shell32 shlwapi user32 uxtheme version windowscodecs winmm)
 
 execute_process(COMMAND ${OBJDUMP} -p ${EXE} OUTPUT_VARIABLE dump RESULT_VARIABLE status)

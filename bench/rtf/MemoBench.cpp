@@ -25,6 +25,8 @@ class QuietWindow : public autorun::WindowEvents {
 public:
     void windowMouseMoved(int, int) override { }
     bool windowKeyTyped(char) override { return false; }
+    bool windowKeyPressed(autorun::WindowKey) override { return false; }
+    void windowControlFocused(autorun::ControlPeer&) override { }
     void windowClosing() override { }
 };
 

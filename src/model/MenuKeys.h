@@ -42,6 +42,8 @@ inline constexpr Key mainKeys[] = {
     { "transparent", Value::Boolean },
     { "transparent_color", Value::Integer },
     { "run_on_load", Value::Boolean },
+    { "default_button", Value::Text },
+    { "escape_closes", Value::Boolean },
 };
 
 // The buttons' colours, for every button of the menu.
@@ -135,6 +137,7 @@ inline constexpr Key pictureKeys[] = {
     { "hint", Value::Text },
     { "cursor", Value::Integer },
     { "file_name", Value::File },
+    { "alt", Value::Text },
 };
 
 inline constexpr Key shapeKeys[] = {

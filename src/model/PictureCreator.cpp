@@ -39,6 +39,8 @@ void pic_create(const CreatorContext& context, int32_t k)
 
     context.components.setName(*picture, name);
     picture->setHint(menu.ReadString(section, "hint", ""));
+    // Not a key of the Windows menus: the picture's name for a screen reader.
+    picture->setAltText(menu.ReadString(section, "alt", ""));
     ObjectEvents& events = context.events;
     picture->setOnMouseDown([&events](TImage& pressed) { events.karMouseDown(pressed); });
     picture->setCursorNumber(cursorNumberFromKey(menu.ReadInteger(section, "cursor", 3)));

@@ -50,6 +50,10 @@ public:
     void setCursorNumber(int16_t number);
     const std::string& hint() const { return m_hint; }
     void setHint(std::string hint) { m_hint = std::move(hint); }
+    // Whether the object's section has a script, which a click on a label or a picture runs;
+    // the window marks it for every object of the menu it applies.
+    bool hasScript() const { return m_hasScript; }
+    void setHasScript(bool on) { m_hasScript = on; }
 
     // Draw now / with the next paint.
     void repaint();
@@ -79,6 +83,7 @@ private:
     bool m_enabled { true };
     int16_t m_cursor { 0 };
     std::string m_hint;
+    bool m_hasScript { false };
 };
 
 }

@@ -78,11 +78,14 @@ const TForm1::MainKey TForm1::mainKeys[] = {
     { "transparent", &TForm1::applyTransparent },
     { "transparent_color", &TForm1::applyTransparentColor },
     { "run_on_load", &TForm1::applyRunOnLoad },
+    { "default_button", &TForm1::applyDefaultButton },
+    { "escape_closes", &TForm1::applyEscapeCloses },
 };
 
 TForm1::TForm1(Toolkit& toolkit, PlayerEnvironment environment)
     : m_toolkit(toolkit), m_environment(std::move(environment)), m_window(toolkit.createWindow(*this)), m_pictures(toolkit),
       m_components([&toolkit](std::function<void()> task) { toolkit.post(std::move(task)); }),
+      m_focus(m_components, *m_window),
       m_menuIni(std::make_unique<TVirtualIniFile>()), m_color(clSilver), m_transparentColor(clBtnFace)
 {
     m_windowFont.name = "Verdana";
@@ -183,6 +186,9 @@ void TForm1::runEntryPoint(const std::function<void()>& step)
     }
     // `close` lets the rest of the running scripts finish: the program is told to end only
     // when the outermost entry point is done, so no waiting box inside it is cut short.
+    // What the scripts hid, disabled or freed no longer holds the focus.
+    if (m_entryDepth == 1 && !m_quitRequested)
+        m_focus.settle();
     if (--m_entryDepth == 0 && m_quitRequested) {
         m_quitRequested = false;
         if (m_environment.quitApplication)
@@ -305,6 +311,7 @@ void TForm1::ApplyMenu()
     if (m_autoSize)
         fitToObjects();
     updateTransparency();
+    m_focus.restore(*m_menuIni);
 
     m_applyingSection = "main";
     SoundPlayer& music = musicPlayer();
@@ -406,6 +413,54 @@ bool TForm1::windowKeyTyped(char key)
         }
     }
     return false;
+}
+
+bool TForm1::windowKeyPressed(WindowKey key)
+{
+    switch (key) {
+    case WindowKey::Tab:
+    case WindowKey::BackTab:
+        runEntryPoint([&] {
+            m_focus.step(key == WindowKey::Tab ? KeyboardFocus::Step::Next : KeyboardFocus::Step::Previous);
+        });
+        return true;
+    case WindowKey::Return:
+        if (!m_defaultButton.empty()) {
+            Component* named = m_components.find(m_defaultButton);
+            // A memo is no button: it takes its Return itself.
+            if (named && named->kind() != ComponentKind::Memo && KeyboardFocus::takesFocus(*named)) {
+                m_focus.keyboardUsed();
+                clickAsPointer(static_cast<TControl&>(*named));
+                return true;
+            }
+        }
+        [[fallthrough]];
+    case WindowKey::Space:
+        if (TControl* focused = m_focus.focused()) {
+            m_focus.keyboardUsed();
+            clickAsPointer(*focused);
+            return true;
+        }
+        return false;
+    case WindowKey::Escape:
+        if (!m_escapeCloses)
+            return false;
+        windowClosing();
+        return true;
+    }
+    return false;
+}
+
+void TForm1::windowControlFocused(ControlPeer& control)
+{
+    for (Component* component : m_components.components()) {
+        auto* object = isObjectKind(component->kind()) && component->kind() != ComponentKind::Timer
+            ? static_cast<TControl*>(component) : nullptr;
+        if (object && &object->peer() == &control) {
+            runEntryPoint([&] { m_focus.follow(*object); });
+            return;
+        }
+    }
 }
 
 void TForm1::windowClosing()
@@ -549,5 +604,11 @@ void TForm1::applyTransparentColor(std::string_view key)
 {
     m_transparentColor = m_menuIni->ReadInteger("main", key, clBtnFace);
 }
+
+// Not keys of the Windows menus: every menu sets them anew, so a menu without them leaves
+// Return and Escape as they were.
+void TForm1::applyDefaultButton(std::string_view key) { m_defaultButton = m_menuIni->ReadString("main", key, ""); }
+
+void TForm1::applyEscapeCloses(std::string_view key) { m_escapeCloses = m_menuIni->ReadBool("main", key, false); }
 
 }

@@ -3,6 +3,7 @@
 #include "model/ComponentRegistry.h"
 #include "model/ControlStack.h"
 #include "model/Creators.h"
+#include "model/KeyboardFocus.h"
 #include "model/PictureLibrary.h"
 #include "model/PlayerEnvironment.h"
 #include "toolkit/MenuFont.h"
@@ -94,7 +95,13 @@ public:
     // A key that no control takes clicks the first shown, enabled button whose caption
     // underlines it, as the menus' buttons always did.
     bool windowKeyTyped(char key) override;
+    // Tab and Shift+Tab move the focus; Return and Space click the focused object as the
+    // pointer would, Return the menu's default button instead when it names one; Escape
+    // closes the window when the menu asks for it.
+    bool windowKeyPressed(WindowKey key) override;
+    void windowControlFocused(ControlPeer& control) override;
     void windowClosing() override;
+    const KeyboardFocus& keyboardFocus() const { return m_focus; }
 
     // Runs `step` as an entry point: any error ends it and goes to the error box. Entry
     // points nest (a tick inside a waiting message box).
@@ -188,6 +195,8 @@ private:
     void applyTransparent(std::string_view key);
     void applyTransparentColor(std::string_view key);
     void applyRunOnLoad(std::string_view key);
+    void applyDefaultButton(std::string_view key);
+    void applyEscapeCloses(std::string_view key);
 
     Toolkit& m_toolkit;
     PlayerEnvironment m_environment;
@@ -199,6 +208,7 @@ private:
     PictureLibrary m_pictures;
     ControlStack m_stack;
     ComponentRegistry m_components;
+    KeyboardFocus m_focus;
     std::unique_ptr<TVirtualIniFile> m_menuIni;
     std::unique_ptr<PlayerScriptHost> m_scriptHost;
     ScriptRunner m_scriptRunner;
@@ -228,6 +238,9 @@ private:
     bool m_transparent { false };
     bool m_runOnLoad { false }; // [main] run_on_load: the script runs after a switch too
     int32_t m_transparentColor;
+    // The object Return clicks wherever the focus is, by name; empty: none.
+    std::string m_defaultButton;
+    bool m_escapeCloses { false };
 };
 
 }

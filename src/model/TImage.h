@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace autorun {
@@ -41,6 +42,9 @@ public:
     // when the file was decoded.
     void loadFromFile(std::string_view menuPath);
     const std::shared_ptr<const PictureData>& picture() const { return m_picture; }
+    // What a screen reader names the picture by (the menu's "alt").
+    const std::string& altText() const { return m_altText; }
+    void setAltText(std::string text) { m_altText = std::move(text); }
     bool hasPicture() const { return m_picture != nullptr; }
 
     // Where the picture lands in the control's client area (empty without a picture).
@@ -55,6 +59,7 @@ private:
     void fitToPicture();
 
     std::shared_ptr<const PictureData> m_picture;
+    std::string m_altText;
     bool m_autoSize { false };
     bool m_transparent { false };
     bool m_center { false };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "qt/QtAccessible.h"
 #include "qt/QtControl.h"
 #include "qt/QtFont.h"
 #include "toolkit/MenuFont.h"
@@ -11,7 +12,7 @@ namespace autorun {
 // A control that draws its model's caption in the model's font (labels, buttons). The model
 // marks a new font with an update or a repaint, so the widget takes the font first.
 template<class Widget, class Model>
-class QtCaptionControl : public QtControl<Widget> {
+class QtCaptionControl : public QtControl<Widget>, public QtDescribedControl {
 public:
     QtCaptionControl(QWidget* window, Model& model) : QtControl<Widget>(window), m_model(model), m_font(model.menuFont())
     {
@@ -29,6 +30,8 @@ public:
         takeFont();
         QtControl<Widget>::repaint();
     }
+
+    TControl& describedControl() const override { return m_model; }
 
 protected:
     Model& m_model;

@@ -17,6 +17,8 @@ const QtPictureData* dataOf(const PictureData* picture) { return picture ? &QtPi
 
 }
 
+TControl& QtImage::describedControl() const { return m_image; }
+
 QtImage::QtImage(QWidget* window, TImage& image) : QtControl(window), m_image(image)
 {
     setAttribute(Qt::WA_NoSystemBackground);

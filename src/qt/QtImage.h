@@ -1,5 +1,6 @@
 #pragma once
 
+#include "qt/QtAccessible.h"
 #include "qt/QtControl.h"
 #include "toolkit/ImagePeer.h"
 #include "toolkit/PictureData.h"
@@ -18,12 +19,13 @@ class TImage;
 // Draws a picture object's picture into the object's destination rectangle, with the
 // picture's see-through pixels as its format and the object's Transparent switch decide,
 // and plays an animated picture.
-class QtImage final : public QtControl<QWidget, ImagePeer> {
+class QtImage final : public QtControl<QWidget, ImagePeer>, public QtDescribedControl {
 public:
     QtImage(QWidget* window, TImage& image);
     ~QtImage() override;
 
     void pictureChanged() override;
+    TControl& describedControl() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -8,6 +8,7 @@
 #include "qt/QtToolkit.h"
 #include "qt/QtWindow.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -62,6 +63,9 @@ void QtSpeedButton::mouseMoveEvent(QMouseEvent* event)
     QAbstractButton::mouseMoveEvent(event);
     event->accept();
 }
+
+void QtSpeedButton::keyPressEvent(QKeyEvent* event) { event->ignore(); }
+void QtSpeedButton::keyReleaseEvent(QKeyEvent* event) { event->ignore(); }
 
 void QtSpeedButton::paintFace(QPainter& painter, bool down, bool hot) const
 {

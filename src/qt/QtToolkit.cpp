@@ -1,5 +1,6 @@
 #include "qt/QtToolkit.h"
 
+#include "qt/QtAccessible.h"
 #include "qt/QtShape.h"
 #include "qt/QtText.h"
 #include "qt/QtTimer.h"
@@ -45,6 +46,7 @@ QtWindow* QtToolkit::mainWindow() const { return m_mainWindow.data(); }
 
 std::unique_ptr<WindowPeer> QtToolkit::createWindow(WindowEvents& events)
 {
+    installAccessibleControls();
     auto window = std::make_unique<QtWindow>(events);
     m_mainWindow = window.get();
     return window;

@@ -5,9 +5,12 @@
 #include "platform/WindowTitle.h"
 #include "qt/QtColors.h"
 #include "qt/QtCursors.h"
+#include "qt/QtFocusRing.h"
 #include "qt/QtFont.h"
 #include "qt/QtText.h"
+#include "toolkit/ControlPeer.h"
 
+#include <QApplication>
 #include <QBitmap>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -46,7 +49,12 @@ QtWindow::QtWindow(WindowEvents& events)
     setColor(clSilver);
     setMouseTracking(true);
     setFixedSize(m_outerSize);
+    // Tab and Shift+Tab reach the model before any control sees them, a memo included; a
+    // click into a memo moves the model's focus there.
+    qApp->installEventFilter(this);
 }
+
+QtWindow::~QtWindow() { qApp->removeEventFilter(this); }
 
 QSize QtWindow::frameExtra() const
 {
@@ -223,10 +231,62 @@ void QtWindow::mouseMoveEvent(QMouseEvent* event)
     m_events.windowMouseMoved(at.x(), at.y());
 }
 
+void QtWindow::showFocus(ControlPeer* control, FocusRing ring)
+{
+    auto* widget = dynamic_cast<QWidget*>(control);
+    // Made when first shown: until the keyboard is used the window has only its controls.
+    if (!m_ring && widget && ring == FocusRing::Shown)
+        m_ring = new QtFocusRing(this);
+    if (m_ring)
+        m_ring->follow(ring == FocusRing::Shown ? widget : nullptr);
+    // With no object to focus the input focus stays where Qt has it (a read-only memo the
+    // user clicked, say).
+    if (widget)
+        widget->setFocus(Qt::TabFocusReason);
+    // The ring's pixels are no holes of a see-through colour key.
+    if (m_colorKey)
+        updateColorKey();
+}
+
+QWidget* QtWindow::focusRingControl() const
+{
+    return m_ring && m_ring->isVisibleTo(this) ? m_ring->control() : nullptr;
+}
+
+bool QtWindow::focusNextPrevChild(bool) { return true; }
+
+bool QtWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::FocusIn && widget && widget->parentWidget() == this
+        && static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) {
+        if (auto* control = dynamic_cast<ControlPeer*>(widget))
+            m_events.windowControlFocused(*control);
+    }
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+    if (!tab || !widget || widget->window() != this || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return QWidget::eventFilter(watched, event);
+    const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+    m_events.windowKeyPressed(back ? WindowKey::BackTab : WindowKey::Tab);
+    return true;
+}
+
 // A key that no control takes (memos take their own) may click a button whose caption
-// underlines it, with or without Alt.
+// underlines it, with or without Alt; Return, Space and Escape then go to the model's
+// keyboard rules.
 void QtWindow::keyPressEvent(QKeyEvent* event)
 {
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape)) {
+        const WindowKey key = event->key() == Qt::Key_Escape ? WindowKey::Escape : WindowKey::Return;
+        if (m_events.windowKeyPressed(key)) {
+            event->accept();
+            return;
+        }
+    }
     const QString text = event->text();
     std::optional<std::string> key;
     if (text.size() == 1 && text[0].isPrint())
@@ -234,6 +294,10 @@ void QtWindow::keyPressEvent(QKeyEvent* event)
     else if ((event->modifiers() & Qt::AltModifier) && event->key() >= Qt::Key_0 && event->key() <= Qt::Key_Z)
         key = std::string(1, static_cast<char>(event->key()));
     if (key && key->size() == 1 && m_events.windowKeyTyped((*key)[0])) {
+        event->accept();
+        return;
+    }
+    if (plain && event->key() == Qt::Key_Space && m_events.windowKeyPressed(WindowKey::Space)) {
         event->accept();
         return;
     }

@@ -13,6 +13,7 @@ class QtWindow final : public QWidget, public WindowPeer {
     Q_OBJECT
 public:
     explicit QtWindow(WindowEvents& events);
+    ~QtWindow() override;
 
     Rect outerGeometry() const override;
     Size clientSize() const override { return { width(), height() }; }
@@ -32,6 +33,9 @@ public:
     void setEnabled(bool enabled) override { QWidget::setEnabled(enabled); }
     void showMinimized() override { QWidget::showMinimized(); }
     void paintChanges() override { m_painter.paintChanges(); }
+    void showFocus(ControlPeer* control, FocusRing ring) override;
+    // The control the focus ring is drawn around; null while none shows.
+    QWidget* focusRingControl() const;
 
 Q_SIGNALS:
     // The window has painted for the first time: the menu is on screen.
@@ -44,6 +48,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The model moves the focus; Qt's own moves among the children never happen.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QSize frameExtra() const;
@@ -58,6 +65,7 @@ private:
     bool m_shownOnce { false };
     bool m_paintedOnce { false };
     QSize m_frameExtraUsed { 0, 0 };
+    class QtFocusRing* m_ring { nullptr };
 };
 
 }

@@ -10,6 +10,14 @@
 
 namespace autorun {
 
+class ControlPeer;
+
+// Whether the focused control shows its ring: only once the keyboard is in use.
+enum class FocusRing { Hidden, Shown };
+
+// The keys that work the window without a pointer.
+enum class WindowKey { Tab, BackTab, Return, Space, Escape };
+
 // What the window's user does, as the model hears it.
 class WindowEvents {
 public:
@@ -18,6 +26,11 @@ public:
     virtual void windowMouseMoved(int x, int y) = 0;
     // A character key (one Windows-1251 byte) that no control took; true when it was used.
     virtual bool windowKeyTyped(char key) = 0;
+    // One of the keys that work the window, pressed where no control used it (a memo keeps
+    // its Return and Space); true when it was used.
+    virtual bool windowKeyPressed(WindowKey key) = 0;
+    // The user put the input focus on a control (clicked into a memo).
+    virtual void windowControlFocused(ControlPeer& control) = 0;
     // The user closes the window.
     virtual void windowClosing() = 0;
 };
@@ -60,6 +73,10 @@ public:
     virtual bool isVisible() const = 0;
     virtual void setEnabled(bool enabled) = 0;
     virtual void showMinimized() = 0;
+    // Gives the input focus to the control and draws the focus ring around it (when shown);
+    // null takes the ring away and leaves the input focus where it is. A ring follows its
+    // control's moves.
+    virtual void showFocus(ControlPeer* control, FocusRing ring) = 0;
     // Paints what the last script line changed, at most once per display frame.
     virtual void paintChanges() = 0;
 };

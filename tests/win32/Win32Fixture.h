@@ -68,6 +68,12 @@ protected:
         fired.push_back(std::string("key ") + key);
         return true;
     }
+    bool windowKeyPressed(WindowKey key) override
+    {
+        fired.push_back("window key " + std::to_string(static_cast<int>(key)));
+        return true;
+    }
+    void windowControlFocused(ControlPeer&) override { fired.push_back("focused"); }
     void windowClosing() override { fired.push_back("closing"); }
 
     void load(std::string_view text) { menu.LoadFromText(text); }

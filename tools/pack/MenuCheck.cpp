@@ -62,6 +62,7 @@ void checkOneMenu(const CheckedPack& pack, const MenuModel& menu, std::string_vi
     checkNames(pack, menu, report);
     checkRuns(pack, menu, report);
     checkLanguageVariants(pack, menu, report);
+    checkAccessibility(menu, report);
 }
 
 std::string lineList(const std::vector<size_t>& lines)

@@ -82,6 +82,7 @@ std::vector<CheckWarning> checkMenuNames(const std::vector<std::string>& names);
 // Warnings of one cause after the first are folded into it.
 std::vector<CheckWarning> foldWarnings(std::vector<CheckWarning> warnings);
 void checkLanguageVariants(const CheckedPack& pack, const MenuModel& menu, CheckReport& report);
+void checkAccessibility(const MenuModel& menu, CheckReport& report);
 
 // Every check over the menus of the command line, relative to `mediaRoot`.
 std::vector<CheckWarning> checkMenus(const Options& options, const std::string& mediaRoot);

@@ -32,25 +32,7 @@ int runMessageLoop()
 
 }
 
-namespace {
-// Makes the window, plays its menus and returns the program's exit code.
-int play(int showCommand);
-}
-
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand)
-{
-    const int code = play(showCommand);
-    // Everything of the program's own is done and gone here: the window, its objects, the
-    // scratch folder. The system libraries' own detaching is left out: under Wine, the X11
-    // driver's can meet an X error about a window already gone, whose default handler ends
-    // the process with 1 instead of the program's code (seen on busy machines after a close
-    // by the window manager's protocol).
-    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(code));
-    return code;
-}
-
-namespace {
-int play(int showCommand)
 {
     try {
         // Made first, gone last: it holds OLE for the pictures, the memos and the shell's
@@ -68,5 +50,4 @@ int play(int showCommand)
         Win32Dialogs(nullptr, applicationTitleOf(moduleFilePath())).showErrorReport(error.message());
         return 1;
     }
-}
 }

@@ -1,9 +1,14 @@
 #include "win32/toolkit/ChildWindow.h"
 
 #include "core/Exception.h"
+#include "model/KeyboardFocus.h"
+#include "model/TControl.h"
+#include "win32/toolkit/Win32Accessible.h"
 #include "win32/toolkit/Win32Cursors.h"
 
 #include <exception>
+
+#include <oleacc.h>
 
 namespace autorun::win32 {
 
@@ -147,6 +152,48 @@ void ChildWindow::invalidate() const
 
 std::optional<LRESULT> ChildWindow::handleMessage(UINT, WPARAM, LPARAM) { return std::nullopt; }
 
+ChildWindow* ChildWindow::fromHandle(HWND window) { return static_cast<ChildWindow*>(GetPropW(window, objectProperty)); }
+
+void ChildWindow::setFocusRing(bool shown)
+{
+    if (m_focusRing == shown)
+        return;
+    m_focusRing = shown;
+    if (isOnScreen(m_handle))
+        InvalidateRect(m_handle, nullptr, FALSE);
+}
+
+void ChildWindow::passKeyToWindow(UINT message, WPARAM wParam, LPARAM lParam) const
+{
+    SendMessageW(GetParent(m_handle), message, wParam, lParam);
+}
+
+namespace {
+
+// Two lines of alternating black and white dots along the control's edge: seen on any
+// colour, and never all of the see-through colour key.
+void drawFocusRing(HDC dc, SIZE size)
+{
+    for (int line = 0; line < 2 && size.cx > 2 * line && size.cy > 2 * line; ++line) {
+        const int right = size.cx - 1 - line;
+        const int bottom = size.cy - 1 - line;
+        const auto dot = [&](int x, int y) {
+            const bool dark = ((x + y + line) / 2) % 2 == 0;
+            SetPixelV(dc, x, y, dark ? RGB(0, 0, 0) : RGB(255, 255, 255));
+        };
+        for (int x = line; x <= right; ++x) {
+            dot(x, line);
+            dot(x, bottom);
+        }
+        for (int y = line; y <= bottom; ++y) {
+            dot(line, y);
+            dot(right, y);
+        }
+    }
+}
+
+}
+
 void ChildWindow::paintBuffered()
 {
     PAINTSTRUCT painting;
@@ -161,6 +208,8 @@ void ChildWindow::paintBuffered()
         HBITMAP bitmap = CreateCompatibleBitmap(screen, size.cx, size.cy);
         HGDIOBJ old = SelectObject(buffer, bitmap);
         paint(buffer, size);
+        if (m_focusRing)
+            drawFocusRing(buffer, size);
         BitBlt(screen, 0, 0, size.cx, size.cy, buffer, 0, 0, SRCCOPY);
         SelectObject(buffer, old);
         DeleteObject(bitmap);
@@ -184,8 +233,29 @@ LRESULT ChildWindow::dispatch(UINT message, WPARAM wParam, LPARAM lParam)
         OutputDebugStringA(error.what());
         return 0;
     }
+    // A click into a memo moves the model's focus there.
+    if (message == WM_SETFOCUS)
+        SendMessageW(GetParent(m_handle), controlFocused, reinterpret_cast<WPARAM>(m_handle), 0);
+    if (m_ownClass && describedControl()) {
+        if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == static_cast<LONG>(OBJID_CLIENT))
+            return answerAccessibleClient(m_handle, wParam);
+        if (message == accessibleClick) {
+            try {
+                clickAsPointer(*const_cast<TControl*>(describedControl()));
+            } catch (const std::exception& error) {
+                OutputDebugStringA(error.what());
+            }
+            return 0;
+        }
+    }
     if (m_ownClass) {
         switch (message) {
+        case WM_KEYDOWN:
+        case WM_KEYUP:
+        case WM_CHAR:
+        case WM_SYSCHAR:
+            passKeyToWindow(message, wParam, lParam);
+            return 0;
         case WM_ERASEBKGND:
             return 1;
         case WM_PAINT:
@@ -195,6 +265,8 @@ LRESULT ChildWindow::dispatch(UINT message, WPARAM wParam, LPARAM lParam)
             RECT client;
             GetClientRect(m_handle, &client);
             paint(reinterpret_cast<HDC>(wParam), { client.right, client.bottom });
+            if (m_focusRing)
+                drawFocusRing(reinterpret_cast<HDC>(wParam), { client.right, client.bottom });
             return 0;
         }
         default:

@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <optional>
 
+namespace autorun {
+class TControl;
+}
+
 namespace autorun::win32 {
 
 // Whether the window's own visibility flag is set, whatever its parent's. Read from the
@@ -19,6 +23,8 @@ inline bool isOnScreen(HWND control) { return hasVisibleStyle(control) && hasVis
 // Sent by the menu window to its children just before it shows: a control whose window is
 // made on first need and that is to be seen makes it now, so that the first paint has it.
 constexpr UINT menuWindowShowing = WM_APP + 2;
+// Sent by a control to the menu window when it gets the input focus (wParam: its window).
+constexpr UINT controlFocused = WM_APP + 4;
 
 // A child window of the menu window whose messages reach this object: a window of the
 // toolkit's own control class, or a system control (the RichEdit) subclassed so that its
@@ -40,6 +46,16 @@ public:
     // Marks the control for the next paint, and the controls above it that overlap it, which
     // may show it through.
     void invalidate() const;
+    // The object of the toolkit's own control in that window, or null.
+    static ChildWindow* fromHandle(HWND window);
+    // The model's object this control draws, which a screen reader asks about; null for a
+    // control that answers for itself.
+    virtual const TControl* describedControl() const { return nullptr; }
+    // The keyboard's focus ring, drawn over the control's own painting.
+    void setFocusRing(bool shown);
+    // A key that reached this control: Tab, Return, Escape and the typed characters go to the
+    // menu window, whose keyboard rules are the model's.
+    void passKeyToWindow(UINT message, WPARAM wParam, LPARAM lParam) const;
 
 protected:
     // A control of the toolkit's own class (painted by paint(), double buffered).
@@ -76,6 +92,7 @@ private:
     WNDPROC m_default { DefWindowProcW };
     bool m_ownClass { true };
     bool m_standIn { false };
+    bool m_focusRing { false };
 };
 
 // What every control does with the model's bounds, visibility, enabled state, cursor and

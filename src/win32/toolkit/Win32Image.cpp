@@ -7,6 +7,8 @@
 
 namespace autorun::win32 {
 
+const TControl* Win32Image::describedControl() const { return &m_image; }
+
 namespace {
 
 constexpr UINT_PTR frameTimer = 1;

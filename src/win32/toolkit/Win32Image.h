@@ -24,6 +24,7 @@ public:
     ~Win32Image() override;
     void pictureChanged() override;
     void paint(HDC dc, SIZE size) override;
+    const TControl* describedControl() const override;
 
     // The animation's frame shown now (0 for a still picture).
     int currentFrame() const;

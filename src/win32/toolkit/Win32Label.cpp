@@ -7,6 +7,8 @@
 
 namespace autorun::win32 {
 
+const TControl* Win32Label::describedControl() const { return &m_label; }
+
 Win32Label::Win32Label(Win32Window& window, TLabel& label) : Win32Control(window.handle()), m_window(window), m_label(label) { }
 
 void Win32Label::paint(HDC dc, SIZE size)

@@ -16,6 +16,7 @@ class Win32Label final : public Win32Control<ControlPeer> {
 public:
     Win32Label(Win32Window& window, TLabel& label);
     void paint(HDC dc, SIZE size) override;
+    const TControl* describedControl() const override;
 
 private:
     std::optional<LRESULT> handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -372,6 +372,13 @@ std::optional<LRESULT> Win32RichEdit::handleMessage(UINT message, WPARAM wParam,
             makeOnFirstNeed();
         return 0;
     }
+    // Tab leaves the memo and Escape is the window's; the model decides what they do.
+    if (message == WM_KEYDOWN && (wParam == VK_TAB || wParam == VK_ESCAPE) && GetKeyState(VK_CONTROL) >= 0) {
+        passKeyToWindow(message, wParam, 0);
+        return 0;
+    }
+    if (message == WM_CHAR && (wParam == L'\t' || wParam == 0x1B) && GetKeyState(VK_CONTROL) >= 0)
+        return 0;
     if ((message != WM_CHAR && message != WM_KEYDOWN) || !m_filter)
         return std::nullopt;
     const bool command = GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0;

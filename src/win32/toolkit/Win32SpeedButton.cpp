@@ -14,6 +14,8 @@
 
 namespace autorun::win32 {
 
+const TControl* Win32SpeedButton::describedControl() const { return &m_button; }
+
 namespace {
 
 constexpr int glyphSpacing = 4;

@@ -17,6 +17,7 @@ class Win32SpeedButton final : public Win32Control<ControlPeer> {
 public:
     Win32SpeedButton(Win32Window& window, TLbSpeedButton& button);
     void paint(HDC dc, SIZE size) override;
+    const TControl* describedControl() const override;
 
     bool isHot() const { return m_hot; }
     bool isDown() const { return m_pressed && m_inside; }

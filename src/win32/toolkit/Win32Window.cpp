@@ -228,6 +228,44 @@ void Win32Window::paintBackgroundOf(HWND control, HDC dc, SIZE size) const
     }
 }
 
+void Win32Window::showFocus(ControlPeer* control, FocusRing ring)
+{
+    auto* child = dynamic_cast<ChildWindow*>(control);
+    if (m_focused != child && m_focused)
+        m_focused->setFocusRing(false);
+    m_focused = child;
+    if (child)
+        child->setFocusRing(ring == FocusRing::Shown);
+    takeFocus();
+}
+
+void Win32Window::takeFocus()
+{
+    // A window not active yet gets the focus for its control when it is activated.
+    if (GetActiveWindow() != m_handle)
+        return;
+    if (m_focused && GetFocus() != m_focused->handle())
+        SetFocus(m_focused->handle());
+}
+
+// Tab, Shift+Tab, Return and Escape go to the model's keyboard rules, whichever control
+// has the input focus; Space, after the captions' accelerators.
+bool Win32Window::handleKey(UINT message, WPARAM wParam)
+{
+    if (message != WM_KEYDOWN || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0)
+        return false;
+    switch (wParam) {
+    case VK_TAB:
+        return m_events.windowKeyPressed(GetKeyState(VK_SHIFT) < 0 ? WindowKey::BackTab : WindowKey::Tab);
+    case VK_RETURN:
+        return GetKeyState(VK_SHIFT) >= 0 && m_events.windowKeyPressed(WindowKey::Return);
+    case VK_ESCAPE:
+        return GetKeyState(VK_SHIFT) >= 0 && m_events.windowKeyPressed(WindowKey::Escape);
+    default:
+        return false;
+    }
+}
+
 LRESULT CALLBACK Win32Window::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
@@ -263,8 +301,29 @@ LRESULT Win32Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         const bool representable = key.size() == 1 && (key[0] != '?' || typed == L'?');
         if (typed >= L' ' && representable && m_events.windowKeyTyped(key[0]))
             return 0;
+        if (message == WM_CHAR && typed == L' ' && m_events.windowKeyPressed(WindowKey::Space))
+            return 0;
         break;
     }
+    case WM_KEYDOWN:
+        if (handleKey(message, wParam))
+            return 0;
+        break;
+    case controlFocused:
+        if (auto* control = dynamic_cast<ControlPeer*>(ChildWindow::fromHandle(reinterpret_cast<HWND>(wParam)));
+            control && ChildWindow::fromHandle(reinterpret_cast<HWND>(wParam)) != m_focused)
+            m_events.windowControlFocused(*control);
+        return 0;
+    case WM_SETFOCUS:
+    case WM_ACTIVATE:
+        if (message == WM_ACTIVATE && LOWORD(wParam) == WA_INACTIVE)
+            break;
+        if (m_focused) {
+            DefWindowProcW(m_handle, message, wParam, lParam);
+            takeFocus();
+            return 0;
+        }
+        break;
     case WM_CLOSE:
         m_events.windowClosing();
         ShowWindow(m_handle, SW_HIDE);

@@ -37,6 +37,7 @@ public:
     void setEnabled(bool enabled) override { EnableWindow(m_handle, enabled); }
     void showMinimized() override { ShowWindow(m_handle, SW_MINIMIZE); }
     void paintChanges() override;
+    void showFocus(ControlPeer* control, FocusRing ring) override;
 
     HWND handle() const { return m_handle; }
     // The ShowWindow command of the window's first show (SW_SHOW unless set).
@@ -53,6 +54,9 @@ private:
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void applyLayering();
     void centreOnScreen();
+    // Gives the input focus to the control the model chose.
+    void takeFocus();
+    bool handleKey(UINT message, WPARAM wParam);
 
     WindowEvents& m_events;
     HWND m_handle { nullptr };
@@ -64,6 +68,7 @@ private:
     bool m_shownOnce { false };
     int m_firstShowCommand { SW_SHOW };
     std::optional<std::chrono::steady_clock::time_point> m_lastPaint;
+    class ChildWindow* m_focused { nullptr };
 };
 
 }

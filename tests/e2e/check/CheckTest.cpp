@@ -153,6 +153,7 @@ type=picture
 name=logo
 file_name=pics/logo.png
 auto_size=1
+alt=Hide the logo
 run1=logo.hide
 run2=readme.rtf
 
@@ -386,6 +387,25 @@ TEST_F(Check, AnObjectOfSectionThirteenStaysOverASwitch)
     write("third.ini", "[main]\n");
     expectWarnings(pack({ "--check", "menu1.ini", "second.ini", "third.ini" }).err,
         { { "menu1.ini:4", { "[obj_13] stays on the window" } } });
+}
+
+// A clickable picture is a button to a screen reader, named by its alt=; a picture without a
+// script, or one with alt=, draws nothing.
+TEST_F(Check, AClickablePictureWithoutAltTextIsNamed)
+{
+    write("menu1.ini", "[main]\nobj_count=4\n"
+                       "[obj_1]\ntype=picture\nname=logo\nrun1=close\n"
+                       "[obj_2]\ntype=picture\nname=banner\nalt=\nrun1=close\n"
+                       "[obj_3]\ntype=picture\nname=plain\n"
+                       "[obj_4]\ntype=picture\nname=named\nalt=Close the menu\nrun1=close\n");
+    const auto run = pack({ "--check", "menu1.ini" });
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    expectWarnings(run.err, {
+        { "menu1.ini:3", { "\"logo\"", "no alt=", "screen reader" } },
+        { "menu1.ini:7", { "\"banner\"", "no alt=" } },
+    });
+    EXPECT_EQ(warningsAt(run.err, "menu1.ini:11"), "");
+    EXPECT_EQ(warningsAt(run.err, "menu1.ini:14"), "");
 }
 
 TEST_F(Check, NamesMissingMediaRelativeToTheMediumsFolder)

@@ -757,3 +757,150 @@ TEST_F(PlayerProcessTest, AColourKeyedWindowIsSeeThroughOnlyInItsKeyColour)
         EXPECT_TRUE(process.waitForFinished(10000));
     }
 }
+
+namespace {
+
+// The demo's two menus packed in the test's folder beside their media.
+class DemoProcessTest : public PlayerProcessTest {
+protected:
+    void packDemo()
+    {
+        const std::filesystem::path demo = std::filesystem::path(AUTORUN_TEST_SOURCE_DIR) / "demo";
+        for (const auto& entry : std::filesystem::directory_iterator(demo / "media")) {
+            const std::string extension = entry.path().extension().string();
+            if (extension == ".mid" || extension == ".wav" || extension == ".png" || extension == ".rtf")
+                std::filesystem::copy_file(entry.path(), path(entry.path().filename().string()));
+        }
+        packMenus({ { "menu1", autorun::test::readFile(demo / "menu1.ini") },
+            { "about", autorun::test::readFile(demo / "about.ini") } });
+    }
+
+    // Waits until the one shown window of the player has that title; its id, or "".
+    static QString waitForTitle(const XServer& server, QProcess& process, const QString& title)
+    {
+        for (int waited = 0; waited < 20000; waited += 50) {
+            const QStringList windows = server.windowsOf(process);
+            if (windows.size() == 1 && server.property(windows.front(), "_NET_WM_NAME") == title)
+                return windows.front();
+            if (process.waitForFinished(50))
+                return {};
+        }
+        return {};
+    }
+};
+
+// The pixels of one row of a window, as ImageMagick reads them from the X server.
+QStringList rowColours(const XServer& server, const QString& window, int x, int y, int width)
+{
+    const QString crop = QString("%1x1+%2+%3").arg(width).arg(x).arg(y);
+    const QString text = server.run("import", { "-window", window, "-crop", crop, "+repage", "txt:-" });
+    QStringList colours;
+    for (const QString& line : text.split('\n', Qt::SkipEmptyParts)) {
+        const qsizetype hash = line.indexOf(" #");
+        if (!line.startsWith('#') && hash > 0)
+            colours << line.mid(hash + 1, 7);
+    }
+    return colours;
+}
+
+}
+
+// The demo worked from the keyboard alone on a real X server: Tab to "About this disc",
+// Return opens the About menu, Return there is its Back button (its default button), and
+// Escape closes the start menu, which asks for it. The ring shows on the focused button.
+TEST_F(DemoProcessTest, TheDemoIsUsedWithTheKeyboardAlone)
+{
+    const XServer server;
+    for (const char* client : { "xdotool", "xprop", "import" }) {
+        if (QStandardPaths::findExecutable(client).isEmpty())
+            GTEST_SKIP() << client << " is missing";
+    }
+    if (server.display().isEmpty())
+        GTEST_SKIP() << "no X server could be started";
+    packDemo();
+    QProcess process;
+    // The exit status counts here: a sanitized build's leak report ends the process with 1.
+    const QString leaks = QString::fromStdString(std::string(AUTORUN_TEST_SOURCE_DIR) + "/tests/e2e/player/system-leaks.supp");
+    startPlayer(process, "autorun", ".", {},
+        { { "QT_QPA_PLATFORM", "xcb" }, { "DISPLAY", server.display() }, { "LSAN_OPTIONS", "suppressions=" + leaks } });
+    const QString start = waitForTitle(server, process, "Summer Photos 2026");
+    ASSERT_FALSE(start.isEmpty()) << process.readAllStandardError().toStdString();
+    const auto keys = [&](const QString& window, const QStringList& names) {
+        QStringList arguments { "windowfocus", "--sync", window, "key", "--delay", "50" };
+        server.run("xdotool", arguments + names);
+    };
+    // The first object in the menu's order, "More tips", has the focus; no ring shows until a
+    // key is used.
+    EXPECT_FALSE(rowColours(server, start, 41, 133, 266).contains("#FFFFFF"));
+    keys(start, { "Tab" });
+    // "Start the slideshow" (x 44, y 136, 260 by 42): the ring's outer line, 3 pixels out.
+    QStringList ring;
+    for (int waited = 0; waited < 10000 && !ring.contains("#000000"); waited += 100) {
+        process.waitForFinished(100);
+        ring = rowColours(server, start, 41, 133, 266);
+    }
+    EXPECT_GT(ring.count("#000000"), 50) << ring.join(' ').toStdString();
+    EXPECT_GT(ring.count("#FFFFFF"), 50) << ring.join(' ').toStdString();
+    keys(start, { "Tab", "Tab", "Return" });
+    const QString about = waitForTitle(server, process, "About this disc");
+    ASSERT_FALSE(about.isEmpty()) << "Return on \"About this disc\" opened no About menu";
+    keys(about, { "Return" });
+    ASSERT_FALSE(waitForTitle(server, process, "Summer Photos 2026").isEmpty()) << "Return did not go back";
+    keys(start, { "Escape" });
+    EXPECT_TRUE(process.waitForFinished(20000)) << "Escape did not close the start menu";
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_TRUE(tempEntries().empty());
+}
+
+// What a screen reader reads over AT-SPI: the window by its caption, every clickable object a
+// push button named by its caption, the labels as text; pressing a button by its default
+// action clicks it. The test runs its own session bus, which starts the accessibility bus.
+TEST_F(DemoProcessTest, AScreenReaderReadsTheDemoOverAtSpi)
+{
+    const XServer server;
+    if (QStandardPaths::findExecutable("dbus-run-session").isEmpty())
+        GTEST_SKIP() << "dbus-run-session is missing (dbus)";
+    if (!std::filesystem::exists("/usr/libexec/at-spi-bus-launcher"))
+        GTEST_SKIP() << "the accessibility bus launcher is missing (at-spi2-core)";
+    if (QProcess::execute("/usr/bin/python3", { "-c", "import pyatspi" }) != 0)
+        GTEST_SKIP() << "python3-pyatspi is missing";
+    if (server.display().isEmpty())
+        GTEST_SKIP() << "no X server could be started";
+    packDemo();
+    QProcess reader;
+    QProcessEnvironment environment = autorun::test::headlessEnvironment(QString::fromStdString(path("tmp")));
+    environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(path("runtime")));
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    environment.insert("DISPLAY", server.display());
+    environment.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    environment.remove("DBUS_SESSION_BUS_ADDRESS");
+    reader.setProcessEnvironment(environment);
+    reader.setWorkingDirectory(folder.path());
+    const std::string script = std::string(AUTORUN_TEST_SOURCE_DIR) + "/tests/e2e/player/accessibility-tree.py";
+    reader.start("dbus-run-session",
+        { "--", "/usr/bin/python3", QString::fromStdString(script), QString::fromStdString(path("autorun")), "About this disc" });
+    ASSERT_TRUE(reader.waitForFinished(60000));
+    // The tree's lines and the marker between its two readings; the bus's daemons print too.
+    QString output;
+    for (const QString& line : QString::fromUtf8(reader.readAllStandardOutput()).split('\n')) {
+        if (line.contains('|') || line == "--")
+            output += line + '\n';
+    }
+    const std::string errors = reader.readAllStandardError().toStdString();
+    if (reader.exitCode() == 2)
+        GTEST_SKIP() << "the accessibility bus did not start: " << errors;
+    ASSERT_EQ(reader.exitCode(), 0) << errors << output.toStdString();
+    const QStringList parts = output.split("--\n");
+    ASSERT_EQ(parts.size(), 2) << output.toStdString();
+    const QStringList before = parts[0].split('\n', Qt::SkipEmptyParts);
+    const QStringList after = parts[1].split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(before.isEmpty());
+    EXPECT_EQ(before.front().toStdString(), "frame|Summer Photos 2026|");
+    for (const char* line : { "push button|Start the slideshow|Press", "push button|Open the photo folder|Press",
+             "push button|About this disc|Press", "push button|Exit|Press", "label|Summer Photos 2026|" })
+        EXPECT_TRUE(before.contains(QString::fromUtf8(line))) << line << "\n" << parts[0].toStdString();
+    ASSERT_FALSE(after.isEmpty());
+    EXPECT_EQ(after.front().toStdString(), "frame|About this disc|");
+    EXPECT_TRUE(after.contains("push button|Back|Press")) << parts[1].toStdString();
+}

@@ -39,6 +39,8 @@ protected:
 
     void windowMouseMoved(int, int) override { }
     bool windowKeyTyped(char) override { return false; }
+    bool windowKeyPressed(WindowKey) override { return false; }
+    void windowControlFocused(ControlPeer&) override { }
     void windowClosing() override { }
 
     void load(std::string_view text) { menu.LoadFromText(text); }

@@ -52,6 +52,16 @@ public:
     void setEnabled(bool) override { }
     void showMinimized() override { }
     void paintChanges() override { }
+    void showFocus(ControlPeer* control, FocusRing shown) override
+    {
+        focused = control;
+        ring = shown;
+        ++focusCalls;
+    }
+
+    ControlPeer* focused { nullptr };
+    FocusRing ring { FocusRing::Hidden };
+    int focusCalls { 0 };
 
 private:
     std::string m_title;

@@ -380,19 +380,63 @@ VirtualDisplay::~VirtualDisplay()
     waitFor(m_pid, std::chrono::seconds(10));
 }
 
+namespace {
+
+// A prefix of this test program's own, made from the build's and removed with the program.
+// Programs of one prefix share one wineserver and one Windows desktop, whose process stays
+// on the X display it was started on: when that display's test ends, the programs of other
+// tests lose their desktop, and ended with code 1 on an X error about a window already
+// gone. The copy links the build prefix's files, which Wine only reads (its system DLLs),
+// and copies its registry, which the server writes back.
+class PrivatePrefix {
+public:
+    explicit PrivatePrefix(const std::filesystem::path& base)
+        : m_path(base.parent_path() / "wine-prefixes" / std::to_string(getpid()))
+    {
+        std::filesystem::remove_all(m_path);
+        std::filesystem::create_directories(m_path.parent_path());
+        if (waitFor(spawn({ "cp", "-al", base.string(), m_path.string() }, {}), PrefixTimeout) != 0)
+            throw std::runtime_error("cannot copy the Wine prefix " + base.string());
+        for (const auto& entry : std::filesystem::directory_iterator(m_path)) {
+            if (entry.path().extension() != ".reg")
+                continue;
+            std::filesystem::remove(entry.path());
+            std::filesystem::copy_file(base / entry.path().filename(), entry.path());
+        }
+    }
+    ~PrivatePrefix()
+    {
+        // The server lingers a little after its last program; ended first, it leaves nothing
+        // of the copy open.
+        const std::vector<std::string> environment = withVariables(processEnvironment(), { "WINEPREFIX=" + m_path.string() });
+        waitFor(spawn({ "wineserver", "-k" }, { .folder = {}, .environment = environment }), std::chrono::seconds(20));
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    PrivatePrefix(const PrivatePrefix&) = delete;
+    PrivatePrefix& operator=(const PrivatePrefix&) = delete;
+
+    const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+}
+
 std::filesystem::path winePrefix()
 {
     // Made once per process: the script returns at once for a ready prefix, but a bench
     // that starts a program per iteration need not ask each time.
-    static const std::filesystem::path prefix = [] {
+    static const PrivatePrefix prefix = [] {
         if (buildBin().empty())
             throw std::runtime_error("AUTORUN_BUILD_BIN is not set");
         const std::filesystem::path path = buildBin().parent_path() / "wine-prefix";
         if (waitFor(spawn({ AUTORUN_MAKE_WINE_PREFIX, path.string() }, {}), PrefixTimeout) != 0)
             throw std::runtime_error("make-wine-prefix could not make " + path.string());
-        return path;
+        return PrivatePrefix(path);
     }();
-    return prefix;
+    return prefix.path();
 }
 
 std::vector<std::string> wineEnvironment(const VirtualDisplay& display)

@@ -31,9 +31,11 @@ private:
     std::string m_name;
 };
 
-// The Wine prefix of this build, <build>/wine-prefix: made on first use by make-wine-prefix
-// ("wineboot -i" takes seconds, so it is made once and kept), under a lock, so tests that
-// run in parallel wait for the one that makes it. Throws when it cannot be made.
+// The Wine prefix of this test program: a copy, made on first use and removed at the
+// program's end, of the build's prefix <build>/wine-prefix, which make-wine-prefix makes
+// once and keeps ("wineboot -i" takes seconds) under a lock that tests running in parallel
+// wait on. A prefix of its own gives the program its own wineserver and Windows desktop.
+// Throws when either cannot be made.
 std::filesystem::path winePrefix();
 
 // The environment a Windows program gets: the display, the prefix, quiet Wine, and no
