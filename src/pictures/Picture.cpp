@@ -95,7 +95,7 @@ std::optional<std::string> readAgain(const PictureSource& source)
     if (!now || now->size != source.size || now->modified != source.modified)
         return std::nullopt;
     try {
-        BoundedFile file = readWholeFile(source.nativePath, decodeBudget::maximumFileBytes, source.nativePath);
+        BoundedFile file = readNativeFileBounded(source.nativePath, decodeBudget::maximumFileBytes, source.nativePath);
         if (file.tooLarge || file.bytes.size() != source.size)
             return std::nullopt;
         return std::move(file.bytes);
