@@ -188,8 +188,9 @@ TEST_F(ShellFolder, OpeningABareNameStartsTheProgramFoundOnPath)
     EXPECT_STREQ(kindName(program.kind), "Executable");
     EXPECT_EQ(program.target, path("bin/autorun-probe"));
     EXPECT_EQ(program.workingDirectory, QDir::currentPath());
+    // The shell makes the file before it writes the line: the line's arrival is the sign.
     QFile marker(path("marker-path.txt"));
-    for (int waited = 0; waited < 10000 && !marker.exists(); waited += 20)
+    for (int waited = 0; waited < 10000 && marker.size() == 0; waited += 20)
         QTest::qWait(20);
     ASSERT_TRUE(marker.open(QIODevice::ReadOnly));
     EXPECT_EQ(marker.readAll(), QByteArray("started\n"));
