@@ -44,7 +44,7 @@ void expandAll(benchmark::State& state, const FakeContext& context, const std::a
     LineExpander expander;
     for (auto _ : state) {
         for (const char* line : lines)
-            benchmark::DoNotOptimize(expander.constant(context, line, "obj_1"));
+            benchmark::DoNotOptimize(expander.constant(context, line));
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * lines.size()));
 }
@@ -125,7 +125,7 @@ void DistinctCalls(benchmark::State& state)
         line += kind.call(i);
     LineExpander expander;
     for (auto _ : state)
-        benchmark::DoNotOptimize(expander.constant(context, line, "obj_1"));
+        benchmark::DoNotOptimize(expander.constant(context, line));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * line.size()));
 }
 BENCHMARK(DistinctCalls)

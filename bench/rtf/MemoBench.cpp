@@ -91,7 +91,7 @@ void LoadRtfFileIntoMemo(benchmark::State& state)
     memo.setScrollBars(autorun::MemoPeer::ScrollBars::Vertical);
     memo.show();
     for (auto _ : state) {
-        memo.loadDocument(autorun::readWholeFile(path, autorun::NoLimit, path).bytes);
+        memo.loadDocument(autorun::readNativeFileBounded(path, autorun::NoLimit, path).bytes);
         QApplication::processEvents();
         benchmark::DoNotOptimize(memo.grab());
     }

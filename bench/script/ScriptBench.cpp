@@ -27,7 +27,6 @@ private:
 class BenchHost : public ScriptHost {
 public:
     TVirtualIniFile& menu() override { return ini; }
-    ExpansionContext& expansionContext() override { return context; }
     void menu_load(std::string_view) override { }
     void dat_load(std::string_view) override { }
     void ComponentSet(std::string_view, std::string_view) override { }
@@ -50,7 +49,7 @@ public:
     SoundPlayer& clickPlayer() override { return m_player; }
 
     TVirtualIniFile ini;
-    ScriptEngine engine { *this };
+    ScriptEngine engine { *this, context };
     BenchContext context { engine };
     long repaints { 0 };
     long stopAfter { -1 };

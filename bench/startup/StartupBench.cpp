@@ -22,6 +22,11 @@
 // picture object has no file. The difference is the decoding of the JPEG at its full size
 // (the image keeps the whole picture: scripts can resize, stretch and save it) and drawing
 // it once.
+//
+// Memory: every whole-process row tells the program's peak resident memory (peak_rss_MiB).
+// A full-HD PNG as the background costs the player what BM_ProcessDemoWithFullHdPng's peak
+// adds to BM_ProcessDemoWithoutBackgroundPicture's; the same PNG in a QLabel costs bare Qt
+// what BM_ProcessBareQtWindowWithFullHdPng's adds to BM_ProcessBareQtWindow's.
 #include "DemoLikeWindow.h"
 #include "model/TForm1.h"
 #include "package/UnpackMenu.h"
@@ -46,8 +51,10 @@
 #include <filesystem>
 #include <fstream>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -60,6 +67,9 @@ QTemporaryDir& workFolder()
 }
 
 std::string workPath(const std::string& name) { return workFolder().filePath(QString::fromStdString(name)).toStdString(); }
+
+// The peak resident memory of the last program runAndWait saw end, in KiB.
+long lastPeakKib = 0;
 
 bool runAndWait(const std::vector<std::string>& command, const std::string& directory, double timeoutSeconds,
     bool& finished)
@@ -78,8 +88,10 @@ bool runAndWait(const std::vector<std::string>& command, const std::string& dire
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
     int status = 0;
     while (true) {
-        const pid_t done = waitpid(child, &status, WNOHANG);
+        rusage usage {};
+        const pid_t done = wait4(child, &status, WNOHANG, &usage);
         if (done == child) {
+            lastPeakKib = usage.ru_maxrss;
             finished = true;
             return true;
         }
@@ -294,15 +306,39 @@ BENCHMARK(BM_BareQtCreates1000LabelsAndButtons)->Unit(benchmark::kMillisecond);
 
 // ---- whole processes ----
 
+// Each whole-process row also tells the program's peak resident memory, the median of its
+// runs' (a memory row's figure is its difference from its baseline row's).
+void reportPeakMemory(benchmark::State& state, std::vector<long> peaksKib)
+{
+    if (peaksKib.empty())
+        return;
+    std::nth_element(peaksKib.begin(), peaksKib.begin() + static_cast<std::ptrdiff_t>(peaksKib.size() / 2), peaksKib.end());
+    state.counters["peak_rss_MiB"] = static_cast<double>(peaksKib[peaksKib.size() / 2]) / 1024.0;
+}
+
 void runPackedDemo(benchmark::State& state, const std::string& packed)
 {
+    std::vector<long> peaksKib;
     for (auto _ : state) {
         bool finished = false;
         if (!runAndWait({ packed }, workFolder().path().toStdString(), 10, finished) || !finished) {
             state.SkipWithError("the player did not end by itself");
             break;
         }
+        peaksKib.push_back(lastPeakKib);
     }
+    reportPeakMemory(state, std::move(peaksKib));
+}
+
+void runBareProgram(benchmark::State& state, const std::vector<std::string>& command, double timeoutSeconds)
+{
+    std::vector<long> peaksKib;
+    for (auto _ : state) {
+        bool finished = false;
+        runAndWait(command, workFolder().path().toStdString(), timeoutSeconds, finished);
+        peaksKib.push_back(lastPeakKib);
+    }
+    reportPeakMemory(state, std::move(peaksKib));
 }
 
 void BM_ProcessPackedDemoClosingItself(benchmark::State& state)
@@ -407,22 +443,56 @@ BENCHMARK(BM_ProcessTenThousandObjectsClosingItself)->Unit(benchmark::kMilliseco
 
 void BM_ProcessBareQtTenThousandWidgets(benchmark::State& state)
 {
-    for (auto _ : state) {
-        bool finished = false;
-        runAndWait({ AUTORUN_BARE_WINDOW, "--objects", std::to_string(manyObjects) }, workFolder().path().toStdString(), 30,
-            finished);
-    }
+    runBareProgram(state, { AUTORUN_BARE_WINDOW, "--objects", std::to_string(manyObjects) }, 30);
 }
 BENCHMARK(BM_ProcessBareQtTenThousandWidgets)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ProcessBareQtWindow(benchmark::State& state)
 {
-    for (auto _ : state) {
-        bool finished = false;
-        runAndWait({ AUTORUN_BARE_WINDOW }, workFolder().path().toStdString(), 10, finished);
-    }
+    runBareProgram(state, { AUTORUN_BARE_WINDOW }, 10);
 }
 BENCHMARK(BM_ProcessBareQtWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---- whole processes: the memory a full-HD PNG background adds ----
+//
+// The silent demo with a 1920x1080 PNG as its background picture, against
+// BM_ProcessDemoWithoutBackgroundPicture; the bare program with the same PNG in a QLabel as
+// large as its window, against BM_ProcessBareQtWindow. The figure is peak_rss_MiB's
+// difference in each pair.
+
+// A 1920x1080 PNG with an alpha channel and fine noise, so that it compresses little, as a
+// photo saved as PNG does.
+const std::string& fullHdPng()
+{
+    static const std::string name = [] {
+        QImage image(1920, 1080, QImage::Format_ARGB32);
+        uint32_t seed = 12345;
+        for (int y = 0; y < image.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                line[x] = qRgba((x * 255 / 1919 + (seed >> 24) % 32) & 0xFF, (y * 255 / 1079 + (seed >> 16) % 32) & 0xFF,
+                    ((x + y) / 12 + (seed >> 8) % 32) & 0xFF, 255);
+            }
+        }
+        image.save(QString::fromStdString(workPath("bg.png")), "PNG");
+        return std::string("bg.png");
+    }();
+    return name;
+}
+
+void BM_ProcessDemoWithFullHdPng(benchmark::State& state)
+{
+    static const std::string packed = packMenu("demo-png", demoWithBackground(fullHdPng(), false));
+    runPackedDemo(state, packed);
+}
+BENCHMARK(BM_ProcessDemoWithFullHdPng)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ProcessBareQtWindowWithFullHdPng(benchmark::State& state)
+{
+    runBareProgram(state, { AUTORUN_BARE_WINDOW, "--picture", workPath(fullHdPng()) }, 10);
+}
+BENCHMARK(BM_ProcessBareQtWindowWithFullHdPng)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }
 

@@ -34,7 +34,7 @@ std::vector<std::string> menuFilesOf(const std::string& folder)
 // A NAME.ini of the folder, read no further than any menu goes.
 std::string readBoundedMenu(const std::string& file)
 {
-    BoundedFile read = readWholeFile(file, mostPreviewMenuBytes, file);
+    BoundedFile read = readNativeFileBounded(file, mostPreviewMenuBytes, file);
     if (read.tooLarge)
         raiseCannotOpen(file, "It holds more than any menu");
     return std::move(read.bytes);

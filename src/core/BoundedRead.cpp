@@ -6,7 +6,7 @@ namespace autorun {
 
 BoundedFile readFileBounded(std::string_view menuPath, size_t limit)
 {
-    return readWholeFile(toNativePath(menuPath), limit, menuPath);
+    return readNativeFileBounded(toNativePath(menuPath), limit, menuPath);
 }
 
 }

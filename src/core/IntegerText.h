@@ -6,6 +6,10 @@
 
 namespace autorun {
 
+// "0" to "9" and no other byte: every digit rule of menus and scripts is ASCII, whatever
+// the locale.
+constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
 // The value of a hexadecimal digit (either letter case); -1 for any other byte.
 int hexDigitValue(char c);
 

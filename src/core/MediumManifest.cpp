@@ -1,6 +1,7 @@
 #include "core/MediumManifest.h"
 
 #include "core/Exception.h"
+#include "core/MenuFiles.h"
 #include "core/Sha256.h"
 
 #include <algorithm>
@@ -126,7 +127,7 @@ ManifestEntry digestOfFile(const std::string& root, const std::string& path, con
     const fs::path native = nativePath(root) / nativePath(path);
     std::ifstream input(native, std::ios::binary);
     if (!input)
-        raise("Cannot open file \"%s\". %s", { utf8Of(native), "The file cannot be read" });
+        raiseCannotOpen(utf8Of(native), "The file cannot be read");
     Sha256 hash;
     ManifestEntry entry { path, 0, {} };
     std::string buffer(1 << 20, '\0');
@@ -141,7 +142,7 @@ ManifestEntry digestOfFile(const std::string& root, const std::string& path, con
             return entry;
     }
     if (input.bad())
-        raise("Cannot open file \"%s\". %s", { utf8Of(native), "The file cannot be read" });
+        raiseCannotOpen(utf8Of(native), "The file cannot be read");
     entry.sha256 = Sha256::hex(hash.finish());
     return entry;
 }

@@ -126,7 +126,7 @@ void replaceWholeFile(const std::string& nativePath, std::string_view bytes, std
     replacement.commit();
 }
 
-BoundedFile readWholeFile(const std::string& nativePath, size_t limit, std::string_view shownPath)
+BoundedFile readNativeFileBounded(const std::string& nativePath, size_t limit, std::string_view shownPath)
 {
     FileReader reader(nativePath, shownPath);
     if (reader.size() > limit)

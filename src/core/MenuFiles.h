@@ -74,7 +74,7 @@ inline constexpr size_t NoLimit = std::numeric_limits<size_t>::max() - 1;
 // cannot be opened or read, and when the path names no regular file, which is refused
 // before any byte is read. A file found larger than `limit` (already, or grown while read)
 // gives `tooLarge` and leaves the message to the caller.
-BoundedFile readWholeFile(const std::string& nativePath, size_t limit, std::string_view shownPath);
+BoundedFile readNativeFileBounded(const std::string& nativePath, size_t limit, std::string_view shownPath);
 
 // Creates or empties the file and writes the bytes. Raises "Cannot create file" when it
 // cannot be opened or written, the error of a delayed write included.

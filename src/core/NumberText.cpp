@@ -1,6 +1,7 @@
 #include "core/NumberText.h"
 
 #include "core/Exception.h"
+#include "core/IntegerText.h"
 #include "core/Replace.h"
 
 #include <cerrno>
@@ -74,12 +75,12 @@ std::optional<long double> parseNumber(std::string_view text)
         ++pos;
     }
     size_t digitCount = 0;
-    while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9')
+    while (pos < text.size() && isDigit(text[pos]))
         normalized.push_back(text[pos++]), ++digitCount;
     if (pos < text.size() && text[pos] == ',') {
         normalized.push_back('.');
         ++pos;
-        while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9')
+        while (pos < text.size() && isDigit(text[pos]))
             normalized.push_back(text[pos++]), ++digitCount;
     }
     if (digitCount == 0)
@@ -90,7 +91,7 @@ std::optional<long double> parseNumber(std::string_view text)
         if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
             normalized.push_back(text[pos++]);
         size_t exponentDigits = 0;
-        while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9')
+        while (pos < text.size() && isDigit(text[pos]))
             normalized.push_back(text[pos++]), ++exponentDigits;
         if (exponentDigits == 0)
             return std::nullopt;

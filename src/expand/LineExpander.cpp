@@ -2,6 +2,7 @@
 
 #include "core/BooleanText.h"
 #include "core/Cp1251.h"
+#include "core/IntegerText.h"
 #include "expand/LineReplace.h"
 #include "expand/LogicWords.h"
 #include "expand/MathExpression.h"
@@ -150,7 +151,7 @@ void sortUnique(auto& items)
 std::optional<uint32_t> characterPosition(std::string_view line, size_t digits)
 {
     size_t end = digits;
-    while (end < line.size() && end - digits <= 9 && line[end] >= '0' && line[end] <= '9')
+    while (end < line.size() && end - digits <= 9 && isDigit(line[end]))
         ++end;
     if (end == digits || end >= line.size() || line[end] != ']' || line[digits] == '0' || end - digits > 9)
         return std::nullopt;
@@ -162,7 +163,7 @@ std::optional<uint32_t> characterPosition(std::string_view line, size_t digits)
 
 }
 
-std::string LineExpander::constant(const ExpansionContext& context, std::string_view text, [[maybe_unused]] std::string_view objectName)
+std::string LineExpander::constant(const ExpansionContext& context, std::string_view text)
 {
     std::string line(text);
     const VariableView& variables = context.variables();

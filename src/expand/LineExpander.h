@@ -21,11 +21,10 @@ namespace autorun {
 // stay the same. Values are always read from the context at the moment of expansion.
 class LineExpander {
 public:
-    // The expanded line. `objectName`, the object whose section runs, is not used: the current
-    // object is the context's. Raises "'%s' is not a valid boolean value" for a logic operand,
+    // The expanded line; the current object is the context's. Raises "'%s' is not a valid boolean value" for a logic operand,
     // "'%s' is not a valid integer value" for a copy/cut position, whatever Calc raises, and
     // "Out of memory" for a line that would grow beyond the expansion limit.
-    std::string constant(const ExpansionContext& context, std::string_view line, std::string_view objectName);
+    std::string constant(const ExpansionContext& context, std::string_view line);
 
 private:
     struct CharacterKey {

@@ -1,5 +1,7 @@
 #include "expand/MathShortcut.h"
 
+#include "core/IntegerText.h"
+
 #include <cstdint>
 
 namespace autorun {
@@ -13,7 +15,7 @@ std::optional<int64_t> leadingNumber(std::string_view& text)
 {
     size_t length = 0;
     int64_t value = 0;
-    while (length < text.size() && text[length] >= '0' && text[length] <= '9') {
+    while (length < text.size() && isDigit(text[length])) {
         if (++length > maximumDigits)
             return std::nullopt;
         value = value * 10 + (text[length - 1] - '0');

@@ -1,5 +1,7 @@
 #include "expand/MathTokens.h"
 
+#include "core/IntegerText.h"
+
 namespace autorun::math {
 
 namespace {
@@ -10,7 +12,7 @@ CharClass classOf(char c)
 {
     if (c >= 'a' && c <= 'z')
         return CharClass::Name;
-    if ((c >= '0' && c <= '9') || c == ',')
+    if (isDigit(c) || c == ',')
         return CharClass::Number;
     switch (c) {
     case '+': return CharClass::Plus;
@@ -44,7 +46,7 @@ bool isNumberToken(std::string_view token)
     if (token.empty())
         return false;
     const char first = token.front();
-    if (first == ',' || first == '.' || (first >= '0' && first <= '9'))
+    if (first == ',' || first == '.' || isDigit(first))
         return true;
     return isSign(first) && token.size() > 1;
 }

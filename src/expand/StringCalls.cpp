@@ -11,11 +11,6 @@ namespace autorun {
 
 namespace {
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 std::string resolve(std::string_view argument, size_t separator, StringCall kind)
 {
     const std::string_view text = argument.substr(0, separator);

@@ -2,6 +2,7 @@
 
 #include "core/IntegerText.h"
 
+#include <atomic>
 #include <cstring>
 #include <istream>
 #include <ostream>
@@ -114,10 +115,37 @@ private:
     std::string m_scratch;
 };
 
-TVirtualIniFile::TVirtualIniFile() = default;
+namespace {
+
+uint64_t nextGeneration()
+{
+    static std::atomic<uint64_t> last { 0 };
+    return ++last;
+}
+
+}
+
+TVirtualIniFile::TVirtualIniFile() : m_generation(nextGeneration()) { }
 TVirtualIniFile::~TVirtualIniFile() = default;
-TVirtualIniFile::TVirtualIniFile(TVirtualIniFile&&) noexcept = default;
-TVirtualIniFile& TVirtualIniFile::operator=(TVirtualIniFile&&) noexcept = default;
+
+// The content moves with its generation; the store left empty gets a new one.
+TVirtualIniFile::TVirtualIniFile(TVirtualIniFile&& other) noexcept
+    : m_sections(std::move(other.m_sections)), m_generation(other.m_generation)
+{
+    other.changed();
+}
+
+TVirtualIniFile& TVirtualIniFile::operator=(TVirtualIniFile&& other) noexcept
+{
+    if (this != &other) {
+        m_sections = std::move(other.m_sections);
+        m_generation = other.m_generation;
+        other.changed();
+    }
+    return *this;
+}
+
+void TVirtualIniFile::changed() { m_generation = nextGeneration(); }
 
 const TLocateHashedStringList* TVirtualIniFile::findSection(std::string_view section) const
 {
@@ -155,6 +183,7 @@ void TVirtualIniFile::WriteString(std::string_view section, std::string_view key
     std::string line;
     line.reserve(key.size() + 1 + value.size());
     line.append(key).append("=").append(value);
+    changed();
     const int index = keys->IndexOfName(key);
     if (index >= 0)
         keys->setLine(index, line);
@@ -223,6 +252,7 @@ void TVirtualIniFile::EraseSection(std::string_view section)
     const int index = m_sections.IndexOf(section);
     if (index >= 0)
         m_sections.remove(index);
+    changed();
 }
 
 void TVirtualIniFile::DeleteKey(std::string_view section, std::string_view key)
@@ -233,6 +263,7 @@ void TVirtualIniFile::DeleteKey(std::string_view section, std::string_view key)
     const int index = keys->IndexOfName(key);
     if (index >= 0)
         keys->remove(index);
+    changed();
 }
 
 void TVirtualIniFile::UpdateFile()
@@ -301,6 +332,7 @@ std::string TVirtualIniFile::SaveToText() const
 void TVirtualIniFile::Clear()
 {
     m_sections.clear();
+    changed();
 }
 
 TLocateHashedStringList& TVirtualIniFile::AddSection(std::string_view name)
@@ -308,6 +340,7 @@ TLocateHashedStringList& TVirtualIniFile::AddSection(std::string_view name)
     auto keys = std::make_unique<TLocateHashedStringList>();
     TLocateHashedStringList& result = *keys;
     m_sections.addObject(name, std::move(keys));
+    changed();
     return result;
 }
 

@@ -74,6 +74,12 @@ public:
     // The section lines; each line's object is that section's key list.
     const TLocateHashedStringList& sections() const { return m_sections; }
 
+    // Changes with every write, erasure, load or clearing through the store's own calls, and
+    // is never the same for two stores, so a reader that kept copies of lines can tell
+    // whether they still stand (a script run over a menu switch). Edits made later through
+    // the key list AddSection returned are not seen.
+    uint64_t generation() const { return m_generation; }
+
 private:
     class Parser;
 
@@ -81,8 +87,10 @@ private:
     TLocateHashedStringList* findSection(std::string_view section);
     std::optional<std::string_view> findValue(std::string_view section, std::string_view key) const;
     void loadText(std::string_view text);
+    void changed();
 
     TLocateHashedStringList m_sections;
+    uint64_t m_generation { 0 };
 };
 
 }

@@ -37,7 +37,7 @@ std::string readScratchFile(const PlayerEnvironment& environment)
 {
     if (environment.scratchFolder)
         return environment.scratchFolder->readFile();
-    return readWholeFile(environment.scratchFile, NoLimit, fromNativePath(environment.scratchFile)).bytes;
+    return readNativeFileBounded(environment.scratchFile, NoLimit, fromNativePath(environment.scratchFile)).bytes;
 }
 
 void removeScratch(const PlayerEnvironment& environment)

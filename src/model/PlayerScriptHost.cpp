@@ -80,7 +80,10 @@ void PlayerScriptHost::ComponentMethod(std::string_view line)
 
 void PlayerScriptHost::hideMainWindow() { m_window.window().setVisible(false); }
 void PlayerScriptHost::showMainWindow() { m_window.window().setVisible(true); }
-void PlayerScriptHost::repaintMainWindow() { m_window.window().paintChanges(); }
+void PlayerScriptHost::repaintMainWindow()
+{
+    m_framePacer.paintChanges([this] { return m_window.window().paintChanges(); });
+}
 void PlayerScriptHost::requestQuit() { m_window.requestQuit(); }
 void PlayerScriptHost::minimizeApplication() { m_window.window().showMinimized(); }
 void PlayerScriptHost::processPendingEvents() { m_window.toolkit().processPendingEvents(); }

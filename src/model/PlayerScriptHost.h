@@ -1,6 +1,7 @@
 #pragma once
 
 #include "expand/ExpansionContext.h"
+#include "model/FramePacer.h"
 #include "model/ObjectMethodContext.h"
 #include "script/ScriptEngine.h"
 #include "script/ScriptHost.h"
@@ -25,7 +26,6 @@ public:
 
     // ---- ScriptHost ----
     TVirtualIniFile& menu() override;
-    ExpansionContext& expansionContext() override { return *this; }
     void menu_load(std::string_view name) override;
     void dat_load(std::string_view path) override;
     void ComponentSet(std::string_view name, std::string_view value) override;
@@ -77,7 +77,8 @@ public:
 
 private:
     TForm1& m_window;
-    ScriptEngine m_engine { *this };
+    ScriptEngine m_engine { *this, *this };
+    FramePacer m_framePacer;
 };
 
 }

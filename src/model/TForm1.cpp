@@ -106,7 +106,6 @@ TForm1::TForm1(Toolkit& toolkit, PlayerEnvironment environment)
     m_dialogs = m_environment.createDialogs(m_environment.applicationTitle);
     m_shell = m_environment.createShell();
     m_scriptHost = std::make_unique<PlayerScriptHost>(*this);
-    m_scriptRunner = [this](const std::string& section) { engine().ScriptDoing(section); };
     createAuxiliaryComponents();
 }
 
@@ -168,9 +167,6 @@ void TForm1::createAuxiliaryComponents()
 }
 
 ScriptEngine& TForm1::engine() { return m_scriptHost->engine(); }
-const std::string& TForm1::CurrentObjectName() const { return m_scriptHost->engine().CurrentObjectName(); }
-bool TForm1::RunFlag() const { return m_scriptHost->engine().RunFlag(); }
-void TForm1::setRunFlag(bool flag) { m_scriptHost->engine().setRunFlag(flag); }
 
 SoundPlayer& TForm1::musicPlayer() { return m_mediaPlayer1->player(); }
 SoundPlayer& TForm1::clickPlayer() { return m_klik->player(); }
@@ -225,21 +221,21 @@ void TForm1::FormCreate()
     runEntryPoint([this] {
         const PictureLibrary::Start start(m_pictures);
         std::srand(static_cast<unsigned>(std::time(nullptr)));
-        setRunFlag(true);
+        engine().setRunFlag(true);
         m_programDir = adoptProgramFolder(m_environment.currentDirectory);
         m_menuIni = std::make_unique<TVirtualIniFile>();
         m_languages = m_environment.userLanguages;
         m_menuName = chosenMenu("menu1");
         m_environment.unpackMenu(m_sd->director(), m_menuName);
-        loadScratchFile(false);
+        loadScratchFile(ScratchFile::MayBeMissing);
         ApplyMenu();
         ScriptDoing("main");
     });
 }
 
-void TForm1::loadScratchFile(bool mustExist)
+void TForm1::loadScratchFile(ScratchFile expected)
 {
-    if (!mustExist && !holdsScratchFile(m_environment))
+    if (expected == ScratchFile::MayBeMissing && !holdsScratchFile(m_environment))
         return;
     m_menuIni->LoadFromText(readScratchFile(m_environment));
 }
@@ -273,7 +269,7 @@ void TForm1::menu_load(std::string_view menuName)
     HideMenuObjects();
     m_menuName = chosenMenu(menuName);
     m_environment.unpackMenu(m_sd->director(), m_menuName);
-    loadScratchFile(true);
+    loadScratchFile(ScratchFile::MustExist);
     ApplyMenu();
     runScriptAfterSwitch();
 }
@@ -293,7 +289,7 @@ void TForm1::dat_load(std::string_view path)
     m_menuName = path;
     m_menuIni = std::make_unique<TVirtualIniFile>();
     // A FIFO or a device is refused before it is opened: reading one would hold the window.
-    const std::string bytes = readWholeFile(toNativePath(path), NoLimit, path).bytes;
+    const std::string bytes = readNativeFileBounded(toNativePath(path), NoLimit, path).bytes;
     // Menu files written on Linux are mostly UTF-8: they read as the author sees them.
     m_menuIni->LoadFromText(ansiTextOf(bytes));
     ApplyMenu();
@@ -365,20 +361,16 @@ void TForm1::requestQuit()
         m_environment.quitApplication();
 }
 
-void TForm1::ScriptDoing(const std::string& section)
-{
-    if (m_scriptRunner)
-        m_scriptRunner(section);
-}
+void TForm1::ScriptDoing(const std::string& section) { engine().ScriptDoing(section); }
 
 // ---- event routing ----
 
-void TForm1::objectEvent(Component& object, bool soundUnderProgramDir)
+void TForm1::objectEvent(Component& object, ClickSound sound)
 {
-    runEntryPoint([&] { handleObjectEvent(object, soundUnderProgramDir); });
+    runEntryPoint([&] { handleObjectEvent(object, sound); });
 }
 
-void TForm1::handleObjectEvent(Component& object, bool soundUnderProgramDir)
+void TForm1::handleObjectEvent(Component& object, ClickSound soundPlace)
 {
     ComponentEventScope scope(m_components, object);
     engine().setCurrentObjectName(object.name());
@@ -388,17 +380,17 @@ void TForm1::handleObjectEvent(Component& object, bool soundUnderProgramDir)
     // ProgramDir, which is the same file while the current directory has not moved.
     if (!sound.empty() && isExistingFile(toNativePath(sound))) {
         SoundPlayer& click = clickPlayer();
-        click.setFileName(soundUnderProgramDir ? m_programDir + sound : sound);
+        click.setFileName(soundPlace == ClickSound::UnderProgramDir ? m_programDir + sound : sound);
         click.open();
         click.play();
     }
     ScriptDoing(section);
 }
 
-void TForm1::SpeedButton1Click(TLbSpeedButton& button) { objectEvent(button, true); }
-void TForm1::clickButton(TLbSpeedButton& button) { handleObjectEvent(button, true); }
-void TForm1::karMouseDown(TImage& picture) { objectEvent(picture, true); }
-void TForm1::Label1MouseUp(TLabel& label) { objectEvent(label, false); }
+void TForm1::SpeedButton1Click(TLbSpeedButton& button) { objectEvent(button, ClickSound::UnderProgramDir); }
+void TForm1::clickButton(TLbSpeedButton& button) { handleObjectEvent(button, ClickSound::UnderProgramDir); }
+void TForm1::karMouseDown(TImage& picture) { objectEvent(picture, ClickSound::UnderProgramDir); }
+void TForm1::Label1MouseUp(TLabel& label) { objectEvent(label, ClickSound::AsWritten); }
 
 void TForm1::Timer1Timer(TTimer& timer)
 {

@@ -37,19 +37,15 @@ class SoundPlayer;
 // Entry points (FormCreate, the event handlers, timer ticks) catch every error and show it
 // in the error box; menu_load and dat_load raise, for the script that ordered them.
 //
-// The window owns the program's one script engine (through its PlayerScriptHost); `RunFlag`
-// and `CurrentObjectName` live there and the accessors below forward to it.
+// The window owns the program's one script engine (through its PlayerScriptHost), which keeps
+// `RunFlag` and `CurrentObjectName`.
 class TForm1 final : public ObjectEvents, public WindowEvents {
 public:
-    // Runs a section's script: the engine's ScriptDoing unless replaced (tests record).
-    using ScriptRunner = std::function<void(const std::string& section)>;
-
     TForm1(Toolkit& toolkit, PlayerEnvironment environment);
     ~TForm1() override;
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
 
-    void setScriptRunner(ScriptRunner runner) { m_scriptRunner = std::move(runner); }
     // Hears each error's text just before the error box shows it, unchanged (the trace), with
     // the section ApplyMenu was building when the error left it ("main", "obj_K"; else empty).
     using ErrorListener = std::function<void(std::string_view text, std::string_view applyingSection)>;
@@ -79,7 +75,7 @@ public:
     // Ends the program without FormClose once the entry point that is running (and every
     // run inside it) has finished and control is back in the event loop.
     void requestQuit();
-    // Runs the script of a section through the attached runner.
+    // Runs the script of a section with the window's engine.
     void ScriptDoing(const std::string& section);
 
     // The handlers the objects are bound to.
@@ -118,11 +114,8 @@ public:
     ComponentRegistry& components() { return m_components; }
     const ComponentRegistry& components() const { return m_components; }
     const std::string& ProgramDir() const { return m_programDir; }
-    const std::string& CurrentObjectName() const;
     int FormMouseX() const { return m_formMouseX; }
     int FormMouseY() const { return m_formMouseY; }
-    bool RunFlag() const;
-    void setRunFlag(bool flag);
     ScriptEngine& engine();
     PlayerScriptHost& scriptHost() { return *m_scriptHost; }
     const std::string& applicationTitle() const { return m_environment.applicationTitle; }
@@ -174,11 +167,16 @@ private:
 
     ControlSite site();
     CreatorContext creatorContext();
-    void loadScratchFile(bool mustExist);
+    // Whether start-up may find no scratch file (a package without "menu1") or a switch must.
+    enum class ScratchFile { MayBeMissing, MustExist };
+    void loadScratchFile(ScratchFile expected);
     // The package's entry to unpack for a menu name: its variant in the current language.
     std::string chosenMenu(std::string_view name);
-    void objectEvent(Component& object, bool soundUnderProgramDir);
-    void handleObjectEvent(Component& object, bool soundUnderProgramDir);
+    // Where an object's click sound is played from: buttons and pictures take the name
+    // under ProgramDir, labels as written.
+    enum class ClickSound { UnderProgramDir, AsWritten };
+    void objectEvent(Component& object, ClickSound sound);
+    void handleObjectEvent(Component& object, ClickSound sound);
     void reportError(std::string_view text);
     void fitToObjects();
 
@@ -216,7 +214,6 @@ private:
     KeyboardFocus m_focus;
     std::unique_ptr<TVirtualIniFile> m_menuIni;
     std::unique_ptr<PlayerScriptHost> m_scriptHost;
-    ScriptRunner m_scriptRunner;
     ErrorListener m_errorListener;
     std::string m_menuName;
     std::vector<std::string> m_languages; // most wanted first

@@ -121,7 +121,7 @@ void TRichEdit::loadFromFile(std::string_view menuPath, MissingFile missing)
         return;
     }
     // A FIFO or a device is refused before it is opened, so that neither holds the window.
-    BoundedFile file = readWholeFile(native, maximumTextFileBytes, menuPath);
+    BoundedFile file = readNativeFileBounded(native, maximumTextFileBytes, menuPath);
     if (file.tooLarge)
         raiseCannotOpen(menuPath, systemReason(EFBIG));
     editor().loadDocument(file.bytes);

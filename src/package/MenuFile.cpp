@@ -48,7 +48,7 @@ MenuFile readNamedMenu(const std::string& name, const std::string& file, MenuCon
         raiseCannotOpen(file, systemReason(EISDIR));
     if (kind == PathKind::Other)
         raiseCannotOpen(file, "It is not a regular file (a device, FIFO or socket)");
-    const std::string bytes = read ? read(file) : readWholeFile(file);
+    const std::string bytes = read ? read(file) : readNativeFile(file);
     menu.text = conversion == MenuConversion::Raw ? bytes : menuTextOf(bytes, file);
     return menu;
 }

@@ -15,9 +15,9 @@ void raiseFileError(const char* pattern, const std::string& nativePath, int erro
     raiseFileError(pattern, nativePath, systemReason(error));
 }
 
-std::string readWholeFile(const std::string& nativePath)
+std::string readNativeFile(const std::string& nativePath)
 {
-    return std::move(readWholeFile(nativePath, NoLimit, fromNativePath(nativePath)).bytes);
+    return std::move(readNativeFileBounded(nativePath, NoLimit, fromNativePath(nativePath)).bytes);
 }
 
 }

@@ -11,7 +11,7 @@ namespace autorun {
 
 // Reads the whole file. Raises "Cannot open file \"%s\". %s" when it cannot be opened or
 // read, or is no regular file.
-std::string readWholeFile(const std::string& nativePath);
+std::string readNativeFile(const std::string& nativePath);
 
 // Raises `pattern` (CannotOpenFile or CannotCreateFile) with the path as menu text and the
 // system's reason for `error`.

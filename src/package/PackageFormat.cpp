@@ -1,5 +1,6 @@
 #include "package/PackageFormat.h"
 
+#include "core/ByteOrder.h"
 #include "core/Exception.h"
 #include "package/CertificateTable.h"
 
@@ -23,12 +24,6 @@ static_assert(SizeOffset + 4 == HeaderSize);
 constexpr char NameFiller = ' ';
 constexpr char PaddingFiller = ' ';
 
-uint32_t readUint32(std::string_view bytes, size_t offset)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + offset);
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
 void appendUint32(std::string& bytes, uint32_t value)
 {
     for (int i = 0; i < 4; ++i)
@@ -44,7 +39,7 @@ uint64_t headersEnd(int32_t count)
 
 int32_t containerCount(std::string_view container)
 {
-    return container.size() < CountSize ? 0 : static_cast<int32_t>(readUint32(container, 0));
+    return container.size() < CountSize ? 0 : static_cast<int32_t>(littleEndian(container, 0));
 }
 
 size_t heldHeaderCount(std::string_view container, int32_t count)
@@ -62,7 +57,7 @@ PackageHeader containerHeader(std::string_view container, size_t index)
     const std::string_view held = container.substr(start, HeaderSize);
     std::memcpy(header.data(), held.data(), held.size());
     const size_t length = std::min<size_t>(static_cast<unsigned char>(header[0]), PackageNameCapacity);
-    return PackageHeader { std::string(header.data() + NameOffset, length), readUint32({ header.data(), header.size() }, SizeOffset) };
+    return PackageHeader { std::string(header.data() + NameOffset, length), littleEndian({ header.data(), header.size() }, SizeOffset) };
 }
 
 size_t containerDataStart(std::string_view container, int32_t count)
@@ -81,7 +76,7 @@ std::optional<uint64_t> containerLength(std::string_view container)
     if (length > container.size())
         return std::nullopt;
     for (int32_t i = 0; i < count; ++i) {
-        length += readUint32(container, CountSize + HeaderSize * static_cast<size_t>(i) + SizeOffset);
+        length += littleEndian(container, CountSize + HeaderSize * static_cast<size_t>(i) + SizeOffset);
         if (length > container.size())
             return std::nullopt;
     }
@@ -93,7 +88,7 @@ std::optional<uint64_t> packageSizeOfTrailer(std::string_view trailer, uint64_t 
     if (trailer.size() != PackageTrailerSize)
         return std::nullopt;
     // Stored signed: a size of 2 GiB or more is no package.
-    const auto size = static_cast<int32_t>(readUint32(trailer, 0));
+    const auto size = static_cast<int32_t>(littleEndian(trailer, 0));
     if (size < static_cast<int32_t>(PackageTrailerSize) || static_cast<uint64_t>(size) > fileSize)
         return std::nullopt;
     return static_cast<uint64_t>(size);

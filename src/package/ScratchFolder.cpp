@@ -409,7 +409,7 @@ std::string ScratchFolder::readFile() const
 #ifndef _WIN32
     return readPrivateFileAt(m_folderDescriptor, ScratchName, m_file);
 #else
-    return readWholeFile(m_file);
+    return readNativeFile(m_file);
 #endif
 }
 

@@ -78,7 +78,7 @@ void TStreamDirector::LoadFromStream(std::string_view source)
 
 void TStreamDirector::LoadFromFile(const std::string& nativePath)
 {
-    const std::string bytes = readWholeFile(nativePath);
+    const std::string bytes = readNativeFile(nativePath);
     LoadFromStream(bytes);
 }
 

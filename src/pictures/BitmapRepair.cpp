@@ -1,5 +1,7 @@
 #include "pictures/BitmapRepair.h"
 
+#include "core/ByteOrder.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -18,10 +20,7 @@ enum Compression : uint32_t { Rgb = 0, Rle8 = 1, Rle4 = 2, BitFields = 3 };
 
 uint32_t read(const QByteArray& data, qsizetype at, int bytes)
 {
-    uint32_t value = 0;
-    for (int i = bytes - 1; i >= 0; --i)
-        value = (value << 8) | static_cast<unsigned char>(data[at + i]);
-    return value;
+    return littleEndian({ data.constData(), static_cast<size_t>(data.size()) }, static_cast<size_t>(at), static_cast<size_t>(bytes));
 }
 
 void write(QByteArray& data, qsizetype at, uint32_t value, int bytes)

@@ -1,5 +1,7 @@
 #include "pictures/MetafileSize.h"
 
+#include "core/ByteOrder.h"
+
 #include <cstdint>
 #include <cstdlib>
 
@@ -12,9 +14,7 @@ constexpr int64_t screenPixelsPerInch = 96;
 
 int64_t readSigned(const QByteArray& data, qsizetype at, int bytes)
 {
-    uint64_t value = 0;
-    for (int i = bytes - 1; i >= 0; --i)
-        value = (value << 8) | static_cast<unsigned char>(data[at + i]);
+    const uint64_t value = littleEndian({ data.constData(), static_cast<size_t>(data.size()) }, static_cast<size_t>(at), static_cast<size_t>(bytes));
     const uint64_t sign = uint64_t { 1 } << (bytes * 8 - 1);
     return static_cast<int64_t>(value ^ sign) - static_cast<int64_t>(sign);
 }

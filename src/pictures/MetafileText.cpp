@@ -1,5 +1,6 @@
 #include "pictures/MetafileText.h"
 
+#include "core/ByteOrder.h"
 #include "core/Cp1251.h"
 #include "pictures/SymbolFont.h"
 #include "rtf/CodePages.h"
@@ -34,10 +35,7 @@ constexpr uint16_t opaqueOrClipped = 0x0006; // ExtTextOut options that add a re
 
 uint32_t read(const QByteArray& data, qsizetype at, int bytes)
 {
-    uint32_t value = 0;
-    for (int i = bytes - 1; i >= 0; --i)
-        value = (value << 8) | static_cast<unsigned char>(data[at + i]);
-    return value;
+    return littleEndian({ data.constData(), static_cast<size_t>(data.size()) }, static_cast<size_t>(at), static_cast<size_t>(bytes));
 }
 
 void append(QByteArray& data, uint32_t value, int bytes)

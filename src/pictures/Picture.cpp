@@ -62,13 +62,67 @@ bool fileExists(std::string_view menuPath)
     return isExistingFile(toNativePath(menuPath));
 }
 
-// A file past the budget's size is damaged as far as its format goes.
-QByteArray readFile(std::string_view menuPath, const PictureFormatInfo& info)
+// The formats read again from their file when saved: those that hold the most bytes and
+// whose bytes nothing else keeps.
+bool isReadAgainToSave(PictureFormat format) { return format == PictureFormat::Png || format == PictureFormat::Jpeg; }
+
+// The formats whose file's bytes the picture keeps; bitmaps and PCX pictures are saved from
+// their image.
+bool keepsFileBytes(PictureFormat format)
 {
-    BoundedFile file = readFileBounded(menuPath, decodeBudget::maximumFileBytes);
-    if (file.tooLarge)
+    return !isReadAgainToSave(format) && format != PictureFormat::Bitmap && format != PictureFormat::Pcx;
+}
+
+std::optional<PictureSource> sourceOf(const std::string& nativePath)
+{
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::absolute(filesystemPath(nativePath), error);
+    if (error)
+        return std::nullopt;
+    PictureSource source { nativePathOf(path), std::filesystem::file_size(path, error), {} };
+    if (error)
+        return std::nullopt;
+    source.modified = std::filesystem::last_write_time(path, error);
+    if (error)
+        return std::nullopt;
+    return source;
+}
+
+// The file's bytes, once more, when it is still the file that was read.
+std::optional<std::string> readAgain(const PictureSource& source)
+{
+    const std::optional<PictureSource> now = sourceOf(source.nativePath);
+    if (!now || now->size != source.size || now->modified != source.modified)
+        return std::nullopt;
+    try {
+        BoundedFile file = readNativeFileBounded(source.nativePath, decodeBudget::maximumFileBytes, source.nativePath);
+        if (file.tooLarge || file.bytes.size() != source.size)
+            return std::nullopt;
+        return std::move(file.bytes);
+    } catch (const Exception&) {
+        return std::nullopt;
+    }
+}
+
+// A picture file's bytes as read, with the file as it was before they were read. A file
+// past the budget's size is damaged as far as its format goes.
+struct ReadFile {
+    BoundedFile file;
+    std::optional<PictureSource> source;
+
+    // The bytes without a copy: for decoding while this lives.
+    QByteArray bytes() const { return QByteArray::fromRawData(file.bytes.data(), static_cast<qsizetype>(file.bytes.size())); }
+};
+
+ReadFile readFile(std::string_view menuPath, const PictureFormatInfo& info)
+{
+    ReadFile read;
+    if (isReadAgainToSave(info.format))
+        read.source = sourceOf(toNativePath(menuPath));
+    read.file = readFileBounded(menuPath, decodeBudget::maximumFileBytes);
+    if (read.file.tooLarge)
         throw Exception(std::string(info.damagedMessage));
-    return QByteArray(file.bytes.data(), static_cast<qsizetype>(file.bytes.size()));
+    return read;
 }
 
 // Qt's reader of one named format over bytes in memory: a file is read by its extension,
@@ -173,23 +227,46 @@ const std::string& decoderProblem(Decoder decoder)
     return none;
 }
 
-Picture decode(const QByteArray& data, const PictureFormatInfo& info)
+// Qt reads a PNG with an alpha channel as ARGB32 even when every pixel is opaque, as most
+// backgrounds are; such an image is made RGB32 where it lies, which draws the same and which
+// the painter takes as it is, where the ARGB32 one would be drawn from a converted copy.
+void dropOpaqueAlpha(QImage& image)
+{
+    if (image.format() != QImage::Format_ARGB32)
+        return;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) != 255)
+                return;
+        }
+    }
+    image.convertTo(QImage::Format_RGB32);
+}
+
+// `read` may borrow its bytes: what is kept past the decoding is copied.
+Picture decode(const QByteArray& read, const PictureFormatInfo& info)
 {
     const FormatInfo& decoder = decoderOf(info.format);
     // A machine without the decoder's library cannot tell whether the file is damaged; the
     // error says what it lacks.
     if (const std::string& problem = decoderProblem(decoder.decoder); !problem.empty())
         raise("%s. %s", { info.damagedMessage, problem });
-    if (!headersWithinBudget(info.format, std::string_view(data.constData(), static_cast<size_t>(data.size()))))
+    if (!headersWithinBudget(info.format, std::string_view(read.constData(), static_cast<size_t>(read.size()))))
         throw Exception(std::string(info.damagedMessage));
     Picture picture;
     picture.format = info.format;
-    picture.data = data;
+    if (keepsFileBytes(info.format))
+        picture.data = QByteArray(read.constData(), read.size());
+    // An animation plays from the bytes it keeps.
+    const QByteArray& data = keepsFileBytes(info.format) ? picture.data : read;
     switch (decoder.decoder) {
     case Decoder::Qt:
         if (info.format == PictureFormat::Mng && !mngReadsInTime(data))
             throw Exception(std::string(info.damagedMessage));
         picture.image = readWithQt(info.format == PictureFormat::Bitmap ? completedBitmap(data) : data, decoder.qtFormat);
+        if (info.format == PictureFormat::Png)
+            dropOpaqueAlpha(picture.image);
         if (!picture.image.isNull() && (info.format == PictureFormat::Gif || info.format == PictureFormat::Mng))
             picture.movie = movieOf(data, decoder.qtFormat, picture.image);
         break;
@@ -219,7 +296,10 @@ PictureTransparency Picture::transparency() const
 Picture loadPicture(std::string_view menuPath)
 {
     const PictureFormatInfo& info = pictureFormatOfPath(menuPath);
-    return decode(readFile(menuPath, info), info);
+    const ReadFile read = readFile(menuPath, info);
+    Picture picture = decode(read.bytes(), info);
+    picture.source = read.source;
+    return picture;
 }
 
 std::optional<Picture> loadPictureIfExists(std::string_view menuPath)
@@ -236,21 +316,25 @@ std::optional<QImage> loadGlyph(std::string_view menuPath)
     const PictureFormatInfo* info = glyphFormatOfPath(menuPath);
     if (!info)
         return QImage();
-    return decode(readFile(menuPath, *info), *info).image;
+    const ReadFile read = readFile(menuPath, *info);
+    return decode(read.bytes(), *info).image;
 }
 
 std::string pictureFileBytes(const Picture& picture)
 {
     // Formats without an encoder of their own here are written as the bytes they were read
     // from, which is what they hold; PCX pictures live as bitmaps once decoded.
-    QByteArray bytes;
-    if (picture.format == PictureFormat::Bitmap || picture.format == PictureFormat::Pcx) {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        picture.image.save(&buffer, "BMP");
-    } else {
-        bytes = picture.data;
+    if (keepsFileBytes(picture.format) || !picture.data.isEmpty())
+        return { picture.data.constData(), static_cast<size_t>(picture.data.size()) };
+    if (picture.source) {
+        if (std::optional<std::string> bytes = readAgain(*picture.source))
+            return *std::move(bytes);
     }
+    const char* encoder = picture.format == PictureFormat::Png ? "PNG" : picture.format == PictureFormat::Jpeg ? "JPEG" : "BMP";
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.image.save(&buffer, encoder);
     return { bytes.constData(), static_cast<size_t>(bytes.size()) };
 }
 

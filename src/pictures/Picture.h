@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QString>
 
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,14 +17,27 @@ class QMovie;
 
 namespace autorun {
 
+// The file a picture was read from as it was then: its absolute path, size and time of
+// change, so that its bytes can be read again to save it rather than held beside the
+// decoded image.
+struct PictureSource {
+    std::string nativePath;
+    uintmax_t size { 0 };
+    std::filesystem::file_time_type modified {};
+};
+
 // One decoded picture file. `image` is the still picture (the first frame of an animation);
-// `movie`, when set, plays the frames of an animated GIF or MNG. `data` keeps the file's
-// bytes so the picture can be saved in the format it holds.
+// `movie`, when set, plays the frames of an animated GIF or MNG. So that the picture can be
+// saved in the format it holds, `data` keeps the file's bytes of the formats whose bytes are
+// kept anyway (an animation plays from them) or that have no faithful encoder here (icons,
+// metafiles); a PNG or JPEG keeps only its `source` and is read again when saved. Bitmaps
+// are saved from their image.
 struct Picture {
     QImage image;
     std::shared_ptr<QMovie> movie;
     PictureFormat format { PictureFormat::Bitmap };
     QByteArray data;
+    std::optional<PictureSource> source;
 
     bool isAnimated() const { return movie != nullptr; }
     PictureTransparency transparency() const;
@@ -44,7 +59,9 @@ std::optional<Picture> loadPictureIfExists(std::string_view menuPath);
 std::optional<QImage> loadGlyph(std::string_view menuPath);
 
 // The picture as a file in the format it holds (a picture read from a JPEG file is JPEG
-// data, whatever name it is saved under; a PCX picture is a bitmap).
+// data, whatever name it is saved under; a PCX picture is a bitmap). A PNG or JPEG gives its
+// file's bytes while the file is as it was read; once it changed or went, its image encoded
+// anew in its format.
 std::string pictureFileBytes(const Picture& picture);
 
 }

@@ -1,7 +1,7 @@
 #include "platform/Factories.h"
 
 #include "platform/AudioDevice.h"
-#include "platform/DesktopShell.h"
+#include "platform/XdgShell.h"
 #include "platform/MixerSoundPlayer.h"
 #include "platform/QtDialogs.h"
 
@@ -12,9 +12,9 @@ std::unique_ptr<Dialogs> createQtDialogs(QWidget* owner, std::string application
     return std::make_unique<QtDialogs>(owner, std::move(applicationTitle));
 }
 
-std::unique_ptr<Shell> createDesktopShell()
+std::unique_ptr<Shell> createXdgShell()
 {
-    return std::make_unique<DesktopShell>();
+    return std::make_unique<XdgShell>();
 }
 
 std::unique_ptr<SoundPlayer> createSoundPlayer()

@@ -12,9 +12,9 @@ class QWidget;
 namespace autorun::platform {
 
 // The real implementations: Qt message boxes owned by `owner` (may be null) whose plain box
-// and error report carry `applicationTitle`; the desktop shell; SDL2_mixer players.
+// and error report carry `applicationTitle`; the desktop shell (xdg-open); SDL2_mixer players.
 std::unique_ptr<Dialogs> createQtDialogs(QWidget* owner, std::string applicationTitle);
-std::unique_ptr<Shell> createDesktopShell();
+std::unique_ptr<Shell> createXdgShell();
 // Short sounds (clicks, beep): decoded whole on open, each player on a mixing channel of its
 // own, so a new sound cuts off the player's previous one but not the music.
 std::unique_ptr<SoundPlayer> createSoundPlayer();

@@ -40,7 +40,7 @@ PlayerEnvironment processEnvironment(QtToolkit& toolkit)
     environment.createDialogs = [&toolkit](const std::string& title) {
         return platform::createQtDialogs(toolkit.mainWindow(), title);
     };
-    environment.createShell = [] { return platform::createDesktopShell(); };
+    environment.createShell = [] { return platform::createXdgShell(); };
     environment.createSoundPlayer = [] { return platform::createSoundPlayer(); };
     environment.prepareClickSounds = [] { return platform::prepareClickSounds(); };
     // Streamed, so a long piece opens at once.

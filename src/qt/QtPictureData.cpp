@@ -30,7 +30,7 @@ QImage withBottomLeftKey(const QImage& source)
 QImage prepared(const QImage& frame, PictureTransparency rule, bool transparent)
 {
     switch (rule) {
-    case PictureTransparency::BottomLeftColour:
+    case PictureTransparency::BottomLeftColor:
         return transparent ? withBottomLeftKey(frame) : frame.convertToFormat(QImage::Format_RGB32);
     case PictureTransparency::AlphaWhenAsked:
         return transparent ? frame : frame.convertToFormat(QImage::Format_RGB32);

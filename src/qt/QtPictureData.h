@@ -7,8 +7,8 @@
 
 namespace autorun {
 
-// A picture as the Qt toolkit decoded it: the still image, the animation if any, and the
-// file's bytes for saving it in its own format. Every image that shows it shares it, with
+// A picture as the Qt toolkit decoded it: the still image, the animation if any, and what
+// saving it in its own format takes (Picture.h). Every image that shows it shares it, with
 // what is drawn of it and its animation.
 class QtPictureData final : public PictureData {
 public:

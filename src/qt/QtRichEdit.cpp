@@ -66,9 +66,9 @@ void QtRichEdit::setWordWrap(bool on) { setLineWrapMode(on ? QTextEdit::WidgetWi
 
 void QtRichEdit::setColor(int32_t menuColor)
 {
-    QPalette colours = palette();
-    colours.setColor(QPalette::Base, colorFromMenu(menuColor));
-    setPalette(colours);
+    QPalette colors = palette();
+    colors.setColor(QPalette::Base, colorFromMenu(menuColor));
+    setPalette(colors);
 }
 
 void QtRichEdit::setScrollBars(ScrollBars bars)
@@ -83,16 +83,16 @@ void QtRichEdit::setTextFont(const MenuFont& font, bool hideInactiveSelection)
 {
     // The document takes the editor's font as its default, also a document loaded later.
     setFont(toQFont(font, parentWidget() ? parentWidget()->font() : QWidget::font()));
-    QPalette colours = palette();
+    QPalette colors = palette();
     const QColor text = colorFromMenu(font.color);
-    colours.setColor(QPalette::Text, text);
+    colors.setColor(QPalette::Text, text);
     // Without the focus the selection is drawn with the inactive highlight: a clear one and
     // the plain text colour leave it unmarked.
     if (hideInactiveSelection) {
-        colours.setColor(QPalette::Inactive, QPalette::Highlight, Qt::transparent);
-        colours.setColor(QPalette::Inactive, QPalette::HighlightedText, text);
+        colors.setColor(QPalette::Inactive, QPalette::Highlight, Qt::transparent);
+        colors.setColor(QPalette::Inactive, QPalette::HighlightedText, text);
     }
-    setPalette(colours);
+    setPalette(colors);
 }
 
 void QtRichEdit::loadDocument(std::string_view data)

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QBitmap>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -40,7 +41,7 @@ QSize screenSize()
 }
 
 QtWindow::QtWindow(WindowEvents& events)
-    : QWidget(nullptr, singleFrame), m_events(events), m_painter(*this), m_color(clSilver)
+    : QWidget(nullptr, singleFrame), m_events(events), m_color(clSilver)
 {
     QFont font(QStringLiteral("Verdana"));
     font.setPixelSize(12);
@@ -156,6 +157,15 @@ void QtWindow::updateColorKey()
     // painted now.
     if (!before.isEmpty())
         update(shape - before);
+}
+
+bool QtWindow::paintChanges()
+{
+    // A control's update() posts one update request to its window; delivering it now paints
+    // the marked regions and flushes them. With nothing marked there is no request and
+    // nothing is painted.
+    QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+    return true;
 }
 
 bool QtWindow::event(QEvent* event)

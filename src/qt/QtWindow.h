@@ -1,6 +1,5 @@
 #pragma once
 
-#include "qt/FramePainter.h"
 #include "toolkit/WindowPeer.h"
 
 #include <QWidget>
@@ -32,7 +31,7 @@ public:
     bool isVisible() const override { return QWidget::isVisible(); }
     void setEnabled(bool enabled) override { QWidget::setEnabled(enabled); }
     void showMinimized() override { QWidget::showMinimized(); }
-    void paintChanges() override { m_painter.paintChanges(); }
+    bool paintChanges() override;
     void showFocus(ControlPeer* control, FocusRing ring) override;
     // The control the focus ring is drawn around; null while none shows.
     QWidget* focusRingControl() const;
@@ -58,7 +57,6 @@ private:
     void adoptFrame();
 
     WindowEvents& m_events;
-    FramePainter m_painter;
     QSize m_outerSize { 340, 363 };
     std::optional<int32_t> m_colorKey;
     int32_t m_color;

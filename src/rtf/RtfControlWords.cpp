@@ -59,8 +59,8 @@ void DocumentReader::controlWord(std::string_view word, Parameter parameter)
     case Destination::FontTable:
         scope = Scope::FontTable;
         break;
-    case Destination::ColourTable:
-        scope = Scope::ColourTable;
+    case Destination::ColorTable:
+        scope = Scope::ColorTable;
         break;
     case Destination::Picture:
         scope = Scope::Picture;
@@ -89,10 +89,10 @@ void DocumentReader::shift(DocumentReader& reader, Parameter)
 }
 
 template<size_t part>
-void DocumentReader::colourPart(DocumentReader& reader, Parameter parameter)
+void DocumentReader::colorPart(DocumentReader& reader, Parameter parameter)
 {
-    reader.m_colourParts[part] = std::clamp(parameter.number(), 0, 255);
-    reader.m_colourGiven = true;
+    reader.m_colorParts[part] = std::clamp(parameter.number(), 0, 255);
+    reader.m_colorGiven = true;
 }
 
 template<char16_t character>
@@ -109,7 +109,7 @@ const DocumentReader::ControlWord DocumentReader::controlWords[] {
     { "u", Scope::Stream, [](Reader& reader, Parameter parameter) { reader.unicodeCharacter(parameter); } },
 
     { "fonttbl", Scope::Group, [](Reader& reader, Parameter) { reader.openFontTable(); } },
-    { "colortbl", Scope::Group, [](Reader& reader, Parameter) { reader.openColourTable(); } },
+    { "colortbl", Scope::Group, [](Reader& reader, Parameter) { reader.openColorTable(); } },
     { "pict", Scope::Group, [](Reader& reader, Parameter) { reader.openPicture(); } },
     // These groups are read although marked as ones to skip: the picture in the writer's
     // own format is the one to show, and a nested row's properties end with the
@@ -127,9 +127,9 @@ const DocumentReader::ControlWord DocumentReader::controlWords[] {
              reader.m_fonts[reader.m_fontEntry].codePage = parameter.number();
      } },
 
-    { "red", Scope::ColourTable, colourPart<0> },
-    { "green", Scope::ColourTable, colourPart<1> },
-    { "blue", Scope::ColourTable, colourPart<2> },
+    { "red", Scope::ColorTable, colorPart<0> },
+    { "green", Scope::ColorTable, colorPart<1> },
+    { "blue", Scope::ColorTable, colorPart<2> },
 
     { "pngblip", Scope::Picture, [](Reader& reader, Parameter) { reader.m_picture.blip = Blip::Png; } },
     { "jpegblip", Scope::Picture, [](Reader& reader, Parameter) { reader.m_picture.blip = Blip::Jpeg; } },
@@ -181,7 +181,7 @@ const DocumentReader::ControlWord DocumentReader::controlWords[] {
     { "fs", Scope::Text, [](Reader& reader, Parameter parameter) {
          reader.state().characters.halfPoints = parameter.number() > 0 ? std::min(parameter.number(), largestHalfPoints) : defaultHalfPoints;
      } },
-    { "cf", Scope::Text, [](Reader& reader, Parameter parameter) { reader.state().characters.colour = std::max(0, parameter.number()); } },
+    { "cf", Scope::Text, [](Reader& reader, Parameter parameter) { reader.state().characters.color = std::max(0, parameter.number()); } },
     { "f", Scope::Text, [](Reader& reader, Parameter parameter) { reader.state().characters.font = parameter.number(); } },
     { "deff", Scope::Text, [](Reader& reader, Parameter parameter) { reader.m_defaultFont = parameter.number(); } },
     { "ansicpg", Scope::Text, [](Reader& reader, Parameter parameter) {
@@ -250,10 +250,10 @@ void DocumentReader::openFontTable()
     state().destination = Destination::FontTable;
 }
 
-void DocumentReader::openColourTable()
+void DocumentReader::openColorTable()
 {
-    state().destination = Destination::ColourTable;
-    m_colours.clear();
+    state().destination = Destination::ColorTable;
+    m_colors.clear();
     m_formats.clear();
 }
 

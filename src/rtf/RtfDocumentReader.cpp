@@ -29,11 +29,6 @@ bool isLetter(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 }
 
 DocumentReader::DocumentReader(std::string_view input, QTextDocument& document)
@@ -173,7 +168,7 @@ void DocumentReader::closeGroup()
     const Destination closing = state().destination;
     if (closing == Destination::FontTable)
         fontTableText(';');
-    if (closing == Destination::FontTable || closing == Destination::ColourTable)
+    if (closing == Destination::FontTable || closing == Destination::ColorTable)
         m_formats.clear();
     m_groups.pop_back();
     if (closing == Destination::Picture && m_groups.size() < m_pictureDepth)
@@ -207,8 +202,8 @@ void DocumentReader::textByte(char byte)
     case Destination::FontTable:
         fontTableText(byte);
         return;
-    case Destination::ColourTable:
-        colourTableText(byte);
+    case Destination::ColorTable:
+        colorTableText(byte);
         return;
     case Destination::Picture:
         pictureText(byte);
@@ -231,16 +226,16 @@ void DocumentReader::documentText(char byte)
 }
 
 // Each ";" ends a colour; one without any of its parts given is the default colour.
-void DocumentReader::colourTableText(char byte)
+void DocumentReader::colorTableText(char byte)
 {
     if (byte != ';')
         return;
-    if (m_colourGiven)
-        m_colours.emplace_back(QColor(m_colourParts[0], m_colourParts[1], m_colourParts[2]));
+    if (m_colorGiven)
+        m_colors.emplace_back(QColor(m_colorParts[0], m_colorParts[1], m_colorParts[2]));
     else
-        m_colours.emplace_back(std::nullopt);
-    m_colourParts = { 0, 0, 0 };
-    m_colourGiven = false;
+        m_colors.emplace_back(std::nullopt);
+    m_colorParts = { 0, 0, 0 };
+    m_colorGiven = false;
 }
 
 // A picture's data is hexadecimal; the line breaks and spaces writers put in it are not.
@@ -309,8 +304,8 @@ QTextCharFormat DocumentReader::formatOf(const CharacterState& characters) const
     format.setFontPointSize(characters.halfPoints / 2.0);
     format.setVerticalAlignment(characters.vertical);
     format.setFontCapitalization(characters.capitals);
-    if (characters.colour > 0 && static_cast<size_t>(characters.colour) < m_colours.size() && m_colours[static_cast<size_t>(characters.colour)])
-        format.setForeground(*m_colours[static_cast<size_t>(characters.colour)]);
+    if (characters.color > 0 && static_cast<size_t>(characters.color) < m_colors.size() && m_colors[static_cast<size_t>(characters.color)])
+        format.setForeground(*m_colors[static_cast<size_t>(characters.color)]);
     const int font = characters.font >= 0 ? characters.font : m_defaultFont;
     if (auto found = m_fonts.find(font); found != m_fonts.end() && !found->second.name.isEmpty())
         format.setFontFamilies(QStringList { found->second.name });

@@ -23,7 +23,7 @@ namespace autorun::rtf {
 
 constexpr int defaultHalfPoints = 24;
 
-enum class Destination { Text, Skip, FontTable, ColourTable, Picture };
+enum class Destination { Text, Skip, FontTable, ColorTable, Picture };
 enum class Blip { None, Png, Jpeg };
 enum class NewParagraph { No, Yes };
 
@@ -36,7 +36,7 @@ struct CharacterState {
     QTextCharFormat::VerticalAlignment vertical { QTextCharFormat::AlignNormal };
     QFont::Capitalization capitals { QFont::MixedCase };
     int halfPoints { defaultHalfPoints };
-    int colour { 0 };
+    int color { 0 };
     int font { -1 };
 
     bool operator==(const CharacterState&) const = default;
@@ -85,7 +85,7 @@ private:
     // Where a control word acts. Stream words are read even among the characters that a
     // "\u" replaces; Group words set the destination of their group whatever it was; the
     // others are properties of one destination and mean nothing in any other.
-    enum class Scope { Stream, Group, Text, FontTable, ColourTable, Picture };
+    enum class Scope { Stream, Group, Text, FontTable, ColorTable, Picture };
     static constexpr size_t scopeCount = 6;
     using Act = void (*)(DocumentReader&, Parameter);
     struct ControlWord {
@@ -109,7 +109,7 @@ private:
     void hexEscape();
     void textByte(char byte);
     void documentText(char byte);
-    void colourTableText(char byte);
+    void colorTableText(char byte);
     void pictureText(char byte);
     void hexByte(unsigned char byte);
     void appendText(QStringView text);
@@ -134,7 +134,7 @@ private:
     void readBinary(Parameter parameter);
     void unicodeCharacter(Parameter parameter);
     void openFontTable();
-    void openColourTable();
+    void openColorTable();
     void openPicture();
     void endRow(int level);
     template<bool CharacterState::* flag>
@@ -144,7 +144,7 @@ private:
     template<QTextCharFormat::VerticalAlignment vertical>
     static void shift(DocumentReader& reader, Parameter parameter);
     template<size_t part>
-    static void colourPart(DocumentReader& reader, Parameter parameter);
+    static void colorPart(DocumentReader& reader, Parameter parameter);
     template<char16_t character>
     static void insert(DocumentReader& reader, Parameter parameter);
 
@@ -165,9 +165,9 @@ private:
     std::unordered_map<int, Font> m_fonts;
     int m_fontEntry { -1 };
     std::string m_fontName;
-    std::vector<std::optional<QColor>> m_colours;
-    std::array<int, 3> m_colourParts { 0, 0, 0 };
-    bool m_colourGiven { false };
+    std::vector<std::optional<QColor>> m_colors;
+    std::array<int, 3> m_colorParts { 0, 0, 0 };
+    bool m_colorGiven { false };
     PictureData m_picture;
     size_t m_pictureDepth { 0 };
     int m_pictureCount { 0 };

@@ -94,7 +94,7 @@ double pointSizeOf(const QTextCharFormat& format, const QTextDocument& document)
 std::string writeRtf(const QTextDocument& document)
 {
     std::vector<QString> fonts;
-    std::vector<QRgb> colours;
+    std::vector<QRgb> colors;
     std::string body;
 
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
@@ -112,7 +112,7 @@ std::string writeRtf(const QTextDocument& document)
             body.append(std::to_string(static_cast<int>(pointSizeOf(format, document) * 2 + 0.5)));
             if (format.hasProperty(QTextFormat::ForegroundBrush) && format.foreground().style() != Qt::NoBrush) {
                 body.append("\\cf");
-                body.append(std::to_string(indexOf(colours, format.foreground().color().rgb()) + 1));
+                body.append(std::to_string(indexOf(colors, format.foreground().color().rgb()) + 1));
             }
             if (format.fontWeight() >= QFont::Bold)
                 body.append("\\b");
@@ -142,8 +142,8 @@ std::string writeRtf(const QTextDocument& document)
         out.append(";}");
     }
     out.append("}{\\colortbl;");
-    for (const QRgb colour : colours) {
-        out.append("\\red" + std::to_string(qRed(colour)) + "\\green" + std::to_string(qGreen(colour)) + "\\blue" + std::to_string(qBlue(colour)) + ";");
+    for (const QRgb color : colors) {
+        out.append("\\red" + std::to_string(qRed(color)) + "\\green" + std::to_string(qGreen(color)) + "\\blue" + std::to_string(qBlue(color)) + ";");
     }
     out.append("}\n");
     out.append(body);

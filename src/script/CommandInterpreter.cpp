@@ -144,8 +144,12 @@ Next deleteNamedVariable(Line& line)
     return Next::Done;
 }
 
-Next copyCommand(Line& line, bool removeSource)
+// copy_file keeps the file it copied, cut_file removes it.
+enum class Original { Kept, Removed };
+
+Next copyCommand(Line& line, Original original)
 {
+    const bool removeSource = original == Original::Removed;
     return withPair(line, [&](std::string_view source, std::string_view destination) {
         if (!FileExists(source))
             return;
@@ -212,8 +216,8 @@ constexpr std::array steps {
                     renameFile(from, to);
             });
         } },
-    Step { Match::BeginsWith, "copy_file(\"", nullptr, [](Line& l) { return copyCommand(l, false); } },
-    Step { Match::BeginsWith, "cut_file(\"", nullptr, [](Line& l) { return copyCommand(l, true); } },
+    Step { Match::BeginsWith, "copy_file(\"", nullptr, [](Line& l) { return copyCommand(l, Original::Kept); } },
+    Step { Match::BeginsWith, "cut_file(\"", nullptr, [](Line& l) { return copyCommand(l, Original::Removed); } },
     Step { Match::BeginsWith, "delete_file(\"", nullptr,
         [](Line& l) {
             return withArgument(l, [](std::string_view a) {

@@ -32,8 +32,6 @@ std::optional<bool> booleanWord(std::string_view text)
     return std::nullopt;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
 // A minus sign or a digit, then digits with at most one comma: no blank, no point.
 bool looksLikeNumber(std::string_view text)
 {

@@ -94,9 +94,12 @@ void ScriptEngine::ScriptDoing(std::string_view section)
 {
     const DepthGuard guard(m_depth);
     const std::string sectionName(section); // the caller's text may change while we run
+    if (m_observer)
+        m_observer->runStarted(sectionName);
 
-    // The collected lines serve only to find labels; the lines that run are read from the
-    // store as it stands, so a menu switch inside the run goes on in the new menu.
+    // The lines that run are those of the store as it stands, so a menu switch inside the
+    // run goes on in the new menu; the labels are those of the lines collected here. While
+    // the store has not changed, the collected lines are the ones it holds.
     std::vector<std::string> collected;
     for (size_t number = 1;; ++number) {
         auto text = readLine(m_host, sectionName, number);
@@ -104,15 +107,25 @@ void ScriptEngine::ScriptDoing(std::string_view section)
             break;
         collected.push_back(std::move(*text));
     }
+    const uint64_t collectedGeneration = m_host.menu().generation();
 
     m_runFlag = true;
     size_t number = 1;
     const FailureWitness witness(m_observer, sectionName, number);
+    std::string reread;
     for (;;) {
-        const auto text = readLine(m_host, sectionName, number);
-        if (!text)
-            return;
-        const std::string_view line = *text;
+        std::string_view line;
+        if (m_host.menu().generation() == collectedGeneration) {
+            if (number > collected.size())
+                return;
+            line = collected[number - 1];
+        } else {
+            auto text = readLine(m_host, sectionName, number);
+            if (!text)
+                return;
+            reread = std::move(*text);
+            line = reread;
+        }
         if (m_observer)
             m_observer->lineRead(sectionName, number, line, m_runFlag ? LineRun::Runs : LineRun::Skipped);
         if (isEndMarker(line)) {
@@ -148,7 +161,7 @@ void ScriptEngine::script(std::string_view line)
 
 std::string ScriptEngine::constant(std::string_view line)
 {
-    return m_expander.constant(m_host.expansionContext(), line, m_currentObjectName);
+    return m_expander.constant(m_context, line);
 }
 
 std::string ScriptEngine::FindObjectSection(std::string_view name) const

@@ -8,6 +8,7 @@
 
 namespace autorun {
 
+class ExpansionContext;
 class ScriptHost;
 class ScriptObserver;
 
@@ -19,7 +20,8 @@ public:
     // waiting line; past this depth a run raises "Stack overflow" instead of running.
     static constexpr int maxDepth = 200;
 
-    explicit ScriptEngine(ScriptHost& host) : m_host(host) { }
+    // The expansion reads the running program through `context`, which outlives the engine.
+    ScriptEngine(ScriptHost& host, const ExpansionContext& context) : m_host(host), m_context(context) { }
 
     // Runs the numbered lines run1, run2, ... of the section of the current menu. Raises
     // whatever a line raises; the run and every run around it end there.
@@ -28,7 +30,7 @@ public:
     // Executes one line: expands it and tests it against the commands in their fixed order.
     void script(std::string_view line);
 
-    // The line expanded against the host's expansion context: placeholders, read-outs,
+    // The line expanded against the engine's expansion context: placeholders, read-outs,
     // variables and built-in calls replaced. Raises what the expansion raises.
     std::string constant(std::string_view line);
 
@@ -53,6 +55,7 @@ public:
 
 private:
     ScriptHost& m_host;
+    const ExpansionContext& m_context;
     bool m_runFlag { true };
     std::string m_currentObjectName;
     VariableStore m_variables;

@@ -5,7 +5,6 @@
 
 namespace autorun {
 
-class ExpansionContext;
 class TVirtualIniFile;
 
 class Dialogs;
@@ -22,10 +21,6 @@ public:
     // The menu description in use. Looked up anew at every read: a menu switch replaces it
     // while a run goes on.
     virtual TVirtualIniFile& menu() = 0;
-
-    // What the line expansion reads of the running program: the window's read-outs, the
-    // variables, the folders. Asked for at every expansion, like the menu.
-    virtual ExpansionContext& expansionContext() = 0;
 
     // Switches to the package's menu of that name / loads a menu file from disk, without
     // running the new menu's start script.

@@ -13,10 +13,15 @@ enum class LineRun {
 
 // Watches the script engine at work, for the player's trace. The engine calls it only when
 // one is attached, so a player without a trace pays one pointer test per line. Texts are
-// menu bytes (Windows-1251). No call may raise.
+// menu bytes (Windows-1251). No call but runStarted may raise.
 class ScriptObserver {
 public:
     virtual ~ScriptObserver() = default;
+
+    // A run of the section begins, before its first line is read (also for a section that
+    // has none). The one call that may raise: what it raises ends the run there, as an error
+    // of its first line would.
+    virtual void runStarted(std::string_view /*section*/) { }
 
     // A line as read from the store, before anything is done with it: end markers, jumps
     // and skipped lines included.

@@ -77,8 +77,10 @@ public:
     // null takes the ring away and leaves the input focus where it is. A ring follows its
     // control's moves.
     virtual void showFocus(ControlPeer* control, FocusRing ring) = 0;
-    // Paints what the last script line changed, at most once per display frame.
-    virtual void paintChanges() = 0;
+    // Paints now, synchronously, what the controls marked since the last paint, and nothing
+    // when nothing is marked. False when the window paints nothing because it is not shown
+    // yet. How often is the model's (FramePacer).
+    virtual bool paintChanges() = 0;
 };
 
 }

@@ -1,6 +1,6 @@
 #include "win32/WinmmSoundPlayer.h"
 
-#include "core/Exception.h"
+#include "core/MenuFiles.h"
 #include "core/NativePath.h"
 #include "core/SoundSignature.h"
 #include "win32/WideText.h"
@@ -13,8 +13,6 @@
 namespace autorun::win32 {
 
 namespace {
-
-constexpr std::string_view CannotOpen = "Cannot open file \"%s\". %s";
 
 std::wstring systemMessage(DWORD error)
 {
@@ -33,7 +31,7 @@ std::string readSoundFile(const std::wstring& path, const std::string& menuName)
 {
     const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
-        raise(CannotOpen, { menuName, menuTextFromWide(systemMessage(GetLastError())) });
+        raiseCannotOpen(menuName, menuTextFromWide(systemMessage(GetLastError())));
     std::string bytes;
     LARGE_INTEGER size {};
     bool read = GetFileSizeEx(file, &size) && size.QuadPart < (1LL << 31);
@@ -45,7 +43,7 @@ std::string readSoundFile(const std::wstring& path, const std::string& menuName)
     const DWORD error = GetLastError();
     CloseHandle(file);
     if (!read)
-        raise(CannotOpen, { menuName, menuTextFromWide(systemMessage(error)) });
+        raiseCannotOpen(menuName, menuTextFromWide(systemMessage(error)));
     return bytes;
 }
 
@@ -114,7 +112,7 @@ void WinmmSoundPlayer::open()
     // other file of no sound format fails here too, before a missing device would let it
     // open silently: the menu learns of a bad file on every machine.
     if (content == SoundContent::Unknown)
-        raise(CannotOpen, { m_fileName, hasMidiExtension(m_fileName) ? std::string_view("Not a MIDI file") : unrecognizedSoundReason });
+        raiseCannotOpen(m_fileName, hasMidiExtension(m_fileName) ? std::string_view("Not a MIDI file") : unrecognizedSoundReason);
 
     if (m_role == SoundRole::Clicks && isWave(header)) {
         m_wave = std::move(bytes);
@@ -127,7 +125,7 @@ void WinmmSoundPlayer::open()
     }
     const std::wstring open = L"open \"" + path + L"\" type " + mciTypeOf(content, header) + L" alias " + m_alias;
     if (const MCIERROR error = command(open))
-        raise(CannotOpen, { m_fileName, menuTextFromWide(m_mci.errorText(error)) });
+        raiseCannotOpen(m_fileName, menuTextFromWide(m_mci.errorText(error)));
     command(L"set " + m_alias + L" time format milliseconds");
     m_device = m_mci.deviceOf(m_alias);
     m_route = Route::Mci;

@@ -19,12 +19,12 @@
 namespace autorun::test {
 
 // The window is frameless, so its corner is the corner of its client area.
-constexpr int colourKeyWindowWidth = 240;
-constexpr int colourKeyWindowHeight = 200;
+constexpr int colorKeyWindowWidth = 240;
+constexpr int colorKeyWindowHeight = 200;
 
 // The menu, with `windowKeys` (lines ending in "\r\n") in its [main] section: the colour
 // key switched on there, or by the start script, or not at all.
-inline std::string colourKeyMenu(const std::string& windowKeys)
+inline std::string colorKeyMenu(const std::string& windowKeys)
 {
     return "[main]\r\ncaption=colour-key\r\nwindow=2\r\nw=240\r\nh=200\r\ncolor=255\r\ntransparent_color=255\r\n"
         + windowKeys
@@ -68,7 +68,7 @@ struct Probe {
 // Places in the window and what each shows. The first corner and the gap between the
 // objects are key colour; the inner corner of the shape is where a region started at the
 // objects' corner would put the shape's own hole.
-inline const std::vector<Probe>& colourKeyProbes()
+inline const std::vector<Probe>& colorKeyProbes()
 {
     static const std::vector<Probe> probes {
         { "the window's corner", 5, 5, Seen::Hole },
@@ -84,7 +84,7 @@ inline const std::vector<Probe>& colourKeyProbes()
 }
 
 // What shows after the clicks: the shape the button's script has shown.
-inline const std::vector<Probe>& colourKeyProbesAfterClicks()
+inline const std::vector<Probe>& colorKeyProbesAfterClicks()
 {
     static const std::vector<Probe> probes {
         { "the blue shape the button showed", 65, 140, Seen::Blue },
@@ -100,26 +100,26 @@ struct ColourKeyClick {
     const char* leaves;
 };
 
-inline const std::vector<ColourKeyClick>& colourKeyClicks()
+inline const std::vector<ColourKeyClick>& colorKeyClicks()
 {
     static const std::vector<ColourKeyClick> clicks { { 175, 115, "by-button" }, { 175, 160, "by-label" } };
     return clicks;
 }
 
-// Whether `colour` is what the probe must show; `keyed` says whether the key is on.
-inline bool showsAsExpected(Seen seen, Rgb colour, bool keyed)
+// Whether `color` is what the probe must show; `keyed` says whether the key is on.
+inline bool showsAsExpected(Seen seen, Rgb color, bool keyed)
 {
     switch (seen) {
     case Seen::Hole:
-        return colour == (keyed ? screenBlack : keyRed);
+        return color == (keyed ? screenBlack : keyRed);
     case Seen::Green:
-        return colour == shapeGreen;
+        return color == shapeGreen;
     case Seen::Blue:
-        return colour == shapeBlue;
+        return color == shapeBlue;
     case Seen::White:
-        return colour == labelWhite;
+        return color == labelWhite;
     case Seen::Button:
-        return colour != keyRed && colour != screenBlack;
+        return color != keyRed && color != screenBlack;
     }
     return false;
 }
@@ -164,17 +164,17 @@ private:
 
 // The probes that `shot` does not show as they must, with what they show instead, the
 // window's client area at (left, top) of the screen; empty when all do.
-inline std::vector<std::string> colourKeyMismatches(
+inline std::vector<std::string> colorKeyMismatches(
     const Screenshot& shot, int left, int top, const std::vector<Probe>& probes, bool keyed)
 {
     std::vector<std::string> mismatches;
     for (const Probe& probe : probes) {
-        const Rgb colour = shot.at(left + probe.x, top + probe.y);
-        if (showsAsExpected(probe.seen, colour, keyed))
+        const Rgb color = shot.at(left + probe.x, top + probe.y);
+        if (showsAsExpected(probe.seen, color, keyed))
             continue;
         std::ostringstream text;
-        text << probe.what << " at (" << probe.x << "," << probe.y << ") shows rgb(" << colour.red << ","
-             << colour.green << "," << colour.blue << ")";
+        text << probe.what << " at (" << probe.x << "," << probe.y << ") shows rgb(" << color.red << ","
+             << color.green << "," << color.blue << ")";
         mismatches.push_back(text.str());
     }
     return mismatches;

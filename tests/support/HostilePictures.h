@@ -97,11 +97,11 @@ inline void wmfRecord(ByteWriter& records, uint16_t function, const std::string&
 }
 
 // A 40-byte bitmap header.
-inline std::string dibHeader(int32_t width, int32_t height, uint16_t bits, uint32_t compression, uint32_t imageBytes, uint32_t colours)
+inline std::string dibHeader(int32_t width, int32_t height, uint16_t bits, uint32_t compression, uint32_t imageBytes, uint32_t colors)
 {
     ByteWriter dib;
     dib.le32(40).le32(static_cast<uint32_t>(width)).le32(static_cast<uint32_t>(height)).le16(1).le16(bits);
-    dib.le32(compression).le32(imageBytes).le32(2835).le32(2835).le32(colours).le32(0);
+    dib.le32(compression).le32(imageBytes).le32(2835).le32(2835).le32(colors).le32(0);
     return dib.bytes;
 }
 

@@ -59,8 +59,8 @@ inline std::string rgbBitmap(int width, int height, uint32_t rgb, uint32_t corne
     bmp.text("BM").le32(54 + pixelBytes).le32(0).le32(54).text(hostile::dibHeader(width, height, 24, 0, pixelBytes, 0));
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const uint32_t colour = x == 0 && y == 0 ? corner : rgb;
-            bmp.u8(colour & 0xFF).u8((colour >> 8) & 0xFF).u8(colour >> 16);
+            const uint32_t color = x == 0 && y == 0 ? corner : rgb;
+            bmp.u8(color & 0xFF).u8((color >> 8) & 0xFF).u8(color >> 16);
         }
         bmp.zeros(static_cast<size_t>(rowBytes - width * 3));
     }
@@ -75,10 +75,10 @@ inline std::string rgbPng(int width, int height, uint32_t rgb, uint32_t corner)
     for (int y = 0; y < height; ++y) {
         raw += '\0'; // no filter
         for (int x = 0; x < width; ++x) {
-            const uint32_t colour = x == 0 && y == height - 1 ? corner : rgb;
-            raw += static_cast<char>(colour >> 16);
-            raw += static_cast<char>((colour >> 8) & 0xFF);
-            raw += static_cast<char>(colour & 0xFF);
+            const uint32_t color = x == 0 && y == height - 1 ? corner : rgb;
+            raw += static_cast<char>(color >> 16);
+            raw += static_cast<char>((color >> 8) & 0xFF);
+            raw += static_cast<char>(color & 0xFF);
         }
     }
     uint32_t a = 1;

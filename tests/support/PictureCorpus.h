@@ -90,7 +90,7 @@ inline std::string mngAround(uint32_t frameWidth, uint32_t frameHeight, const st
 
 // A GIF of a 2 x 2 screen and one pixel, and no colour table at all, neither the screen's
 // nor the frame's.
-inline std::string gifWithoutColours()
+inline std::string gifWithoutColors()
 {
     ByteWriter gif;
     gif.text("GIF89a").le16(2).le16(2).u8(0x00).u8(0).u8(0);
@@ -183,7 +183,7 @@ inline std::vector<PictureCase> pictureCases(const std::filesystem::path& source
     const std::string grey = greyPng(4, 3);
     std::vector<PictureCase> cases = {
         { "screen-5000.gif", hostile::gifOfOnePixelFrames(5000, 5000, 60), "5000x5000 animated" },
-        { "no-colours.gif", gifWithoutColours(), "2x2" },
+        { "no-colours.gif", gifWithoutColors(), "2x2" },
         { "cut.gif", hostile::gifOfOnePixelFrames(8, 8, 4).substr(0, 40), "GIF image is not valid" },
         { "cut.png", grey.substr(0, grey.size() - 30), "PNG image is not valid" },
         { "grey.png", grey, "4x3" },

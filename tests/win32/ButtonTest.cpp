@@ -8,7 +8,7 @@ namespace autorun::test {
 
 namespace {
 
-constexpr const char* colours = "[options]\nColor=12632256\nLightColor=16777215\nShadowColor=0\n"
+constexpr const char* colors = "[options]\nColor=12632256\nLightColor=16777215\nShadowColor=0\n"
                                 "HotTrackColor=65280\nColorWhenDown=255\n";
 
 }
@@ -17,7 +17,7 @@ using ButtonTest = Win32Fixture;
 
 TEST_F(ButtonTest, TheFaceTakesTheOptionsColoursForEachState)
 {
-    load(std::string(colours) + "[obj_1]\ntype=button\nname=b\nx=10\ny=20\nw=80\nh=30\n");
+    load(std::string(colors) + "[obj_1]\ntype=button\nname=b\nx=10\ny=20\nw=80\nh=30\n");
     knk_create(context(), 1);
     auto& button = object<TLbSpeedButton>("b");
     const HWND handle = handleOf(button);
@@ -52,7 +52,7 @@ TEST_F(ButtonTest, TheFaceTakesTheOptionsColoursForEachState)
 
 TEST_F(ButtonTest, AReleaseOutsideTheButtonDoesNotClick)
 {
-    load(std::string(colours) + "[obj_1]\ntype=button\nname=b\nw=80\nh=30\n");
+    load(std::string(colors) + "[obj_1]\ntype=button\nname=b\nw=80\nh=30\n");
     knk_create(context(), 1);
     const HWND handle = handleOf(object<TLbSpeedButton>("b"));
     SendMessageW(handle, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
@@ -64,7 +64,7 @@ TEST_F(ButtonTest, AReleaseOutsideTheButtonDoesNotClick)
 
 TEST_F(ButtonTest, AFlatButtonShowsNoEdgeUntilThePointerIsOverIt)
 {
-    load(std::string(colours) + "[obj_1]\ntype=button\nname=b\nw=80\nh=30\nflat=1\n");
+    load(std::string(colors) + "[obj_1]\ntype=button\nname=b\nw=80\nh=30\nflat=1\n");
     knk_create(context(), 1);
     windowPeer->setColor(0x123456);
     auto& button = object<TLbSpeedButton>("b");
@@ -80,7 +80,7 @@ TEST_F(ButtonTest, AFlatButtonShowsNoEdgeUntilThePointerIsOverIt)
 
 TEST_F(ButtonTest, TheCaptionIsCentredInTheFontColourAndGreyWhenDisabled)
 {
-    load(std::string(colours) + "[obj_1]\ntype=button\nname=b\nw=120\nh=40\ncaption=&WWW\nfont_color=16711680\nfont_size=14\n"
+    load(std::string(colors) + "[obj_1]\ntype=button\nname=b\nw=120\nh=40\ncaption=&WWW\nfont_color=16711680\nfont_size=14\n"
                                 "[obj_2]\ntype=button\nname=off\nw=120\nh=40\ncaption=WWW\nenabled=0\nfont_size=14\n");
     knk_create(context(), 1);
     knk_create(context(), 2);
@@ -114,7 +114,7 @@ TEST_F(ButtonTest, AGlyphWithoutSeeThroughPixelsHidesItsBottomLeftColour)
     constexpr uint32_t blue = 0xFF0000FFu;
     TemporaryFolder folder;
     programDir = folder.menuPath();
-    const TestPicture keyed = twoColourPicture(8, 8, red, blue);
+    const TestPicture keyed = twoColorPicture(8, 8, red, blue);
     for (const char* format : { "bmp", "png", "gif" })
         writePicture(folder.path() / (std::string("key.") + format), format, keyed);
     writePcx(folder.path() / "key.pcx", keyed);
@@ -122,7 +122,7 @@ TEST_F(ButtonTest, AGlyphWithoutSeeThroughPixelsHidesItsBottomLeftColour)
     holed.pixels[7] = 0; // the top-right pixel see-through
     writePicture(folder.path() / "alpha.png", "png", holed);
     // One colour throughout: its bottom-left pixel's colour is all of it.
-    writePicture(folder.path() / "flat.jpg", "jpg", twoColourPicture(16, 16, blue, blue));
+    writePicture(folder.path() / "flat.jpg", "jpg", twoColorPicture(16, 16, blue, blue));
 
     struct Row {
         const char* pic;

@@ -26,9 +26,9 @@ TemporaryFolder::~TemporaryFolder()
     std::filesystem::remove_all(m_path, ignored);
 }
 
-TestPicture twoColourPicture(int width, int height, uint32_t colour, uint32_t corner)
+TestPicture twoColorPicture(int width, int height, uint32_t color, uint32_t corner)
 {
-    TestPicture picture { width, height, std::vector<uint32_t>(static_cast<size_t>(width * height), colour) };
+    TestPicture picture { width, height, std::vector<uint32_t>(static_cast<size_t>(width * height), color) };
     picture.pixels[static_cast<size_t>((height - 1) * width)] = corner;
     return picture;
 }
@@ -176,7 +176,7 @@ std::string readBytes(const std::filesystem::path& file)
 
 namespace autorun::test {
 
-void writeMetafileWithRectangle(const std::filesystem::path& file, SIZE size, RECT filled, COLORREF colour)
+void writeMetafileWithRectangle(const std::filesystem::path& file, SIZE size, RECT filled, COLORREF color)
 {
     HDC screen = GetDC(nullptr);
     // The frame in 0.01 mm.
@@ -184,7 +184,7 @@ void writeMetafileWithRectangle(const std::filesystem::path& file, SIZE size, RE
         MulDiv(size.cy, 2540, GetDeviceCaps(screen, LOGPIXELSY)) };
     HDC recorder = CreateEnhMetaFileW(screen, file.wstring().c_str(), &frame, nullptr);
     ReleaseDC(nullptr, screen);
-    HBRUSH brush = CreateSolidBrush(colour);
+    HBRUSH brush = CreateSolidBrush(color);
     FillRect(recorder, &filled, brush);
     DeleteObject(brush);
     DeleteEnhMetaFile(CloseEnhMetaFile(recorder));

@@ -31,7 +31,7 @@ struct TestPicture {
     std::vector<uint32_t> pixels;
 };
 // One colour, with a differently coloured bottom-left corner pixel.
-TestPicture twoColourPicture(int width, int height, uint32_t colour, uint32_t corner);
+TestPicture twoColorPicture(int width, int height, uint32_t color, uint32_t corner);
 
 // The picture written by the system's imaging encoders ("bmp", "png", "jpg", "gif").
 void writePicture(const std::filesystem::path& file, const std::string& format, const TestPicture& picture);
@@ -50,6 +50,6 @@ namespace autorun::test {
 
 // An enhanced metafile of the size in pixels with one filled rectangle drawn in it: the rest
 // of its frame is left undrawn.
-void writeMetafileWithRectangle(const std::filesystem::path& file, SIZE size, RECT filled, COLORREF colour);
+void writeMetafileWithRectangle(const std::filesystem::path& file, SIZE size, RECT filled, COLORREF color);
 
 }

@@ -63,7 +63,7 @@ TEST_F(PictureTest, EachFormatDecodesToItsSizeAndColours)
     };
     // GIF's encoder maps the colours to its own palette.
     const Row rows[] = { { "a.bmp", 0 }, { "a.png", 0 }, { "a.JPG", 12 }, { "a.gif", 8 }, { "a.pcx", 0 } };
-    const TestPicture picture = twoColourPicture(24, 16, red, blue);
+    const TestPicture picture = twoColorPicture(24, 16, red, blue);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.file);
         const std::filesystem::path file = folder.path() / row.file;
@@ -98,7 +98,7 @@ TEST_F(PictureTest, TheLoadersErrors)
 TEST_F(PictureTest, AutoSizeStretchAndTransparencyFollowTheModel)
 {
     windowPeer->setColor(0x00112233);
-    writePicture(folder.path() / "p.bmp", "bmp", twoColourPicture(20, 10, red, blue));
+    writePicture(folder.path() / "p.bmp", "bmp", twoColorPicture(20, 10, red, blue));
     TImage& image = pictureOf("x=3\ny=4\nauto_size=1\nfile_name=p.bmp\n");
     EXPECT_EQ(placeOf(image), (Rect { 3, 4, 20, 10 }));
     Pixels pixels = pixelsOf(image);
@@ -122,7 +122,7 @@ TEST_F(PictureTest, AutoSizeStretchAndTransparencyFollowTheModel)
 TEST_F(PictureTest, APngsAlphaCountsOnlyWhenTransparent)
 {
     windowPeer->setColor(0x00112233);
-    TestPicture half = twoColourPicture(10, 10, green, green);
+    TestPicture half = twoColorPicture(10, 10, green, green);
     for (int x = 5; x < 10; ++x) {
         for (int y = 0; y < 10; ++y)
             half.pixels[static_cast<size_t>(y * 10 + x)] = 0x00FF0000; // clear, red underneath
@@ -141,12 +141,12 @@ TEST_F(PictureTest, APngsAlphaCountsOnlyWhenTransparent)
 // and a broken one still reports its fault.
 TEST_F(PictureTest, PicturesDecodedWhileTheSystemWarmsUpDecodeWhole)
 {
-    writePicture(folder.path() / "a.png", "png", twoColourPicture(24, 16, red, blue));
-    writePicture(folder.path() / "a.gif", "gif", twoColourPicture(24, 16, red, blue));
+    writePicture(folder.path() / "a.png", "png", twoColorPicture(24, 16, red, blue));
+    writePicture(folder.path() / "a.gif", "gif", twoColorPicture(24, 16, red, blue));
     writeBytes(folder.path() / "broken.png", "not a picture at all");
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
-        const win32::SystemWarmUp warmUp;
+        const win32::SystemWarmUp warmUp({ .pictures = true, .sounds = true });
         for (const char* file : { "a.png", "a.gif" }) {
             SCOPED_TRACE(file);
             const auto loaded = toolkit.loadPicture(folder.menuPath() + file);
@@ -169,8 +169,8 @@ TEST_F(PictureTest, APressedButtonReachesTheModel)
 
 TEST_F(PictureTest, APictureSavesTheFormatItHolds)
 {
-    writePicture(folder.path() / "p.png", "png", twoColourPicture(8, 8, red, blue));
-    writePcx(folder.path() / "p.pcx", twoColourPicture(8, 8, red, blue));
+    writePicture(folder.path() / "p.png", "png", twoColorPicture(8, 8, red, blue));
+    writePcx(folder.path() / "p.pcx", twoColorPicture(8, 8, red, blue));
     // What picture.save writes: the bytes the picture gives.
     const auto save = [](const PictureData& picture, const std::string& menuPath) {
         replaceWholeFile(toNativePath(menuPath), picture.fileBytes(), menuPath);
@@ -187,9 +187,9 @@ TEST_F(PictureTest, APictureSavesTheFormatItHolds)
 
 TEST_F(PictureTest, GlyphsKnowTheirExtensionsInOneCaseAndDrawKeyed)
 {
-    writePicture(folder.path() / "g.bmp", "bmp", twoColourPicture(8, 8, red, blue));
-    writePicture(folder.path() / "g.Bmp", "bmp", twoColourPicture(8, 8, red, blue));
-    writePicture(folder.path() / "G.BMP", "bmp", twoColourPicture(8, 8, red, blue));
+    writePicture(folder.path() / "g.bmp", "bmp", twoColorPicture(8, 8, red, blue));
+    writePicture(folder.path() / "g.Bmp", "bmp", twoColorPicture(8, 8, red, blue));
+    writePicture(folder.path() / "G.BMP", "bmp", twoColorPicture(8, 8, red, blue));
     writeBytes(folder.path() / "g.ico", "x");
     EXPECT_FALSE(toolkit.loadGlyph(folder.menuPath() + "none.bmp").has_value());
     EXPECT_EQ(toolkit.loadGlyph(folder.menuPath() + "g.ico").value(), nullptr);
@@ -241,7 +241,7 @@ TEST_F(PictureTest, MetafilesFailAtOnceWhenTheStartsDrawingTimeIsSpent)
 
 TEST_F(PictureTest, AnAnimatedGifShowsItsFramesInTurn)
 {
-    writeAnimatedGif(folder.path() / "a.gif", { twoColourPicture(10, 10, red, red), twoColourPicture(10, 10, green, green) });
+    writeAnimatedGif(folder.path() / "a.gif", { twoColorPicture(10, 10, red, red), twoColorPicture(10, 10, green, green) });
     TImage& image = pictureOf("auto_size=1\nfile_name=a.gif\n");
     const auto& peer = dynamic_cast<const win32::Win32Image&>(image.peer());
     // The encoder maps the colours to its own palette.
@@ -250,7 +250,7 @@ TEST_F(PictureTest, AnAnimatedGifShowsItsFramesInTurn)
     EXPECT_TRUE(closeTo(pixelsOf(image).at(5, 5), green, 8));
     EXPECT_TRUE(deliverUntil([&] { return peer.currentFrame() == 0; }));
     // A still picture in its place stops the animation.
-    writePicture(folder.path() / "s.bmp", "bmp", twoColourPicture(10, 10, blue, blue));
+    writePicture(folder.path() / "s.bmp", "bmp", twoColorPicture(10, 10, blue, blue));
     image.loadFromFile(folder.menuPath() + "s.bmp");
     EXPECT_EQ(peer.currentFrame(), 0);
     EXPECT_EQ(pixelsOf(image).at(5, 5), 0x0000FFu);
@@ -293,8 +293,8 @@ std::string chunk(std::string_view type, std::string_view data)
 
 TEST_F(PictureTest, AnMngShowsItsFirstFrameAndPlaysTheOthers)
 {
-    writePicture(folder.path() / "first.png", "png", twoColourPicture(12, 9, green, green));
-    writePicture(folder.path() / "second.png", "png", twoColourPicture(12, 9, red, red));
+    writePicture(folder.path() / "first.png", "png", twoColorPicture(12, 9, green, green));
+    writePicture(folder.path() / "second.png", "png", twoColorPicture(12, 9, red, red));
     const std::string signature = "\x89PNG\r\n\x1A\n";
     std::string mng = std::string("\x8AMNG\r\n\x1A\n", 8) + chunk("MHDR", std::string(28, '\0'));
     for (const char* frame : { "first.png", "second.png" })
@@ -323,7 +323,7 @@ namespace autorun::test {
 // shared animation from its own frame, and the window's bound counts its frames.
 TEST_F(PictureTest, ObjectsShowingOneFileShareOnePictureAndEachPlaysItsFrames)
 {
-    writeAnimatedGif(folder.path() / "a.gif", { twoColourPicture(10, 10, red, red), twoColourPicture(10, 10, green, green) });
+    writeAnimatedGif(folder.path() / "a.gif", { twoColorPicture(10, 10, red, red), twoColorPicture(10, 10, green, green) });
     load("[obj_1]\ntype=picture\nname=p1\nauto_size=1\nfile_name=a.gif\n[obj_2]\ntype=picture\nname=p2\nauto_size=1\nfile_name=a.gif\n");
     pic_create(context(), 1);
     TImage& first = object<TImage>("p1");

@@ -1,12 +1,7 @@
 #pragma once
 
-#include "ini/TVirtualIniFile.h"
-#include "model/ComponentRegistry.h"
-#include "model/ControlStack.h"
-#include "model/Creators.h"
-#include "model/PictureLibrary.h"
 #include "model/TControl.h"
-#include "toolkit/MenuFont.h"
+#include "support/ModelFixture.h"
 #include "win32/toolkit/ChildWindow.h"
 #include "win32/toolkit/Win32Toolkit.h"
 #include "win32/toolkit/Win32Window.h"
@@ -47,45 +42,15 @@ constexpr uint32_t rgbOf(uint32_t menuColor)
 }
 
 // A menu window on the Win32 toolkit with a name space and a menu, and the handlers
-// recording what fired.
-class Win32Fixture : public testing::Test, public ObjectEvents, public WindowEvents {
+// recording what fired, the window's own events too.
+class Win32Fixture : public ModelFixture<win32::Win32Toolkit> {
 protected:
-    Win32Fixture()
+    Win32Fixture() : ModelFixture(WindowEventRecord::All)
     {
+        programDir = ".\\";
         windowPeer->setOuterSize(400, 300);
         windowFont.name = "Tahoma";
         windowFont.size = 9;
-    }
-
-    void SpeedButton1Click(TLbSpeedButton&) override { fired.push_back("button"); }
-    void Label1MouseUp(TLabel&) override { fired.push_back("label"); }
-    void karMouseDown(TImage&) override { fired.push_back("picture"); }
-    void Timer1Timer(TTimer&) override { fired.push_back("timer"); }
-
-    void windowMouseMoved(int x, int y) override { fired.push_back("move " + std::to_string(x) + "," + std::to_string(y)); }
-    bool windowKeyTyped(char key) override
-    {
-        fired.push_back(std::string("key ") + key);
-        return true;
-    }
-    bool windowKeyPressed(WindowKey key) override
-    {
-        fired.push_back("window key " + std::to_string(static_cast<int>(key)));
-        return true;
-    }
-    void windowControlFocused(ControlPeer&) override { fired.push_back("focused"); }
-    void windowClosing() override { fired.push_back("closing"); }
-
-    void load(std::string_view text) { menu.LoadFromText(text); }
-    ControlSite site() { return ControlSite { toolkit, *windowPeer, stack, pictures }; }
-    CreatorContext context() { return CreatorContext { site(), components, menu, programDir, *this, windowFont }; }
-
-    template<class T>
-    T& object(std::string_view name)
-    {
-        Component* found = components.find(name);
-        EXPECT_NE(found, nullptr) << name;
-        return *dynamic_cast<T*>(found);
     }
 
     static HWND handleOf(const TControl& control) { return dynamic_cast<const win32::ChildWindow&>(control.peer()).handle(); }
@@ -93,16 +58,7 @@ protected:
     Rect placeOf(const TControl& control) const;
     static Pixels pixelsOf(const TControl& control) { return renderClient(handleOf(control)); }
 
-    win32::Win32Toolkit toolkit;
-    std::unique_ptr<WindowPeer> windowPeer { toolkit.createWindow(*this) };
     win32::Win32Window& window { win32::Win32Toolkit::windowOf(*windowPeer) };
-    ControlStack stack;
-    PictureLibrary pictures { toolkit };
-    ComponentRegistry components { [this](std::function<void()> task) { toolkit.post(std::move(task)); } };
-    TVirtualIniFile menu;
-    std::string programDir { ".\\" };
-    MenuFont windowFont;
-    std::vector<std::string> fired;
 };
 
 }

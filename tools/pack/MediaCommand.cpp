@@ -89,7 +89,7 @@ public:
             runExternalProgram("strip", { "--strip-debug", plain });
         // Patched before the package is appended: patchelf may grow the file at its end.
         runExternalProgram("patchelf", { "--force-rpath", "--set-rpath", "$ORIGIN/lib", "--no-default-lib", plain });
-        std::string bytes = readWholeFile(plain);
+        std::string bytes = readNativeFile(plain);
         bytes += menuPackageOf(menus);
         add("autorun-player", writeMediaFile(target("autorun-player"), bytes, FileKind::Program));
     }

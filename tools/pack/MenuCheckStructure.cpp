@@ -85,7 +85,7 @@ std::string withoutBlanks(std::string_view text)
 }
 
 // "#RRGGBB" as the menu's "$BBGGRR".
-std::optional<std::string> fromHtmlColour(std::string_view text)
+std::optional<std::string> fromHtmlColor(std::string_view text)
 {
     if (text.size() != 7 || text.front() != '#' || !std::all_of(text.begin() + 1, text.end(), [](char c) { return hexDigitValue(c) >= 0; }))
         return std::nullopt;
@@ -209,9 +209,9 @@ public:
             } else if (const std::string tight = withoutBlanks(line.value); tight != line.value && parseMenuInteger(tight)) {
                 warn(line.line, place + ": the blanks make the value no number, so the player takes the default: remove "
                         "the blanks: write " + line.key + "=" + tight);
-            } else if (const auto colour = fromHtmlColour(line.value)) {
+            } else if (const auto color = fromHtmlColor(line.value)) {
                 warn(line.line, place + ": colours are numbers with blue first ($BBGGRR), not #RRGGBB, so the player "
-                        "takes the default: write " + line.key + "=" + *colour);
+                        "takes the default: write " + line.key + "=" + *color);
             } else {
                 warn(line.line, place + ": the value is no " + (key.value == Value::Boolean ? "0 or 1" : "integer")
                         + " (decimal, or hexadecimal after $ or 0x, with nothing after it), so the player takes "

@@ -35,7 +35,7 @@ std::string signedCopyOf(const Signing& signing, std::string_view packed)
     const std::string output = (std::filesystem::path(work.path()) / "signed.exe").string();
     writeMediaFile(input, packed, FileKind::Program);
     runExternalProgram("osslsigncode", signingArguments(signing, input, output));
-    return readWholeFile(output);
+    return readNativeFile(output);
 }
 
 }

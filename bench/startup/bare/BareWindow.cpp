@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QLabel>
+#include <QPixmap>
 #include <QMetaObject>
 #include <QWidget>
 
@@ -43,6 +45,15 @@ int main(int argc, char* argv[])
         bench::buildObjectsWindow(window, QByteArray(argv[2]).toInt());
     else
         bench::buildDemoLikeWindow(window);
+    // "--picture FILE": the demo's window with the picture in a QLabel under its objects, as
+    // large as the window and drawn at its own size, as the player's background shows it.
+    if (argc == 3 && QByteArray(argv[1]) == "--picture") {
+        auto* background = new QLabel(&window);
+        background->setPixmap(QPixmap(QString::fromLocal8Bit(argv[2])));
+        background->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        background->setGeometry(0, 0, window.width(), window.height());
+        background->lower();
+    }
     window.show();
     return application.exec();
 }

@@ -1,5 +1,6 @@
 #include "pictures/formats/HeaderLimits.h"
 
+#include "core/ByteOrder.h"
 #include "pictures/formats/DecodeBudget.h"
 
 #include <algorithm>
@@ -23,8 +24,8 @@ struct Reader {
     std::ptrdiff_t size() const { return static_cast<std::ptrdiff_t>(data.size()); }
     bool has(std::ptrdiff_t at, std::ptrdiff_t count) const { return at >= 0 && count >= 0 && at <= size() - count; }
     uint32_t byte(std::ptrdiff_t at) const { return static_cast<unsigned char>(data[static_cast<size_t>(at)]); }
-    uint32_t le16(std::ptrdiff_t at) const { return byte(at) | byte(at + 1) << 8; }
-    uint32_t le32(std::ptrdiff_t at) const { return le16(at) | le16(at + 2) << 16; }
+    uint32_t le16(std::ptrdiff_t at) const { return littleEndian(data, static_cast<size_t>(at), 2); }
+    uint32_t le32(std::ptrdiff_t at) const { return littleEndian(data, static_cast<size_t>(at)); }
     uint32_t be16(std::ptrdiff_t at) const { return byte(at) << 8 | byte(at + 1); }
     uint32_t be32(std::ptrdiff_t at) const { return be16(at) << 16 | be16(at + 2); }
 };
@@ -55,13 +56,13 @@ bool gifFits(const Reader& in)
         return true;
     if (!fits(in.le16(6), in.le16(8)))
         return false;
-    auto colourTable = [](uint32_t flags) { return flags & 0x80 ? std::ptrdiff_t { 3 } << ((flags & 7) + 1) : std::ptrdiff_t { 0 }; };
+    auto colorTable = [](uint32_t flags) { return flags & 0x80 ? std::ptrdiff_t { 3 } << ((flags & 7) + 1) : std::ptrdiff_t { 0 }; };
     auto skipSubBlocks = [&in](std::ptrdiff_t at) {
         while (in.has(at, 1) && in.byte(at) != 0)
             at += 1 + static_cast<std::ptrdiff_t>(in.byte(at));
         return at + 1;
     };
-    std::ptrdiff_t at = 13 + colourTable(in.byte(10));
+    std::ptrdiff_t at = 13 + colorTable(in.byte(10));
     while (in.has(at, 1)) {
         const uint32_t block = in.byte(at);
         if (block == 0x21) {
@@ -69,7 +70,7 @@ bool gifFits(const Reader& in)
         } else if (block == 0x2C && in.has(at, 10)) {
             if (!fits(in.le16(at + 1) + in.le16(at + 5), in.le16(at + 3) + in.le16(at + 7)))
                 return false;
-            at = skipSubBlocks(at + 10 + colourTable(in.byte(at + 9)) + 1);
+            at = skipSubBlocks(at + 10 + colorTable(in.byte(at + 9)) + 1);
         } else {
             break;
         }

@@ -1,5 +1,7 @@
 #include "pictures/formats/IconEntry.h"
 
+#include "core/ByteOrder.h"
+
 #include <cstddef>
 #include <cstdlib>
 
@@ -22,7 +24,7 @@ int preferredIconEntry(std::string_view data)
 {
     if (data.size() < directorySize)
         return 0;
-    const int count = byteAt(data, 4) | (byteAt(data, 5) << 8);
+    const int count = static_cast<int>(littleEndian(data, 4, 2));
     int best = 0;
     int bestDistance = 0;
     int bestDepth = 0;
@@ -31,10 +33,10 @@ int preferredIconEntry(std::string_view data)
         // A width or height of 0 stands for 256.
         const int width = byteAt(data, at) == 0 ? 256 : byteAt(data, at);
         const int height = byteAt(data, at + 1) == 0 ? 256 : byteAt(data, at + 1);
-        const int colours = byteAt(data, at + 2);
-        int depth = byteAt(data, at + 6) | (byteAt(data, at + 7) << 8);
+        const int colors = byteAt(data, at + 2);
+        int depth = static_cast<int>(littleEndian(data, at + 6, 2));
         if (depth == 0)
-            depth = colours == 0 ? 8 : colours <= 2 ? 1 : colours <= 16 ? 4 : 8;
+            depth = colors == 0 ? 8 : colors <= 2 ? 1 : colors <= 16 ? 4 : 8;
         const int distance = std::abs(width - systemIconSide) + std::abs(height - systemIconSide);
         if (i == 0 || distance < bestDistance || (distance == bestDistance && depth > bestDepth)) {
             best = i;

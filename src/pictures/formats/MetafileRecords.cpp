@@ -1,5 +1,7 @@
 #include "pictures/formats/MetafileRecords.h"
 
+#include "core/ByteOrder.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -7,18 +9,9 @@ namespace autorun {
 
 namespace {
 
-uint32_t read32(std::string_view data, size_t at)
-{
-    uint32_t value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = (value << 8) | static_cast<unsigned char>(data[at + static_cast<size_t>(i)]);
-    return value;
-}
+uint32_t read32(std::string_view data, size_t at) { return littleEndian(data, at); }
 
-uint16_t read16(std::string_view data, size_t at)
-{
-    return static_cast<uint16_t>(static_cast<unsigned char>(data[at]) | (static_cast<unsigned char>(data[at + 1]) << 8));
-}
+uint16_t read16(std::string_view data, size_t at) { return static_cast<uint16_t>(littleEndian(data, at, 2)); }
 
 }
 

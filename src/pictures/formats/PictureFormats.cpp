@@ -12,7 +12,7 @@ namespace {
 using Transparency = PictureTransparency;
 
 constexpr std::array formats {
-    PictureFormatInfo { "bmp", PictureFormat::Bitmap, "Bitmap image is not valid", Transparency::BottomLeftColour },
+    PictureFormatInfo { "bmp", PictureFormat::Bitmap, "Bitmap image is not valid", Transparency::BottomLeftColor },
     PictureFormatInfo { "ico", PictureFormat::Icon, "Icon image is not valid", Transparency::AlphaAlways },
     PictureFormatInfo { "wmf", PictureFormat::Wmf, "Metafile is not valid", Transparency::AlphaAlways },
     PictureFormatInfo { "emf", PictureFormat::Emf, "Metafile is not valid", Transparency::AlphaAlways },
@@ -21,7 +21,7 @@ constexpr std::array formats {
     PictureFormatInfo { "gif", PictureFormat::Gif, "GIF image is not valid", Transparency::AlphaWhenAsked },
     PictureFormatInfo { "png", PictureFormat::Png, "PNG image is not valid", Transparency::AlphaWhenAsked },
     PictureFormatInfo { "mng", PictureFormat::Mng, "MNG image is not valid", Transparency::AlphaWhenAsked },
-    PictureFormatInfo { "pcx", PictureFormat::Pcx, "PCX image is not valid", Transparency::BottomLeftColour },
+    PictureFormatInfo { "pcx", PictureFormat::Pcx, "PCX image is not valid", Transparency::BottomLeftColor },
 };
 
 constexpr std::array<std::string_view, 8> glyphExtensions { "bmp", "png", "pcx", "jpg", "jpeg", "gif", "wmf", "emf" };

@@ -21,7 +21,7 @@ enum class PictureFormat {
 
 // How an image with transparency switched on treats the picture's pixels.
 enum class PictureTransparency {
-    BottomLeftColour, // the colour of the bottom-left pixel is see-through
+    BottomLeftColor, // the colour of the bottom-left pixel is see-through
     AlphaWhenAsked,   // the alpha channel counts only while transparency is on
     AlphaAlways,      // icons and metafiles draw their shapes only, whatever the setting
     Opaque,           // JPEG has no transparency

@@ -1,5 +1,6 @@
 #include "pictures/pcx/PcxReader.h"
 
+#include "core/ByteOrder.h"
 #include "core/Exception.h"
 
 #include <algorithm>
@@ -32,7 +33,7 @@ uint8_t byteAt(std::string_view data, size_t at)
 
 unsigned wordAt(std::string_view data, size_t at)
 {
-    return byteAt(data, at) | (byteAt(data, at + 1) << 8);
+    return littleEndian(data, at, 2);
 }
 
 uint32_t rgb(unsigned red, unsigned green, unsigned blue)
@@ -41,7 +42,7 @@ uint32_t rgb(unsigned red, unsigned green, unsigned blue)
 }
 
 // The sixteen colours of the CGA and EGA adapters, in their index order.
-constexpr std::array<uint32_t, 16> adapterColours {
+constexpr std::array<uint32_t, 16> adapterColors {
     0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA, 0xFFAA5500, 0xFFAAAAAA,
     0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF, 0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF,
 };
@@ -73,9 +74,9 @@ Header readHeader(std::string_view data)
     header.width = static_cast<int>(width);
     header.height = static_cast<int>(height);
     const bool indexed = header.bitsPerPlane * header.planes <= 8 && header.planes <= 4;
-    const bool trueColour = header.bitsPerPlane == 8 && (header.planes == 3 || header.planes == 4);
+    const bool trueColor = header.bitsPerPlane == 8 && (header.planes == 3 || header.planes == 4);
     const bool knownDepth = header.bitsPerPlane == 1 || header.bitsPerPlane == 2 || header.bitsPerPlane == 4 || header.bitsPerPlane == 8;
-    if (!knownDepth || header.planes == 0 || !(indexed || trueColour))
+    if (!knownDepth || header.planes == 0 || !(indexed || trueColor))
         invalid();
     if (static_cast<unsigned long>(header.bytesPerPlaneLine) * 8 < static_cast<unsigned long>(width) * header.bitsPerPlane)
         invalid();
@@ -122,7 +123,7 @@ bool allZero(std::string_view bytes)
 // Old CGA files keep only a background colour (high nibble of the first byte) and a
 // palette choice (the fourth byte: bit 7 monochrome burst, bit 6 the cyan-magenta-white
 // palette, bit 5 bright colours); newer writers store four RGB colours instead.
-void cgaColours(std::string_view map, Palette& palette)
+void cgaColors(std::string_view map, Palette& palette)
 {
     if (!allZero(map.substr(1, 2)) || !allZero(map.substr(4, 8))) {
         for (size_t i = 0; i < 4; ++i)
@@ -137,9 +138,9 @@ void cgaColours(std::string_view map, Palette& palette)
         { 3, 4, 7 }, // cyan, red, light grey: the monochrome-burst mode
     } };
     const auto& set = (choice & 0x80) ? sets[2] : (choice & 0x40) ? sets[1] : sets[0];
-    palette[0] = adapterColours[byteAt(map, 0) >> 4];
+    palette[0] = adapterColors[byteAt(map, 0) >> 4];
     for (size_t i = 0; i < 3; ++i)
-        palette[i + 1] = adapterColours[set[i] + (bright ? 8 : 0)];
+        palette[i + 1] = adapterColors[set[i] + (bright ? 8 : 0)];
 }
 
 Palette paletteOf(std::string_view data, const Header& header, size_t& pixelsEnd)
@@ -159,13 +160,13 @@ Palette paletteOf(std::string_view data, const Header& header, size_t& pixelsEnd
                 palette[i] = rgb(i, i, i);
         }
     } else if (bits == 2 && header.planes == 1) {
-        cgaColours(map, palette);
+        cgaColors(map, palette);
     } else if (bits == 1 && (header.version == 3 || allZero(map.substr(0, 6)))) {
         palette[0] = rgb(0, 0, 0);
         palette[1] = rgb(255, 255, 255);
     } else if (header.version == 3 || allZero(map)) {
         // Version 3 files say they carry no palette; the adapter's colours are meant.
-        std::copy(adapterColours.begin(), adapterColours.end(), palette.begin());
+        std::copy(adapterColors.begin(), adapterColors.end(), palette.begin());
     } else {
         for (size_t i = 0; i < 16; ++i)
             palette[i] = rgb(byteAt(map, i * 3), byteAt(map, i * 3 + 1), byteAt(map, i * 3 + 2));
@@ -186,8 +187,8 @@ PcxPixels readPcx(std::string_view data)
 {
     const Header header = readHeader(data);
     size_t pixelsEnd = data.size();
-    const bool trueColour = header.bitsPerPlane == 8 && header.planes >= 3;
-    const Palette palette = trueColour ? Palette {} : paletteOf(data, header, pixelsEnd);
+    const bool trueColor = header.bitsPerPlane == 8 && header.planes >= 3;
+    const Palette palette = trueColor ? Palette {} : paletteOf(data, header, pixelsEnd);
     const std::vector<uint8_t> lines = unpackLines(data, header, pixelsEnd);
     PcxPixels out;
     out.width = header.width;
@@ -198,7 +199,7 @@ PcxPixels readPcx(std::string_view data)
         const uint8_t* line = lines.data() + static_cast<size_t>(y) * lineBytes;
         uint32_t* row = out.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(header.width);
         for (int x = 0; x < header.width; ++x) {
-            if (trueColour) {
+            if (trueColor) {
                 // A fourth plane would be alpha; PCX pictures are drawn opaque.
                 const size_t stride = header.bytesPerPlaneLine;
                 row[x] = rgb(line[x], line[stride + x], line[2 * stride + x]);

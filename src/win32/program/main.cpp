@@ -2,6 +2,7 @@
 // object model's window and the Win32 toolkit.
 #include "core/Exception.h"
 #include "model/TForm1.h"
+#include "package/NativeFile.h"
 #include "win32/ProcessPaths.h"
 #include "win32/SystemWarmUp.h"
 #include "win32/Win32Dialogs.h"
@@ -38,9 +39,24 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand)
         // Made first, gone last: it holds OLE for the pictures, the memos and the shell's
         // handlers, and the window that carries the timers.
         Win32Toolkit toolkit;
-        // Started after OLE's set-up, whose own library loads it would hold up.
-        const SystemWarmUp warmUp;
-        const auto form = std::make_unique<TForm1>(toolkit, processEnvironment(toolkit));
+        // Started once the first menu's text is out of the package (after OLE's set-up,
+        // whose own library loads it would hold up): the text tells what to load.
+        std::unique_ptr<SystemWarmUp> warmUp;
+        PlayerEnvironment environment = processEnvironment(toolkit);
+        environment.unpackMenu = [unpack = std::move(environment.unpackMenu), scratch = environment.scratchFile,
+                                     &warmUp](TStreamDirector& container, std::string_view menuName) {
+            unpack(container, menuName);
+            if (warmUp)
+                return;
+            WarmUpNeeds needs;
+            try {
+                needs = warmUpNeedsOf(readNativeFile(scratch));
+            } catch (const Exception&) {
+                // The start reads the file next and reports it; nothing is warmed up.
+            }
+            warmUp = std::make_unique<SystemWarmUp>(needs);
+        };
+        const auto form = std::make_unique<TForm1>(toolkit, std::move(environment));
         // Errors of the start-up are the window's to show; it shows with what was applied.
         form->FormCreate();
         Win32Toolkit::windowOf(form->window()).setFirstShowCommand(firstShowCommand(showCommand));

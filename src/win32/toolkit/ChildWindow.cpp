@@ -6,7 +6,9 @@
 #include "win32/toolkit/Win32Accessible.h"
 #include "win32/toolkit/Win32Cursors.h"
 
+#include <algorithm>
 #include <exception>
+#include <utility>
 
 #include <oleacc.h>
 
@@ -35,6 +37,7 @@ const wchar_t* registeredControlClass()
 
 HWND createWindow(HWND parent, const wchar_t* className, DWORD style, DWORD extendedStyle)
 {
+    forgetChildOrder();
     HWND handle = CreateWindowExW(extendedStyle, className, L"", WS_CHILD | WS_CLIPSIBLINGS | style, 0, 0, 0, 0, parent,
         nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!handle)
@@ -52,7 +55,56 @@ HWND createChild(HWND parent, const wchar_t* className, DWORD style, DWORD exten
 
 constexpr UINT placeOnly = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
 
+// Only the thread of the windows paints them.
+bool paintMarked = false;
+
+// A message that may change what a system control shows: its text, its font, and the
+// edit and rich-edit requests (the queries among them mark too, which costs one more paint
+// check at most).
+bool changesSystemControl(UINT message)
+{
+    return message == WM_SETTEXT || message == WM_SETFONT || (message >= WM_CUT && message <= WM_UNDO)
+        || (message >= EM_GETSEL && message <= 0x00FF) || message >= WM_USER;
 }
+
+struct ChildOrder {
+    HWND parent { nullptr };
+    std::vector<HWND> topFirst;
+};
+// Only the thread of the windows asks.
+std::optional<ChildOrder> knownOrder;
+
+}
+
+std::vector<HWND> childrenOf(HWND parent)
+{
+    if (!knownOrder || knownOrder->parent != parent) {
+        ChildOrder order { parent, {} };
+        for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            order.topFirst.push_back(child);
+        knownOrder = std::move(order);
+    }
+    return knownOrder->topFirst;
+}
+
+void forgetChildOrder() { knownOrder.reset(); }
+
+std::vector<HWND> siblingsOf(HWND child)
+{
+    std::vector<HWND> siblings = childrenOf(GetParent(child));
+    if (std::find(siblings.begin(), siblings.end(), child) == siblings.end()) {
+        // A window the toolkit did not make or place: the system's order is asked anew.
+        forgetChildOrder();
+        siblings = childrenOf(GetParent(child));
+    }
+    return siblings;
+}
+
+void markForPaint() { paintMarked = true; }
+
+bool takePaintMarks() { return std::exchange(paintMarked, false); }
+
+bool hasPaintMarks() { return paintMarked; }
 
 ChildWindow::ChildWindow(HWND parent) : m_handle(createChild(parent, registeredControlClass(), WS_VISIBLE, 0)) { attach(); }
 
@@ -88,6 +140,7 @@ void ChildWindow::makeInPlace(const wchar_t* systemClass, DWORD style, DWORD ext
     // Just below the stand-in is the stand-in's place once it is gone.
     SetWindowPos(made, standIn, 0, 0, 0, 0, placeOnly);
     detach();
+    forgetChildOrder();
     DestroyWindow(standIn);
     m_handle = made;
     m_ownClass = false;
@@ -114,6 +167,7 @@ void ChildWindow::detach()
 ChildWindow::~ChildWindow()
 {
     detach();
+    forgetChildOrder();
     DestroyWindow(m_handle);
 }
 
@@ -139,14 +193,17 @@ void ChildWindow::invalidate() const
     // trip to the system, so a window set up hidden skips the walk.
     if (!isOnScreen(m_handle))
         return;
+    markForPaint();
     InvalidateRect(m_handle, nullptr, FALSE);
     RECT own;
     GetWindowRect(m_handle, &own);
-    for (HWND above = GetWindow(m_handle, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
+    const std::vector<HWND> siblings = siblingsOf(m_handle);
+    const auto self = std::find(siblings.rbegin(), siblings.rend(), m_handle);
+    for (auto above = self == siblings.rend() ? self : self + 1; above != siblings.rend(); ++above) {
         RECT bounds;
         RECT overlap;
-        if (hasVisibleStyle(above) && GetWindowRect(above, &bounds) && IntersectRect(&overlap, &bounds, &own))
-            InvalidateRect(above, nullptr, FALSE);
+        if (hasVisibleStyle(*above) && GetWindowRect(*above, &bounds) && IntersectRect(&overlap, &bounds, &own))
+            InvalidateRect(*above, nullptr, FALSE);
     }
 }
 
@@ -221,9 +278,13 @@ void ChildWindow::paintBuffered()
 LRESULT ChildWindow::dispatch(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_SETCURSOR && LOWORD(lParam) == HTCLIENT && m_cursorNumber != 0) {
-        SetCursor(cursorFromMenu(m_cursorNumber));
+        showMenuCursor(m_cursorNumber);
         return TRUE;
     }
+    // The toolkit's requests to a system control reach it through here, so they mark it as
+    // the toolkit's own controls mark themselves.
+    if (!m_ownClass && changesSystemControl(message))
+        markForPaint();
     // Nothing may unwind through the system's frames: a failure the model's handlers did not
     // report ends the message here.
     try {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace autorun {
 class TControl;
@@ -19,6 +20,23 @@ namespace autorun::win32 {
 inline bool hasVisibleStyle(HWND window) { return (GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE) != 0; }
 // A control of the menu window is on screen while both are shown.
 inline bool isOnScreen(HWND control) { return hasVisibleStyle(control) && hasVisibleStyle(GetParent(control)); }
+
+// What the menu window has to paint after a script line: marked wherever the toolkit
+// invalidates a control or the window, or asks a system control to change, and taken by
+// the paint. A line that changed nothing then costs no trip to the system.
+void markForPaint();
+// Whether anything was marked since the last call, which forgets the marks.
+bool takePaintMarks();
+// Whether anything is marked, the marks kept.
+bool hasPaintMarks();
+
+// The child windows of `parent`, the top one first. Each step of a walk through the
+// siblings is a trip to the system, so the order is kept from one walk to the next until
+// the toolkit makes, destroys or restacks a child (forgetChildOrder).
+std::vector<HWND> childrenOf(HWND parent);
+void forgetChildOrder();
+// The children of the window's parent, the window among them, the top one first.
+std::vector<HWND> siblingsOf(HWND child);
 
 // Sent by the menu window to its children just before it shows: a control whose window is
 // made on first need and that is to be seen makes it now, so that the first paint has it.
@@ -118,7 +136,12 @@ public:
         ShowWindow(handle(), visible ? SW_SHOWNA : SW_HIDE);
         invalidate();
     }
-    void setEnabled(bool enabled) override { EnableWindow(place(), enabled); }
+    void setEnabled(bool enabled) override
+    {
+        // A system control redraws itself greyed.
+        markForPaint();
+        EnableWindow(place(), enabled);
+    }
     void setCursor(int16_t number) override { m_cursorNumber = number; }
     void update() override { invalidate(); }
     void repaint() override
@@ -133,7 +156,13 @@ public:
     void stackUnder(ControlPeer& above) override { placeAfter(dynamic_cast<ChildWindow&>(above).place()); }
 
 private:
-    void placeAfter(HWND before) { SetWindowPos(place(), before, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE); }
+    void placeAfter(HWND before)
+    {
+        // What the new order uncovers is the system's to invalidate.
+        markForPaint();
+        forgetChildOrder();
+        SetWindowPos(place(), before, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
 };
 
 }

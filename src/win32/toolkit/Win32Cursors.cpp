@@ -35,6 +35,13 @@ const std::array<const wchar_t*, 23> cursorNames = {
 
 }
 
+void showMenuCursor(int16_t number)
+{
+    const HCURSOR cursor = cursorFromMenu(number);
+    if (GetCursor() != cursor)
+        SetCursor(cursor);
+}
+
 HCURSOR cursorFromMenu(int16_t number)
 {
     const int index = -number;

@@ -33,12 +33,12 @@ bool hasSeeThroughPixel(const std::vector<uint32_t>& pixels)
 Win32PictureData::Keying Win32PictureData::keyingOf(Look look, const std::vector<uint32_t>& pixels) const
 {
     if (look == Look::Glyph)
-        return hasSeeThroughPixel(pixels) ? Keying::Alpha : Keying::BottomLeftColour;
+        return hasSeeThroughPixel(pixels) ? Keying::Alpha : Keying::BottomLeftColor;
     if (m_transparency == Transparency::AlphaAlways)
         return Keying::Alpha;
     if (look == Look::Opaque || m_transparency == Transparency::Opaque)
         return Keying::None;
-    return m_transparency == Transparency::BottomLeftColour ? Keying::BottomLeftColour : Keying::Alpha;
+    return m_transparency == Transparency::BottomLeftColor ? Keying::BottomLeftColor : Keying::Alpha;
 }
 
 void Win32PictureData::draw(HDC dc, const RECT& destination, Look look, BYTE opacity, const std::vector<uint32_t>* canvas) const
@@ -62,7 +62,7 @@ void Win32PictureData::draw(HDC dc, const RECT& destination, Look look, BYTE opa
             out[i] = p | 0xFF000000u;
             continue;
         }
-        if (keying == Keying::BottomLeftColour) {
+        if (keying == Keying::BottomLeftColor) {
             out[i] = (p | 0xFF000000u) == key ? 0 : (p | 0xFF000000u);
             continue;
         }

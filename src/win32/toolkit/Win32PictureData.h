@@ -45,7 +45,7 @@ public:
 
 private:
     // How a drawing lets pixels through.
-    enum class Keying { None, BottomLeftColour, Alpha };
+    enum class Keying { None, BottomLeftColor, Alpha };
     Keying keyingOf(Look look, const std::vector<uint32_t>& pixels) const;
 
     int m_width;

@@ -1,3 +1,4 @@
+#include "core/ByteOrder.h"
 #include "core/Exception.h"
 #include "core/MenuFiles.h"
 #include "core/NativePath.h"
@@ -48,14 +49,6 @@ Decoder decoderOf(PictureFormat format)
             return entry.decoder;
     }
     return Decoder::Ole;
-}
-
-uint32_t littleEndian(std::string_view bytes, size_t at)
-{
-    uint32_t value = 0;
-    for (size_t i = 0; i < 4; ++i)
-        value |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
-    return value;
 }
 
 // The picture object reads past the end of a bitmap whose headers are cut short, and then
@@ -126,7 +119,7 @@ std::string bitmapFileOf(int width, int height, const std::vector<uint32_t>& pix
 
 // The imaging component faults on a GIF that has no colour table at all; such a file is read
 // with a table of black, as the Linux player shows it.
-std::string withColourTable(const std::string& gif)
+std::string withColorTable(const std::string& gif)
 {
     constexpr size_t screenDescriptorEnd = 13;
     constexpr unsigned char hasTable = 0x80, largestTable = 0x07;
@@ -160,7 +153,7 @@ DecodedPixels firstFrameOf(const DecodedAnimation& animation)
 
 std::shared_ptr<const PictureData> decodeFile(std::string_view menuPath, const PictureFormatInfo& info)
 {
-    BoundedFile file = readWholeFile(toNativePath(menuPath), decodeBudget::maximumFileBytes, menuPath);
+    BoundedFile file = readNativeFileBounded(toNativePath(menuPath), decodeBudget::maximumFileBytes, menuPath);
     const auto damaged = [&info] { return Exception(std::string(info.damagedMessage)); };
     // What a header claims is checked before any of the system's decoders sees the file.
     if (file.tooLarge || file.bytes.empty() || !headersWithinBudget(info.format, file.bytes))
@@ -174,7 +167,7 @@ std::shared_ptr<const PictureData> decodeFile(std::string_view menuPath, const P
     case Decoder::Icon: decoded = decodeWithWic(file.bytes, static_cast<unsigned>(preferredIconEntry(file.bytes))); break;
     case Decoder::Gif:
     case Decoder::Mng:
-        animation = info.format == PictureFormat::Gif ? decodeGifFrames(withColourTable(file.bytes)) : decodeMngFrames(file.bytes);
+        animation = info.format == PictureFormat::Gif ? decodeGifFrames(withColorTable(file.bytes)) : decodeMngFrames(file.bytes);
         if (animation)
             decoded = firstFrameOf(*animation);
         break;

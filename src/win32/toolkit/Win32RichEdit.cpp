@@ -107,17 +107,17 @@ void sendWordWrap(HWND editor, bool on)
 
 void sendReadOnly(HWND editor, bool on) { SendMessageW(editor, EM_SETREADONLY, on, 0); }
 
-void sendBackground(HWND editor, COLORREF colour) { SendMessageW(editor, EM_SETBKGNDCOLOR, 0, colour); }
+void sendBackground(HWND editor, COLORREF color) { SendMessageW(editor, EM_SETBKGNDCOLOR, 0, color); }
 
 void sendFormat(HWND editor, CHARFORMAT2W format, bool hideInactiveSelection)
 {
     SendMessageW(editor, EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format));
     // The colour goes to all text, also text with fonts of its own.
-    CHARFORMAT2W colour {};
-    colour.cbSize = sizeof(colour);
-    colour.dwMask = CFM_COLOR;
-    colour.crTextColor = format.crTextColor;
-    SendMessageW(editor, EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&colour));
+    CHARFORMAT2W color {};
+    color.cbSize = sizeof(color);
+    color.dwMask = CFM_COLOR;
+    color.crTextColor = format.crTextColor;
+    SendMessageW(editor, EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&color));
     SendMessageW(editor, EM_SETOPTIONS, hideInactiveSelection ? ECOOP_AND : ECOOP_OR,
         hideInactiveSelection ? ~static_cast<LPARAM>(ECO_NOHIDESEL) : ECO_NOHIDESEL);
 }

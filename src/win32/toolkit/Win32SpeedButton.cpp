@@ -49,6 +49,7 @@ void Win32SpeedButton::setState(bool hot, bool pressed, bool inside)
     m_hot = hot;
     m_pressed = pressed;
     m_inside = inside;
+    markForPaint();
     InvalidateRect(handle(), nullptr, FALSE);
 }
 

@@ -73,6 +73,7 @@ Win32Window::Win32Window(WindowEvents& events) : m_events(events), m_color(clSil
 
 Win32Window::~Win32Window()
 {
+    forgetChildOrder();
     SetWindowLongPtrW(m_handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DefWindowProcW));
     DestroyWindow(m_handle);
 }
@@ -93,17 +94,20 @@ Size Win32Window::clientSize() const
 
 void Win32Window::setOuterSize(int width, int height)
 {
+    markForPaint();
     SetWindowPos(m_handle, nullptr, 0, 0, std::max(width, 0), std::max(height, 0),
         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32Window::moveTo(int left, int top)
 {
+    markForPaint();
     SetWindowPos(m_handle, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32Window::setFrameStyle(FrameStyle style)
 {
+    markForPaint();
     const FrameStyles& frame = frameStyles[static_cast<size_t>(style)];
     const auto oldStyle = static_cast<DWORD>(GetWindowLongPtrW(m_handle, GWL_STYLE));
     const auto oldExtended = static_cast<DWORD>(GetWindowLongPtrW(m_handle, GWL_EXSTYLE));
@@ -113,7 +117,11 @@ void Win32Window::setFrameStyle(FrameStyle style)
     SetWindowPos(m_handle, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
-void Win32Window::setTitle(std::string_view title) { SetWindowTextW(m_handle, wideFromMenuText(title).c_str()); }
+void Win32Window::setTitle(std::string_view title)
+{
+    markForPaint();
+    SetWindowTextW(m_handle, wideFromMenuText(title).c_str());
+}
 
 std::string Win32Window::title() const
 {
@@ -124,6 +132,7 @@ std::string Win32Window::title() const
 
 void Win32Window::setColor(int32_t menuColor)
 {
+    markForPaint();
     m_color = menuColor;
     // See-through controls show the colour too.
     RedrawWindow(m_handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
@@ -145,6 +154,7 @@ void Win32Window::setColorKey(std::optional<int32_t> menuColor)
 // the key colour's pixels as holes that show and take what lies behind.
 void Win32Window::applyLayering()
 {
+    markForPaint();
     const auto extended = static_cast<DWORD>(GetWindowLongPtrW(m_handle, GWL_EXSTYLE));
     if (m_alpha == 255 && !m_colorKey) {
         if (extended & WS_EX_LAYERED)
@@ -166,6 +176,7 @@ void Win32Window::centreOnScreen()
 
 void Win32Window::setVisible(bool visible)
 {
+    markForPaint();
     if (!visible) {
         ShowWindow(m_handle, SW_HIDE);
         return;
@@ -179,28 +190,22 @@ void Win32Window::setVisible(bool visible)
         command = m_firstShowCommand;
     }
     // The children first, as they are now: a control made now takes its stand-in's place.
-    std::vector<HWND> children;
-    for (HWND child = GetWindow(m_handle, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        children.push_back(child);
-    for (HWND child : children)
+    for (HWND child : childrenOf(m_handle))
         SendMessageW(child, menuWindowShowing, 0, 0);
     ShowWindow(m_handle, command);
 }
 
-// The changes of a script line are painted at once, so a loop that moves objects is seen
-// moving; but at most once per display frame, the marks in between left to the next line's
-// paint or the message loop's. A window not shown yet paints nothing: it paints whole when it
-// shows.
-void Win32Window::paintChanges()
+// RDW_UPDATENOW paints only the invalid regions, the controls' marks. A window not shown yet
+// paints nothing: it paints whole when it shows. A line that marked nothing has nothing to
+// paint and asks nothing of the system; it leaves the frame to the next line.
+bool Win32Window::paintChanges()
 {
-    constexpr auto framePeriod = std::chrono::milliseconds(16);
-    if (!hasVisibleStyle(m_handle))
-        return;
-    const auto now = std::chrono::steady_clock::now();
-    if (m_lastPaint && now - *m_lastPaint < framePeriod)
-        return;
+    if (!hasVisibleStyle(m_handle) || !hasPaintMarks())
+        return false;
+    takePaintMarks();
     RedrawWindow(m_handle, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    m_lastPaint = now;
+    ++m_paintsOfChanges;
+    return true;
 }
 
 void Win32Window::paintBackgroundOf(HWND control, HDC dc, SIZE size) const
@@ -210,9 +215,9 @@ void Win32Window::paintBackgroundOf(HWND control, HDC dc, SIZE size) const
     GetWindowRect(control, &own);
     // The controls below it, bottom first, each in its place: a control that is see-through
     // shows them as the window would.
-    std::vector<HWND> below;
-    for (HWND sibling = GetWindow(control, GW_HWNDNEXT); sibling; sibling = GetWindow(sibling, GW_HWNDNEXT))
-        below.push_back(sibling);
+    const std::vector<HWND> siblings = siblingsOf(control);
+    const auto self = std::find(siblings.begin(), siblings.end(), control);
+    const std::vector<HWND> below(self == siblings.end() ? self : self + 1, siblings.end());
     for (auto at = below.rbegin(); at != below.rend(); ++at) {
         RECT bounds;
         RECT overlap;
@@ -287,7 +292,7 @@ LRESULT Win32Window::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETCURSOR:
         if (LOWORD(lParam) != HTCLIENT)
             break;
-        SetCursor(cursorFromMenu(m_cursorNumber));
+        showMenuCursor(m_cursorNumber);
         return TRUE;
     case WM_MOUSEMOVE:
         m_events.windowMouseMoved(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));

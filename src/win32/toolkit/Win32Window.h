@@ -1,10 +1,10 @@
 #pragma once
 
 #include "toolkit/WindowPeer.h"
+#include "win32/toolkit/ChildWindow.h"
 
 #include <windows.h>
 
-#include <chrono>
 #include <optional>
 
 namespace autorun::win32 {
@@ -34,12 +34,19 @@ public:
     void updateColorKey() override { applyLayering(); }
     void setVisible(bool visible) override;
     bool isVisible() const override { return IsWindowVisible(m_handle) != FALSE; }
-    void setEnabled(bool enabled) override { EnableWindow(m_handle, enabled); }
+    void setEnabled(bool enabled) override
+    {
+        markForPaint();
+        EnableWindow(m_handle, enabled);
+    }
     void showMinimized() override { ShowWindow(m_handle, SW_MINIMIZE); }
-    void paintChanges() override;
+    bool paintChanges() override;
     void showFocus(ControlPeer* control, FocusRing ring) override;
 
     HWND handle() const { return m_handle; }
+    // How often a script line's changes were painted: the tests' view of lines that
+    // changed nothing.
+    int paintsOfChanges() const { return m_paintsOfChanges; }
     // The ShowWindow command of the window's first show (SW_SHOW unless set).
     void setFirstShowCommand(int command) { m_firstShowCommand = command; }
     // The font the controls take what their menu font leaves open from.
@@ -67,8 +74,8 @@ private:
     int16_t m_cursorNumber { 0 };
     bool m_shownOnce { false };
     int m_firstShowCommand { SW_SHOW };
-    std::optional<std::chrono::steady_clock::time_point> m_lastPaint;
     class ChildWindow* m_focused { nullptr };
+    int m_paintsOfChanges { 0 };
 };
 
 }

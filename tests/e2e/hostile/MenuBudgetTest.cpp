@@ -31,7 +31,7 @@ constexpr long maxSharedRssKiB = 600 * 1024;
 // The bound's 512 MiB of pictures and the player itself; the 24 pictures would take 1.5 GiB.
 constexpr long maxBoundRssKiB = 800 * 1024;
 
-std::string pngOfOneColour(int side)
+std::string pngOfOneColor(int side)
 {
     QImage image(side, side, QImage::Format_RGB32);
     image.fill(QColor(30, 120, 200));
@@ -75,8 +75,8 @@ TEST(MenuBudget, ObjectsShareOnePictureAndAllPicturesStayBelowTheWindowsBound)
 {
     if (buildBin().empty())
         GTEST_SKIP() << "AUTORUN_BUILD_BIN is not set";
-    const std::string large = pngOfOneColour(5790);
-    const std::string photo = pngOfOneColour(4096);
+    const std::string large = pngOfOneColor(5790);
+    const std::string photo = pngOfOneColor(4096);
     std::vector<std::pair<std::string, std::string>> photos;
     std::string photoSections;
     for (int k = 1; k <= 24; ++k) {

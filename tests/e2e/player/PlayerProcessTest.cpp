@@ -706,7 +706,7 @@ TEST_F(PlayerProcessTest, AColourKeyedWindowIsSeeThroughOnlyInItsKeyColour)
         }
         std::filesystem::remove_all(path("by-button"));
         std::filesystem::remove_all(path("by-label"));
-        packMenus({ { "menu1", autorun::test::colourKeyMenu(row.windowKeys) } });
+        packMenus({ { "menu1", autorun::test::colorKeyMenu(row.windowKeys) } });
         QProcess process;
         startPlayer(process, "autorun", ".", {}, { { "QT_QPA_PLATFORM", "xcb" }, { "DISPLAY", server.display() } });
         const auto until = [&](const auto& done) {
@@ -742,17 +742,17 @@ TEST_F(PlayerProcessTest, AColourKeyedWindowIsSeeThroughOnlyInItsKeyColour)
                 server.run("import", { "-window", "root", "-depth", "8", QString::fromStdString(shotPath) });
                 const std::optional<autorun::test::Screenshot> shot = autorun::test::Screenshot::read(shotPath);
                 if (shot)
-                    mismatches = autorun::test::colourKeyMismatches(*shot, static_cast<int>(left), static_cast<int>(top), probes, keyed);
+                    mismatches = autorun::test::colorKeyMismatches(*shot, static_cast<int>(left), static_cast<int>(top), probes, keyed);
                 return mismatches.empty();
             });
             EXPECT_THAT(mismatches, testing::IsEmpty());
         };
-        expectShows(autorun::test::colourKeyProbes());
-        for (const autorun::test::ColourKeyClick& click : autorun::test::colourKeyClicks()) {
+        expectShows(autorun::test::colorKeyProbes());
+        for (const autorun::test::ColourKeyClick& click : autorun::test::colorKeyClicks()) {
             server.run("xdotool", { "mousemove", "--window", window, QString::number(click.x), QString::number(click.y), "click", "1" });
             EXPECT_TRUE(waitForFolder(process, click.leaves)) << click.leaves << " was not left: the click did not reach it";
         }
-        expectShows(autorun::test::colourKeyProbesAfterClicks());
+        expectShows(autorun::test::colorKeyProbesAfterClicks());
         process.terminate();
         EXPECT_TRUE(process.waitForFinished(10000));
     }

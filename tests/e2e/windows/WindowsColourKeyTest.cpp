@@ -39,7 +39,7 @@ TEST_P(WindowsColourKey, IsSeeThroughOnlyInItsKeyColourAndItsControlsTakeClicks)
     const Case& row = GetParam();
     const bool keyed = row.keyed == Keyed::Yes;
     test::TemporaryFolder folder;
-    test::writeFile(folder.file("menu1.ini"), test::colourKeyMenu(row.windowKeys));
+    test::writeFile(folder.file("menu1.ini"), test::colorKeyMenu(row.windowKeys));
     const auto packed = test::runProgram(test::packProgram(),
         { "-o", folder.file("autorun.exe"), "--player", (test::buildBin() / "autorun.exe").string(), "menu1.ini" },
         folder.path());
@@ -60,7 +60,7 @@ TEST_P(WindowsColourKey, IsSeeThroughOnlyInItsKeyColourAndItsControlsTakeClicks)
             const auto origin = test::shownWindowOrigin(display, Title);
             if (origin && test::saveScreenshot(display, shotPath)) {
                 if (const auto shot = test::Screenshot::read(shotPath.string()))
-                    mismatches = test::colourKeyMismatches(*shot, origin->first, origin->second, probes, keyed);
+                    mismatches = test::colorKeyMismatches(*shot, origin->first, origin->second, probes, keyed);
             }
             if (mismatches.empty() || std::chrono::steady_clock::now() > deadline)
                 break;
@@ -68,13 +68,13 @@ TEST_P(WindowsColourKey, IsSeeThroughOnlyInItsKeyColourAndItsControlsTakeClicks)
         }
         EXPECT_THAT(mismatches, ::testing::IsEmpty());
     };
-    expectShows(test::colourKeyProbes());
-    for (const test::ColourKeyClick& click : test::colourKeyClicks()) {
+    expectShows(test::colorKeyProbes());
+    for (const test::ColourKeyClick& click : test::colorKeyClicks()) {
         SCOPED_TRACE(click.leaves);
         ASSERT_TRUE(test::clickInWindow(display, Title, click.x, click.y));
         EXPECT_TRUE(test::waitForPath(folder.path() / click.leaves, Timeout)) << "the click did not reach it";
     }
-    expectShows(test::colourKeyProbesAfterClicks());
+    expectShows(test::colorKeyProbesAfterClicks());
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, WindowsColourKey,

@@ -51,7 +51,7 @@ TEST(WindowsPlayerHostilePictures, EachClassEndsWithItsErrorOrThePictureAndThePl
         { "emf with a 4x4 RLE8 bitmap claiming 32768x32768", "rle.emf", hostile::emfBitmapClaiming(32768, 32768), true },
         { "wmf DIBSTRETCHBLT of width 1073741828", "wide.wmf", hostile::wmfStretchingBitmap(1073741828, 1, std::string(64, '\x7F')), true },
         { "mng with IHDR 10289164x48", "wide.mng", hostile::mngClaiming(10289164, 48), true },
-        { "gif without a colour table", "plain.gif", corpus::gifWithoutColours(), false },
+        { "gif without a colour table", "plain.gif", corpus::gifWithoutColors(), false },
         { "gif of a 5000x5000 screen and 60 frames", "frames.gif", hostile::gifOfOnePixelFrames(5000, 5000, 60), false },
     };
     std::vector<std::unique_ptr<test::TemporaryFolder>> folders;

@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     LineExpander expander;
     for (int pass = 0; pass < 2; ++pass) {
         try {
-            expander.constant(context, line, "button_1");
+            expander.constant(context, line);
         } catch (const Exception&) {
         }
     }

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -39,10 +40,12 @@ constexpr size_t variableBudget = 50000;
 constexpr std::array<std::string_view, 6> objectNames { "button_1", "label_1", "picture_1", "shape_1", "memo_1",
     "timer_1" };
 
-// The window's read-outs as the expansion sees them, with the engine's own variables.
+// The window's read-outs as the expansion sees them, with the engine's own variables. The
+// expansion asks for the variables first, so that is where `beforeExpansion` runs.
 class WindowContext : public FakeContext {
 public:
-    explicit WindowContext(const ScriptEngine& engine) : m_engine(engine)
+    WindowContext(const ScriptEngine& engine, std::function<void()> beforeExpansion)
+        : m_engine(engine), m_beforeExpansion(std::move(beforeExpansion))
     {
         addAuxiliaryComponents();
         add("button_1", Kind::Button);
@@ -57,10 +60,15 @@ public:
     }
 
     std::string currentObjectName() const override { return m_engine.CurrentObjectName(); }
-    const VariableView& variables() const override { return m_engine.variables(); }
+    const VariableView& variables() const override
+    {
+        m_beforeExpansion();
+        return m_engine.variables();
+    }
 
 private:
     const ScriptEngine& m_engine;
+    std::function<void()> m_beforeExpansion;
 };
 
 // The engine expands every line itself, so the budgets are taken where the window is asked
@@ -79,13 +87,12 @@ public:
 
     TVirtualIniFile& menu() override { return ini; }
 
-    ExpansionContext& expansionContext() override
+    void takeExpansionBudget() const
     {
         if (engine.variables().count() > variableBudget)
             raise("fuzz: variable budget spent");
         if (expandedBytes > expansionBudget)
             raise("fuzz: expansion budget spent");
-        return context;
     }
 
     void lineRead(std::string_view, size_t, std::string_view line, LineRun) noexcept override { expandedBytes += line.size(); }
@@ -156,8 +163,8 @@ public:
 
     std::string menuText;
     TVirtualIniFile ini;
-    ScriptEngine engine { *this };
-    WindowContext context { engine };
+    ScriptEngine engine { *this, context };
+    WindowContext context { engine, [this] { takeExpansionBudget(); } };
     platform::RecordingDialogs recordedDialogs;
     platform::RecordingShell recordingShell;
     platform::RecordingSoundPlayer recordingPlayer;

@@ -311,10 +311,10 @@ TEST_F(ButtonTest, AGlyphWithoutSeeThroughPixelsHidesItsBottomLeftColour)
         int blues = 0;
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
-                const QColor colour = at(image, x, y);
-                reds += colour == red;
-                greens += colour == green;
-                blues += colour.blue() > 200 && colour.red() < 60 && colour.green() < 60;
+                const QColor color = at(image, x, y);
+                reds += color == red;
+                greens += color == green;
+                blues += color.blue() > 200 && color.red() < 60 && color.green() < 60;
             }
         }
         EXPECT_EQ(reds, row.red);

@@ -1,7 +1,7 @@
 // The picture's and the memo's tables as scripts use them: the read-outs in the kind's fixed
 // order, the assignments (some without a read-out) and the methods.
 #include "ObjectFixture.h"
-#include "ReadOuts.h"
+#include "support/ReadOuts.h"
 
 #include "core/Exception.h"
 #include "model/InputFilters.h"

@@ -42,10 +42,10 @@ protected:
     }
 
     // A 40 x 20 picture of one colour (four bytes a pixel: 3200).
-    std::string writePng(const std::string& name, QColor colour, QSize size = { 40, 20 })
+    std::string writePng(const std::string& name, QColor color, QSize size = { 40, 20 })
     {
         QImage image(size, QImage::Format_RGB32);
-        image.fill(colour);
+        image.fill(color);
         EXPECT_TRUE(image.save(QString::fromStdString(programDir + name), "png"));
         return programDir + name;
     }
@@ -96,7 +96,7 @@ TEST_F(PictureSharingTest, AFileChangedSinceItWasDecodedIsDecodedAnew)
     const auto decoded = std::filesystem::last_write_time(path);
     struct Case {
         const char* label;
-        QColor colour;
+        QColor color;
         QSize size;
     };
     // The same size with a newer time, then a new size with the time put back.
@@ -107,12 +107,12 @@ TEST_F(PictureSharingTest, AFileChangedSinceItWasDecodedIsDecodedAnew)
     int k = 1;
     for (const Case& row : cases) {
         SCOPED_TRACE(row.label);
-        writePng("a.png", row.colour, row.size);
+        writePng("a.png", row.color, row.size);
         std::filesystem::last_write_time(path, row.size == QSize(40, 20) ? decoded + std::chrono::seconds(10) : decoded);
         ++k;
         build(picture(k, "a.png"), k);
         EXPECT_NE(shownBy(k), shownBy(k - 1));
-        EXPECT_EQ(QtPictureData::of(*shownBy(k)).image.pixelColor(0, 0), row.colour);
+        EXPECT_EQ(QtPictureData::of(*shownBy(k)).image.pixelColor(0, 0), row.color);
         EXPECT_EQ(QtPictureData::of(*shownBy(k)).image.size(), row.size);
     }
     // The first object keeps what it was given.

@@ -13,7 +13,7 @@ namespace autorun::test {
 
 namespace {
 
-const QColor windowColour(10, 20, 30);
+const QColor windowColor(10, 20, 30);
 
 QColor at(const QImage& image, int x, int y) { return QColor(image.pixel(x, y)); }
 
@@ -108,8 +108,8 @@ TEST_F(PictureTest, AStretchedPictureFillsItsControlOnTheWindow)
     EXPECT_EQ(at(image, 49, 69), QColor(Qt::red));
     EXPECT_EQ(at(image, 50, 69), QColor(Qt::blue));
     EXPECT_EQ(at(image, 89, 69), QColor(Qt::blue));
-    EXPECT_EQ(at(image, 90, 69), windowColour);
-    EXPECT_EQ(at(image, 50, 70), windowColour);
+    EXPECT_EQ(at(image, 90, 69), windowColor);
+    EXPECT_EQ(at(image, 50, 70), windowColor);
 }
 
 TEST_F(PictureTest, OtherKeysAndTheirDefaults)
@@ -137,7 +137,7 @@ TEST_F(PictureTest, AMissingFileShowsNothingOnANewPictureAndKeepsAReusedOne)
 {
     build("x=10\ny=10\nw=40\nh=20\nfile_name=missing.png\n");
     EXPECT_FALSE(object<TImage>("p").hasPicture());
-    EXPECT_EQ(at(shown(), 20, 15), windowColour);
+    EXPECT_EQ(at(shown(), 20, 15), windowColor);
 
     build("x=10\ny=10\nw=40\nh=20\nfile_name=red.png\n", 2);
     build("x=10\ny=10\nw=40\nh=20\n", 3);

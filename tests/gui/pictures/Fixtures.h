@@ -27,10 +27,10 @@ inline std::string saveImage(const QTemporaryDir& dir, const std::string& name, 
     return path;
 }
 
-inline QImage filled(int width, int height, QColor colour)
+inline QImage filled(int width, int height, QColor color)
 {
     QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(colour);
+    image.fill(color);
     return image;
 }
 
@@ -194,7 +194,7 @@ inline QByteArray pngChunk(const char* type, const QByteArray& data)
 // An MNG of square frames, each a PNG of one colour (alpha included), `frames` the frame
 // count its header declares (0: unspecified), at 100 ticks a second with one tick a frame;
 // with `repeats`, a TERM chunk plays them that many times (0x7FFFFFFF: for ever).
-inline QByteArray mngOf(const std::vector<QColor>& colours, int side, uint32_t frames, std::optional<uint32_t> repeats = {})
+inline QByteArray mngOf(const std::vector<QColor>& colors, int side, uint32_t frames, std::optional<uint32_t> repeats = {})
 {
     QByteArray mng("\x8AMNG\r\n\x1A\n", 8);
     QByteArray header;
@@ -212,9 +212,9 @@ inline QByteArray mngOf(const std::vector<QColor>& colours, int side, uint32_t f
         big(term, *repeats);
         mng += pngChunk("TERM", term);
     }
-    for (const QColor& colour : colours) {
+    for (const QColor& color : colors) {
         QImage frame(side, side, QImage::Format_ARGB32);
-        frame.fill(colour);
+        frame.fill(color);
         QByteArray png;
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);

@@ -13,7 +13,7 @@ namespace {
 
 struct Entry {
     int side;
-    QRgb colour;
+    QRgb color;
     int depth { 32 }; // as the directory gives it; the pixels are always 32-bit
 };
 
@@ -28,7 +28,7 @@ QByteArray iconOf(const std::vector<Entry>& entries)
         image.le32(40).le32(static_cast<uint32_t>(entry.side)).le32(static_cast<uint32_t>(entry.side * 2)).le16(1).le16(32).le32(0);
         image.le32(0).le32(0).le32(0).le32(0).le32(0);
         for (int i = 0; i < entry.side * entry.side; ++i)
-            image.le32(entry.colour | 0xFF000000u);
+            image.le32(entry.color | 0xFF000000u);
         const int maskRow = ((entry.side + 31) / 32) * 4;
         image.zeros(maskRow * entry.side);
         images.push_back(image.bytes);
@@ -51,7 +51,7 @@ TEST(Icon, ShowsTheEntryNearestTheSystemIconSize)
         const char* name;
         std::vector<Entry> entries;
         int side;
-        QRgb colour;
+        QRgb color;
     };
     const Case cases[] = {
         { "32 after others", { { 16, 0xFF0000 }, { 48, 0x00FF00 }, { 32, 0x0000FF } }, 32, 0x0000FF },
@@ -64,7 +64,7 @@ TEST(Icon, ShowsTheEntryNearestTheSystemIconSize)
         SCOPED_TRACE(row.name);
         const Picture picture = loadPicture(test::writeFile(dir, "i.ico", iconOf(row.entries)));
         EXPECT_EQ(picture.image.size(), QSize(row.side, row.side));
-        EXPECT_EQ(picture.image.pixel(row.side / 2, row.side / 2) & 0xFFFFFF, row.colour);
+        EXPECT_EQ(picture.image.pixel(row.side / 2, row.side / 2) & 0xFFFFFF, row.color);
     }
 }
 

@@ -38,8 +38,8 @@ TEST(Mng, FramesPlayWhateverFrameCountTheHeaderDeclares)
         QObject::connect(picture.movie.get(), &QMovie::frameChanged, [&] { seen.push_back(picture.movie->currentImage().pixelColor(1, 1)); });
         picture.movie->start();
         // A gtest check after the wait: QTRY_VERIFY would only leave the test on failure.
-        const auto shown = [&](QColor colour) {
-            return std::any_of(seen.begin(), seen.end(), [&](QColor c) { return near(c, colour) && c.alpha() == 255; });
+        const auto shown = [&](QColor color) {
+            return std::any_of(seen.begin(), seen.end(), [&](QColor c) { return near(c, color) && c.alpha() == 255; });
         };
         QDeadlineTimer deadline(5000);
         while (!(shown(Qt::red) && shown(Qt::blue)) && picture.movie->state() == QMovie::Running && !deadline.hasExpired())

@@ -33,7 +33,7 @@ TEST(PictureLoader, DecodesEachFormatByItsExtension)
         QByteArray bytes;
         PictureFormat format;
         QSize size;
-        QColor colour;
+        QColor color;
     };
     auto saved = [&](const char* format) {
         QByteArray bytes;
@@ -63,7 +63,7 @@ TEST(PictureLoader, DecodesEachFormatByItsExtension)
             EXPECT_EQ(picture.image.size(), row.size);
         }
         EXPECT_FALSE(picture.image.isNull());
-        EXPECT_TRUE(near(centre(picture.image), row.colour)) << centre(picture.image).name().toStdString();
+        EXPECT_TRUE(near(centre(picture.image), row.color)) << centre(picture.image).name().toStdString();
     }
 }
 
@@ -267,6 +267,78 @@ TEST(PictureSave, WritesTheFormatThePictureHolds)
     const Picture picture = loadPicture(test::writeFile(dir, "x.pcx", test::tinyPcx()));
     const std::string nowhere = dir.path().toStdString() + "/no/such/folder/x.bmp";
     EXPECT_THROW(replaceWholeFile(nowhere, pictureFileBytes(picture), nowhere), Exception);
+}
+
+// A PNG with an alpha channel whose pixels are all opaque is held as an opaque image, which
+// the painter draws without a converted copy; one pixel that lets light through keeps the
+// channel.
+TEST(PictureLoader, AnOpaquePngDropsItsAlphaChannel)
+{
+    QTemporaryDir dir;
+    for (const int alpha : { 255, 254 }) {
+        SCOPED_TRACE(alpha);
+        QImage image(4, 3, QImage::Format_ARGB32);
+        image.fill(qRgba(10, 200, 30, 255));
+        image.setPixel(3, 2, qRgba(40, 50, 60, alpha));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        const Picture picture = loadPicture(test::writeFile(dir, "a.png", bytes));
+        EXPECT_EQ(picture.image.hasAlphaChannel(), alpha != 255);
+        EXPECT_EQ(picture.image.pixel(3, 2), qRgba(40, 50, 60, alpha));
+        EXPECT_EQ(picture.image.pixel(0, 0), qRgba(10, 200, 30, 255));
+    }
+}
+
+// A PNG or JPEG is not held as bytes beside its image: saving reads its file again, and
+// gives those very bytes while the file is as it was read. A file that changed or went
+// gives the decoded image encoded anew in the picture's format.
+TEST(PictureSave, ReadsAnUnchangedFileAgainAndEncodesTheImageOnceItChanged)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        const char* format;
+        const char* magic;
+    };
+    const Case cases[] = { { "a.png", "PNG", "\x89PNG" }, { "a.JPG", "JPEG", "\xff\xd8" } };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        filled(8, 5, Qt::blue).save(&buffer, row.format);
+        // Text after the image's end: a file encoded anew would not have it.
+        bytes += "trailing";
+        const std::string path = test::writeFile(dir, row.name, bytes);
+        const Picture picture = loadPicture(path);
+        EXPECT_TRUE(picture.data.isEmpty());
+        EXPECT_EQ(pictureFileBytes(picture), bytes.toStdString());
+        for (const bool removed : { false, true }) {
+            SCOPED_TRACE(removed ? "removed" : "rewritten");
+            if (removed)
+                ASSERT_TRUE(QFile::remove(QString::fromStdString(path)));
+            else
+                test::writeFile(dir, row.name, "other bytes, of another size");
+            const std::string saved = pictureFileBytes(picture);
+            EXPECT_TRUE(saved.starts_with(row.magic));
+            EXPECT_EQ(saved.find("trailing"), std::string::npos);
+            const QImage decoded = QImage::fromData(QByteArray(saved.data(), static_cast<qsizetype>(saved.size())), row.format);
+            EXPECT_EQ(decoded.size(), QSize(8, 5));
+        }
+    }
+}
+
+// The formats kept as bytes (an animation plays from them; icons and metafiles have no
+// faithful encoder here) save those bytes even once their file went.
+TEST(PictureSave, KeptBytesOutliveTheirFile)
+{
+    QTemporaryDir dir;
+    const std::string path = test::writeFile(dir, "two.gif", test::twoFrameGif());
+    const Picture picture = loadPicture(path);
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(path)));
+    EXPECT_EQ(pictureFileBytes(picture), test::twoFrameGif().toStdString());
 }
 
 }

@@ -1,4 +1,4 @@
-#include "platform/DesktopShell.h"
+#include "platform/XdgShell.h"
 #include "platform/Factories.h"
 
 #include <QDir>
@@ -156,7 +156,7 @@ TEST_F(ShellFolder, ProgramsReallyStartDetachedInTheCurrentDirectory)
     // The one program these tests launch: it writes its arguments into a marker file.
     write("mark.sh", "#!/bin/sh\necho \"$@\" > marker-run.txt\n", true);
     write("open-mark.sh", "#!/bin/sh\necho opened > marker-open.txt\n", true);
-    const auto shell = createDesktopShell();
+    const auto shell = createXdgShell();
     shell->run("mark.sh", "one \"two words\"");
     shell->open("open-mark.sh");
 
@@ -181,15 +181,16 @@ TEST_F(ShellFolder, OpeningABareNameStartsTheProgramFoundOnPath)
     qputenv("PATH", path("bin").toUtf8() + ":" + previousPath);
     const ShellAction text = classifyOpenTarget("autorun-notes");
     const ShellAction program = classifyOpenTarget("autorun-probe");
-    createDesktopShell()->open("autorun-probe");
+    createXdgShell()->open("autorun-probe");
     qputenv("PATH", previousPath);
 
     EXPECT_STREQ(kindName(text.kind), "Nothing");
     EXPECT_STREQ(kindName(program.kind), "Executable");
     EXPECT_EQ(program.target, path("bin/autorun-probe"));
     EXPECT_EQ(program.workingDirectory, QDir::currentPath());
+    // The shell makes the file before it writes the line: the line's arrival is the sign.
     QFile marker(path("marker-path.txt"));
-    for (int waited = 0; waited < 10000 && !marker.exists(); waited += 20)
+    for (int waited = 0; waited < 10000 && marker.size() == 0; waited += 20)
         QTest::qWait(20);
     ASSERT_TRUE(marker.open(QIODevice::ReadOnly));
     EXPECT_EQ(marker.readAll(), QByteArray("started\n"));

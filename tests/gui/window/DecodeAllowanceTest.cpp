@@ -22,10 +22,7 @@ protected:
             unpack(sd, name);
         };
         form = std::make_unique<TForm1>(toolkit, std::move(watched));
-        form->setScriptRunner([this](const std::string& section) {
-            if (onScript)
-                onScript(section);
-        });
+        form->engine().setObserver(&recorder);
         form->FormCreate();
     }
 

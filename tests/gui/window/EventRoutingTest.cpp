@@ -31,9 +31,9 @@ TEST_F(EventRoutingTest, ClicksRecordTheObjectPlayItsSoundAndRunItsSection)
                      "[obj_3]\ntype=shape\nname=box\ny=80\nw=30\nh=30\n";
     TForm1& window = startShown();
     QTest::mouseClick(widgetNamed("install"), Qt::LeftButton);
-    EXPECT_EQ(window.CurrentObjectName(), "install");
+    EXPECT_EQ(window.engine().CurrentObjectName(), "install");
     QTest::mouseClick(widgetNamed("link"), Qt::RightButton, {}, QPoint(2, 2));
-    EXPECT_EQ(window.CurrentObjectName(), "link");
+    EXPECT_EQ(window.engine().CurrentObjectName(), "link");
     QTest::mouseClick(widgetNamed("box"), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(scripts, (std::vector<std::string> { "obj_1", "obj_2" }));
     // Buttons play from under ProgramDir, labels the value as written.
@@ -97,7 +97,7 @@ TEST_F(EventRoutingTest, TimersRunTheirSectionWithoutChangingTheCurrentObject)
     TForm1& window = startShown();
     ASSERT_TRUE(QTest::qWaitFor([&] { return scripts.size() >= 2; }, 2000));
     EXPECT_EQ(scripts.front(), "obj_2");
-    EXPECT_EQ(window.CurrentObjectName(), "");
+    EXPECT_EQ(window.engine().CurrentObjectName(), "");
 }
 
 TEST_F(EventRoutingTest, MouseMovesAreSeenOnlyOverTheBareWindow)

@@ -84,13 +84,13 @@ TEST_F(KeyboardTest, ReturnAndSpaceDoWhatAClickDoes)
                      "[obj_3]\ntype=picture\nname=logo\nx=100\nw=30\nh=30\nmusic=click.wav\nrun1=c\n";
     TForm1& window = startShown();
     press(Qt::Key_Return);
-    EXPECT_EQ(window.CurrentObjectName(), "install");
+    EXPECT_EQ(window.engine().CurrentObjectName(), "install");
     press(Qt::Key_Tab);
     press(Qt::Key_Space);
-    EXPECT_EQ(window.CurrentObjectName(), "site");
+    EXPECT_EQ(window.engine().CurrentObjectName(), "site");
     press(Qt::Key_Tab);
     press(Qt::Key_Enter, Qt::KeypadModifier);
-    EXPECT_EQ(window.CurrentObjectName(), "logo");
+    EXPECT_EQ(window.engine().CurrentObjectName(), "logo");
     EXPECT_EQ(scripts, (std::vector<std::string> { "obj_1", "obj_2", "obj_3" }));
     // Buttons and pictures play from under ProgramDir, labels the value as written.
     EXPECT_EQ(clickPlayer().played,
@@ -180,7 +180,7 @@ TEST_F(KeyboardTest, TheAcceleratorsAndAMemosFilterWorkAsBefore)
     object<TRichEdit>("digits")->setKeyPressFilter(memo_cifKeyPress);
     press(Qt::Key_X);
     EXPECT_EQ(scripts, (std::vector<std::string> { "obj_2" })) << "the focus is on Install, x clicks Exit";
-    EXPECT_EQ(window.CurrentObjectName(), "exit");
+    EXPECT_EQ(window.engine().CurrentObjectName(), "exit");
     press(Qt::Key_Tab);
     press(Qt::Key_Tab);
     ASSERT_EQ(focusedName(), "digits");
@@ -263,7 +263,7 @@ TEST_F(KeyboardTest, AScreenReaderHearsRolesNamesAndClicksByTheDefaultAction)
     QTest::qWait(1);
     QCoreApplication::processEvents();
     EXPECT_EQ(scripts, (std::vector<std::string> { "obj_3" }));
-    EXPECT_EQ(form->CurrentObjectName(), "site");
+    EXPECT_EQ(form->engine().CurrentObjectName(), "site");
 }
 
 }

@@ -12,6 +12,8 @@
 #include "platform/Recording.h"
 #include "qt/QtToolkit.h"
 #include "qt/QtWindow.h"
+#include "script/ScriptEngine.h"
+#include "script/ScriptObserver.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,11 +32,30 @@ namespace autorun::test {
 
 // A player window over menus held in memory: "unpacking" writes the named menu (or nothing)
 // to a scratch file in a temporary folder, which is also the start-up directory and the
-// current directory of the test. Boxes, shell calls and sounds are recorded. Sections run
-// through the recording runner below, or through the window's own script engine when
-// `useEngine` is set.
+// current directory of the test. Boxes, shell calls and sounds are recorded. The sections
+// that run are recorded in `scripts` and handed to `onScript` as each run begins, unless
+// `useEngine` is set (the window's engine then runs with the observer a test gives it).
 class PlayerFixture : public testing::Test {
 protected:
+    // Hears the window's engine begin each run; the menus of these tests hold no lines.
+    class RunRecorder final : public ScriptObserver {
+    public:
+        explicit RunRecorder(PlayerFixture& fixture) : m_fixture(fixture) { }
+        void runStarted(std::string_view section) override
+        {
+            const std::string name(section);
+            m_fixture.scripts.push_back(name);
+            if (m_fixture.onScript)
+                m_fixture.onScript(name);
+        }
+        void lineRead(std::string_view, size_t, std::string_view, LineRun) noexcept override { }
+        void lineExpanded(std::string_view) noexcept override { }
+        void lineFailed(std::string_view, size_t) noexcept override { }
+
+    private:
+        PlayerFixture& m_fixture;
+    };
+
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
@@ -94,13 +115,8 @@ protected:
     TForm1& start()
     {
         form = std::make_unique<TForm1>(toolkit, environment());
-        if (!useEngine) {
-            form->setScriptRunner([this](const std::string& section) {
-                scripts.push_back(section);
-                if (onScript)
-                    onScript(section);
-            });
-        }
+        if (!useEngine)
+            form->engine().setObserver(&recorder);
         form->FormCreate();
         return *form;
     }
@@ -173,6 +189,7 @@ protected:
     std::vector<std::string> unpacked;
     std::vector<std::string> scripts;
     std::function<void(const std::string&)> onScript;
+    RunRecorder recorder { *this };
     std::function<std::unique_ptr<SoundPlayer>()> makeSoundPlayer;
     bool useEngine { false };
     platform::RecordingDialogs* dialogs { nullptr };

@@ -95,7 +95,7 @@ TEST_F(ScriptRunTest, ATimerTickRunsItsSectionWithTheLastClickedObjectAsSelf)
     const size_t before = messages().size();
     ASSERT_TRUE(QTest::qWaitFor([&] { return messages().size() > before; }, 2000));
     EXPECT_EQ(messages().back(), "tick by <go>");
-    EXPECT_EQ(window.CurrentObjectName(), "go");
+    EXPECT_EQ(window.engine().CurrentObjectName(), "go");
 }
 
 TEST_F(ScriptRunTest, TimerTicksRunNestedWhileABoxWaits)

@@ -119,7 +119,7 @@ TEST(Differential, AgreesWithTheLiteralStepsOnGeneratedWindows)
                 context.vars.set(context.vars.name(generate.below(context.vars.count())), generate.pick(values));
             const std::string line = generate.line(context);
             const std::string expected = outcome([&] { return literalConstant(context, line); });
-            const std::string actual = outcome([&] { return expander.constant(context, line, "obj_1"); });
+            const std::string actual = outcome([&] { return expander.constant(context, line); });
             ASSERT_EQ(actual, expected) << "window " << window << " line [" << line << "]";
         }
     }
@@ -166,7 +166,7 @@ TEST(Differential, AgreesWithTheLiteralStepsOnLongLinesOfCalls)
     for (int i = 0; i < 3000; ++i) {
         const std::string line = callLine(generate);
         const std::string expected = outcome([&] { return literalConstant(context, line); });
-        const std::string actual = outcome([&] { return expander.constant(context, line, "obj_1"); });
+        const std::string actual = outcome([&] { return expander.constant(context, line); });
         ASSERT_EQ(actual, expected) << "line [" << line << "]";
     }
 }

@@ -83,7 +83,7 @@ TEST_F(HostileLines, EndWithoutLoopingOrReadingPastTheLine)
         SCOPED_TRACE(row.line.substr(0, 40));
         std::string result;
         try {
-            result = expander.constant(context, row.line, "obj_1");
+            result = expander.constant(context, row.line);
         } catch (const Exception&) {
             result = row.line + "?"; // an error ends the line, which is an ending too
         }
@@ -100,7 +100,7 @@ TEST_F(HostileLines, RunawayGrowthIsReportedInsteadOfExhaustingMemory)
     for (int i = 0; i < 40; ++i)
         context.vars.set("<" + std::to_string(i) + ">", "<" + std::to_string(i + 1) + "><" + std::to_string(i + 1) + ">");
     try {
-        expander.constant(context, "a=<0>", "obj_1");
+        expander.constant(context, "a=<0>");
         ADD_FAILURE() << "no error";
     } catch (const Exception& error) {
         EXPECT_EQ(error.message(), "Out of memory");

@@ -52,7 +52,7 @@ protected:
             context.vars.set(variable.name, variable.value);
     }
 
-    std::string expand(std::string_view line) { return expander.constant(context, line, "obj_2"); }
+    std::string expand(std::string_view line) { return expander.constant(context, line); }
 
     FakeContext context;
     LineExpander expander;

@@ -147,3 +147,44 @@ TEST(TVirtualIniFile, AddSectionAppendsAnEmptySectionEvenWhenTheNameExists)
     EXPECT_EQ(ini.sections().count(), 0);
     EXPECT_EQ(ini.SaveToText(), "");
 }
+
+// The script runner keeps the lines it read while the generation stands: every change made
+// through the store's calls must move it, reads must not, and no two stores share one.
+TEST(TVirtualIniFile, EveryChangeMovesTheGenerationAndReadsKeepIt)
+{
+    TVirtualIniFile ini;
+    ini.LoadFromText("[s]\nk=1\nj=2\n");
+    const std::vector<void (*)(TVirtualIniFile&)> changes {
+        [](TVirtualIniFile& store) { store.WriteString("s", "k", "1"); },
+        [](TVirtualIniFile& store) { store.WriteInteger("t", "n", 3); },
+        [](TVirtualIniFile& store) { store.WriteBool("s", "b", true); },
+        [](TVirtualIniFile& store) { store.DeleteKey("s", "j"); },
+        [](TVirtualIniFile& store) { store.EraseSection("t"); },
+        [](TVirtualIniFile& store) { store.AddSection("u"); },
+        [](TVirtualIniFile& store) { store.LoadFromText("[s]\nk=1\nj=2\n"); },
+        [](TVirtualIniFile& store) { store.SetStrings({ "[s]", "k=1" }); },
+        [](TVirtualIniFile& store) {
+            std::istringstream in("[s]\nk=1\n");
+            store.LoadFromStream(&in);
+        },
+        [](TVirtualIniFile& store) { store.Clear(); },
+    };
+    for (size_t i = 0; i < changes.size(); ++i) {
+        const uint64_t before = ini.generation();
+        (void)ini.ReadString("s", "k", fallback);
+        (void)sectionLines(ini, "s");
+        EXPECT_EQ(ini.generation(), before) << "a read, before change " << i;
+        changes[i](ini);
+        EXPECT_NE(ini.generation(), before) << "change " << i;
+    }
+
+    TVirtualIniFile other;
+    EXPECT_NE(other.generation(), ini.generation());
+    const uint64_t moved = ini.generation();
+    TVirtualIniFile taken(std::move(ini));
+    EXPECT_EQ(taken.generation(), moved);
+    EXPECT_NE(ini.generation(), moved); // NOLINT(bugprone-use-after-move): the emptied store
+    other = std::move(taken);
+    EXPECT_EQ(other.generation(), moved);
+    EXPECT_NE(taken.generation(), moved); // NOLINT(bugprone-use-after-move)
+}

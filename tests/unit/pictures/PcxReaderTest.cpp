@@ -18,7 +18,7 @@ struct PcxFile {
     int width { 4 };
     int height { 1 };
     unsigned version { 5 };
-    std::vector<uint32_t> headerColours {}; // up to 16 colours, 0xRRGGBB
+    std::vector<uint32_t> headerColors {}; // up to 16 colours, 0xRRGGBB
     std::vector<uint8_t> headerBytes {};    // raw colour map bytes, when not colours
     std::vector<uint32_t> trailer {};       // 256-colour palette after the pixels
     std::vector<uint32_t> values {};
@@ -38,10 +38,10 @@ struct PcxFile {
         out[3] = static_cast<char>(bits);
         put16(8, static_cast<unsigned>(width - 1));
         put16(10, static_cast<unsigned>(height - 1));
-        for (size_t i = 0; i < headerColours.size(); ++i) {
-            out[16 + i * 3] = static_cast<char>(headerColours[i] >> 16);
-            out[17 + i * 3] = static_cast<char>(headerColours[i] >> 8);
-            out[18 + i * 3] = static_cast<char>(headerColours[i]);
+        for (size_t i = 0; i < headerColors.size(); ++i) {
+            out[16 + i * 3] = static_cast<char>(headerColors[i] >> 16);
+            out[17 + i * 3] = static_cast<char>(headerColors[i] >> 8);
+            out[18 + i * 3] = static_cast<char>(headerColors[i]);
         }
         for (size_t i = 0; i < headerBytes.size(); ++i)
             out[16 + i] = static_cast<char>(headerBytes[i]);
@@ -67,21 +67,21 @@ struct PcxFile {
         if (!trailer.empty()) {
             out += '\x0C';
             for (size_t i = 0; i < 256; ++i) {
-                const uint32_t colour = i < trailer.size() ? trailer[i] : 0;
-                out += static_cast<char>(colour >> 16);
-                out += static_cast<char>(colour >> 8);
-                out += static_cast<char>(colour);
+                const uint32_t color = i < trailer.size() ? trailer[i] : 0;
+                out += static_cast<char>(color >> 16);
+                out += static_cast<char>(color >> 8);
+                out += static_cast<char>(color);
             }
         }
         return out;
     }
 };
 
-std::vector<uint32_t> opaque(std::vector<uint32_t> colours)
+std::vector<uint32_t> opaque(std::vector<uint32_t> colors)
 {
-    for (uint32_t& colour : colours)
-        colour |= 0xFF000000u;
-    return colours;
+    for (uint32_t& color : colors)
+        color |= 0xFF000000u;
+    return colors;
 }
 
 const std::vector<uint32_t> sixteen { 0x000000, 0x101010, 0x202020, 0x30A0B0, 0x404040, 0x505050, 0x606060, 0x707070,
@@ -96,24 +96,24 @@ TEST(PcxReader, EveryDepthAndPlaneCountTakesItsColours)
     };
     const Case cases[] = {
         { "monochrome without palette", { .bits = 1, .width = 3, .values = { 1, 0, 1 } }, { 0xFFFFFF, 0x000000, 0xFFFFFF } },
-        { "monochrome with two colours", { .bits = 1, .width = 2, .headerColours = { 0x112233, 0x445566 }, .values = { 1, 0 } },
+        { "monochrome with two colours", { .bits = 1, .width = 2, .headerColors = { 0x112233, 0x445566 }, .values = { 1, 0 } },
             { 0x445566, 0x112233 } },
         // CGA: background blue (high nibble 1); palette 1 (cyan, magenta, white) bright.
         { "CGA four colours", { .bits = 2, .width = 4, .headerBytes = { 0x10, 0, 0, 0x60 }, .values = { 0, 1, 2, 3 } },
             { 0x0000AA, 0x55FFFF, 0xFF55FF, 0xFFFFFF } },
         { "CGA palette 0 dim", { .bits = 2, .width = 4, .headerBytes = { 0x00, 0, 0, 0x00 }, .values = { 0, 1, 2, 3 } },
             { 0x000000, 0x00AA00, 0xAA0000, 0xAA5500 } },
-        { "four colours as RGB", { .bits = 2, .width = 4, .headerColours = { 0x010203, 0x405060, 0x708090, 0xA0B0C0 }, .values = { 3, 2, 1, 0 } },
+        { "four colours as RGB", { .bits = 2, .width = 4, .headerColors = { 0x010203, 0x405060, 0x708090, 0xA0B0C0 }, .values = { 3, 2, 1, 0 } },
             { 0xA0B0C0, 0x708090, 0x405060, 0x010203 } },
-        { "16 colours in one plane", { .bits = 4, .width = 5, .headerColours = sixteen, .values = { 3, 15, 0, 9, 3 } },
+        { "16 colours in one plane", { .bits = 4, .width = 5, .headerColors = sixteen, .values = { 3, 15, 0, 9, 3 } },
             { 0x30A0B0, 0xF0F0F0, 0x000000, 0x909090, 0x30A0B0 } },
-        { "16 colours in four planes", { .bits = 1, .planes = 4, .width = 9, .headerColours = sixteen, .values = { 3, 1, 2, 4, 8, 15, 0, 3, 12 } },
+        { "16 colours in four planes", { .bits = 1, .planes = 4, .width = 9, .headerColors = sixteen, .values = { 3, 1, 2, 4, 8, 15, 0, 3, 12 } },
             { 0x30A0B0, 0x101010, 0x202020, 0x404040, 0x808080, 0xF0F0F0, 0x000000, 0x30A0B0, 0xC0C0C0 } },
-        { "8 colours in three planes", { .bits = 1, .planes = 3, .width = 2, .headerColours = sixteen, .values = { 7, 5 } },
+        { "8 colours in three planes", { .bits = 1, .planes = 3, .width = 2, .headerColors = sixteen, .values = { 7, 5 } },
             { 0x707070, 0x505050 } },
-        { "four colours in two planes", { .bits = 1, .planes = 2, .width = 2, .headerColours = sixteen, .values = { 3, 2 } },
+        { "four colours in two planes", { .bits = 1, .planes = 2, .width = 2, .headerColors = sixteen, .values = { 3, 2 } },
             { 0x30A0B0, 0x202020 } },
-        { "version 3 means the EGA colours", { .bits = 1, .planes = 4, .width = 3, .version = 3, .headerColours = sixteen, .values = { 3, 12, 14 } },
+        { "version 3 means the EGA colours", { .bits = 1, .planes = 4, .width = 3, .version = 3, .headerColors = sixteen, .values = { 3, 12, 14 } },
             { 0x00AAAA, 0xFF5555, 0xFFFF55 } },
         { "256 colours from the trailer", { .width = 3, .trailer = { 0x000000, 0x123456, 0xFEDCBA, 0xC0C1C2 }, .values = { 1, 2, 3 } },
             { 0x123456, 0xFEDCBA, 0xC0C1C2 } },
@@ -141,7 +141,7 @@ TEST(PcxReader, RunsMayCrossScanLines)
 
 TEST(PcxReader, MalformedFilesAreRefused)
 {
-    const std::string good = PcxFile { .bits = 4, .width = 8, .height = 4, .headerColours = sixteen, .values = std::vector<uint32_t>(32, 5) }.bytes();
+    const std::string good = PcxFile { .bits = 4, .width = 8, .height = 4, .headerColors = sixteen, .values = std::vector<uint32_t>(32, 5) }.bytes();
     const auto changed = [&](size_t at, char value) {
         std::string copy = good;
         copy[at] = value;

@@ -86,7 +86,7 @@ TEST_F(InterpreterTest, TestsCommandsInTheirOrder)
         SCOPED_TRACE(row.line);
         TestHost host;
         host.objects = { "button_1" };
-        ScriptEngine engine(host);
+        ScriptEngine engine(host, host.context);
         engine.script(row.line);
         EXPECT_EQ(host.trace, row.trace);
         EXPECT_EQ(variableList(engine.variables()), row.variables);
@@ -130,7 +130,7 @@ TEST_F(InterpreterTest, MusicStopLeavesAFileOrAnObjectOfThatNameTheirMeaning)
     const TemporaryCurrentFolder folder;
     writeFile("music_stop", "x");
     TestHost fileHost;
-    ScriptEngine fileEngine(fileHost);
+    ScriptEngine fileEngine(fileHost, fileHost.context);
     fileEngine.script("music_stop");
     EXPECT_TRUE(fileHost.trace.empty());
     EXPECT_EQ(fileHost.recordingShell.calls.size(), 1u);

@@ -48,7 +48,7 @@ TEST_F(RunnerTest, RunsLinesWithMarkersExitAndJumps)
     for (const RunnerCase& row : runnerCases) {
         SCOPED_TRACE(row.name);
         TestHost host;
-        ScriptEngine engine(host);
+        ScriptEngine engine(host, host.context);
         host.ini.LoadFromText(sectionText("main", row.lines) + objectSections);
         engine.ScriptDoing("main");
         EXPECT_EQ(variableList(engine.variables()), row.variables);
@@ -115,6 +115,21 @@ TEST_F(RunnerTest, JumpTargetsStayThoseOfTheOldMenu)
     host.packageMenus["second"] = sectionText("main", { "n=1", "goto here", "y=3", "z=4" });
     run({ "load_menu(\"second\")", "goto here", "here:", "w=4" });
     EXPECT_EQ(variables(), "y=3;z=4");
+}
+
+// Not a switch: one line of the running section rewritten in the store by what runs while
+// the run waits (an event delivered inside a long copy) is run as it now stands, and so are
+// the lines after it.
+TEST_F(RunnerTest, ALineRewrittenInTheStoreDuringTheRunRunsAsItNowStands)
+{
+    const TemporaryCurrentFolder folder;
+    writeFile("from", "x");
+    host.onEvents = [&] {
+        host.ini.WriteString("main", "run2", "b=rewritten");
+        host.onEvents = nullptr;
+    };
+    run({ "copy_file(\"from\",\"to\")", "b=old", "c=3" });
+    EXPECT_EQ(variables(), "b=rewritten;c=3");
 }
 
 TEST_F(RunnerTest, FindObjectSectionComparesNamesExactly)

@@ -41,7 +41,6 @@ public:
 class TestHost : public ScriptHost, public ScriptObserver {
 public:
     TVirtualIniFile& menu() override { return ini; }
-    ExpansionContext& expansionContext() override { return context; }
 
     void menu_load(std::string_view name) override
     {
@@ -164,7 +163,7 @@ protected:
     ScriptFixture() { engine.setObserver(&host); }
 
     TestHost host;
-    ScriptEngine engine { host };
+    ScriptEngine engine { host, host.context };
 };
 
 }

@@ -84,7 +84,7 @@ TEST(Variables, AssignDeclareAndDelete)
     for (const VariableCase& row : variableCases) {
         SCOPED_TRACE(row.name);
         TestHost host;
-        ScriptEngine engine(host);
+        ScriptEngine engine(host, host.context);
         std::string error;
         try {
             for (const std::string& line : row.lines)
@@ -100,7 +100,7 @@ TEST(Variables, AssignDeclareAndDelete)
 TEST(Variables, DeleteTakesTheNameAsWrittenBeforeExpansion)
 {
     TestHost host;
-    ScriptEngine engine(host);
+    ScriptEngine engine(host, host.context);
     expandVariables(host, engine);
     engine.script("total=5");
     engine.script("other=1");
@@ -111,7 +111,7 @@ TEST(Variables, DeleteTakesTheNameAsWrittenBeforeExpansion)
 TEST(Variables, AssignmentKeepsTheTargetAndExpandsTheRest)
 {
     TestHost host;
-    ScriptEngine engine(host);
+    ScriptEngine engine(host, host.context);
     expandVariables(host, engine);
     engine.script("n=1");
     engine.script("n=n+1");
@@ -121,7 +121,7 @@ TEST(Variables, AssignmentKeepsTheTargetAndExpandsTheRest)
 TEST(Variables, HugeArrayIsRefusedAtOnce)
 {
     TestHost host;
-    ScriptEngine engine(host);
+    ScriptEngine engine(host, host.context);
     engine.script("keep=1");
     const auto started = std::chrono::steady_clock::now();
     try {
@@ -137,7 +137,7 @@ TEST(Variables, HugeArrayIsRefusedAtOnce)
 TEST(Variables, ArrayThatWouldOverfillTheStoreCreatesNothing)
 {
     TestHost host;
-    ScriptEngine engine(host);
+    ScriptEngine engine(host, host.context);
     const size_t half = VariableStore::maxCount / 2;
     engine.script("array a[1.." + std::to_string(half - 1) + "]");
     EXPECT_EQ(engine.variables().count(), half);

@@ -100,7 +100,7 @@ TEST_F(SoundPlayers, SoundsOpenedWhileTheSystemWarmsUpOpenAsTheyWouldAfter)
         Route click = Route::Closed;
         std::string fault;
         {
-            const SystemWarmUp warmUp;
+            const SystemWarmUp warmUp({ .pictures = true, .sounds = true });
             WinmmSoundPlayer player(SoundRole::Music);
             player.setFileName("music.mid");
             EXPECT_EQ(openError(player), "<opened>");

@@ -1,4 +1,4 @@
-#include "platform/DesktopShell.h"
+#include "platform/XdgShell.h"
 
 #include <QDesktopServices>
 #include <QProcess>
@@ -6,12 +6,12 @@
 
 namespace autorun::platform {
 
-void DesktopShell::open(std::string_view target)
+void XdgShell::open(std::string_view target)
 {
     perform(classifyOpenTarget(target));
 }
 
-void DesktopShell::run(std::string_view program, std::string_view parameters)
+void XdgShell::run(std::string_view program, std::string_view parameters)
 {
     perform(classifyRunTarget(program, parameters));
 }

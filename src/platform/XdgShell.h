@@ -7,7 +7,7 @@ namespace autorun::platform {
 
 // The shell's open and run on a Linux desktop: addresses, documents and folders go to the
 // desktop's handlers (xdg-open), native programs start detached without a shell.
-class DesktopShell final : public Shell {
+class XdgShell final : public Shell {
 public:
     void open(std::string_view target) override;
     void run(std::string_view program, std::string_view parameters) override;

@@ -1,6 +1,6 @@
 // Each kind's table serves both directions: the read-outs in the kind's fixed order, and the
 // assignments, some of which have no read-out and some read-outs no assignment.
-#include "ObjectFixture.h"
+#include "StandInFixture.h"
 
 #include "core/Exception.h"
 #include "model/TImage.h"
@@ -26,7 +26,7 @@ bool assignable(Component& component, std::string_view suffix)
 
 }
 
-using PropertyTableTest = ObjectFixture;
+using PropertyTableTest = StandInFixture;
 
 TEST_F(PropertyTableTest, ReadOutsKeepTheirOrderAndAssignOnlyRowsStayOutOfThem)
 {

@@ -1,17 +1,17 @@
 // The read-outs of labels and buttons in their fixed order, each from the state it names,
 // and the rows that scripts can only assign or only read.
-#include "ObjectFixture.h"
-#include "ReadOuts.h"
+#include "StandInFixture.h"
 
 #include "model/TLabel.h"
 #include "model/TLbSpeedButton.h"
+#include "support/ReadOuts.h"
 
 #include <utility>
 #include <vector>
 
 namespace autorun::test {
 
-using CaptionReadOutTest = ObjectFixture;
+using CaptionReadOutTest = StandInFixture;
 
 TEST_F(CaptionReadOutTest, LabelValuesInTheirOrder)
 {
