@@ -380,9 +380,12 @@ TEST_F(Media, AMenuWithMusicOpensTheBundledSoundLibraries)
 
     Process launcher({ (mediumRoot() / "autorun").string() }, cleanEnvironment(), "/", log());
     ASSERT_TRUE(eventually(20, [&] { return mapsPlatformPlugin(launcher.pid()); })) << test::readFile(log());
+    // SDL_mixer opens the synthesizer's library only after its own has been mapped: the
+    // music's libraries are all there once the last of them is.
     const auto mapsMixer = [&] {
         const std::vector<std::string> files = test::mappedFiles(launcher.pid());
-        return std::any_of(files.begin(), files.end(), [](const std::string& file) { return file.ends_with("/libSDL2_mixer-2.0.so.0"); });
+        return std::any_of(files.begin(), files.end(), [](const std::string& file) { return file.ends_with("/libSDL2_mixer-2.0.so.0"); })
+            && std::any_of(files.begin(), files.end(), [](const std::string& file) { return file.ends_with("/libfluidsynth.so.3"); });
     };
     ASSERT_TRUE(eventually(20, mapsMixer)) << test::readFile(log());
     ASSERT_TRUE(launcher.isRunning()) << test::readFile(log());
