@@ -2,6 +2,7 @@
 #include "NearestWord.h"
 
 #include "core/BooleanText.h"
+#include "core/CodePages.h"
 #include "core/Cp1251.h"
 #include "core/IntegerText.h"
 #include "model/MenuKeys.h"
@@ -398,7 +399,8 @@ std::optional<EncodingFault> encodingFault(std::string_view text)
                                            "file in one encoding, UTF-8 or Windows-1251" };
         }
         // Western letters in a file read as Windows-1251: an e acute between Latin letters.
-        for (size_t i = 1; i + 1 < line.size(); ++i) {
+        // Menus of another page (--codepage) have such letters of their own.
+        for (size_t i = 1; menuCodePage().number == 1251 && i + 1 < line.size(); ++i) {
             if (static_cast<unsigned char>(line[i]) >= 0xC0 && isLatin(line[i - 1]) && isLatin(line[i + 1])) {
                 return EncodingFault { number, "has a Cyrillic letter between Latin letters: the file is likely "
                                                "Windows-1252 (Western) text, which the player reads as Windows-1251 and "

@@ -74,5 +74,20 @@ TEST(LanguageCheck, MenusWithoutVariantsDrawNoLanguageWarnings)
     EXPECT_EQ(linesOf(checked.err), std::vector<std::string> {}) << checked.err;
 }
 
+// Accented letters between Latin ones are a menu's own in a Western page: no warning of
+// Western text read as Cyrillic, which a Windows-1251 menu still draws.
+TEST(LanguageCheck, AMenuOfAWesternPageHasItsAccentedLetters)
+{
+    const test::TemporaryFolder folder;
+    test::writeFile(folder.file("menu1.ini"), "[main]\ncaption=Gr\xc3\xb6" "sse des Caf\xc3\xa9s\n");
+    const auto western = test::runProgram(test::packProgram(), { "--check", "--codepage", "1252", "menu1.ini" }, folder.path());
+    ASSERT_EQ(western.exitCode, 0) << western.err;
+    EXPECT_EQ(linesOf(western.err), std::vector<std::string> {}) << western.err;
+
+    test::writeFile(folder.file("menu1.ini"), "[main]\ncaption=Gr\xf6" "sse des Caf\xe9s\n");
+    const auto cyrillic = test::runProgram(test::packProgram(), { "--check", "menu1.ini" }, folder.path());
+    EXPECT_EQ(linesOf(cyrillic.err).size(), 1u) << cyrillic.err;
+}
+
 }
 }
