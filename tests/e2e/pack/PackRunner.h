@@ -12,4 +12,11 @@ namespace autorun::test {
 
 inline std::string packProgram() { return builtProgram("autorun-pack"); }
 
+// The folder's menu1.ini packed onto the built Windows player, as autorun.exe in the folder.
+inline Finished packWindowsMenu(const TemporaryFolder& folder)
+{
+    return runProgram(packProgram(), { "-o", folder.file("autorun.exe"), "--player", (buildBin() / "autorun.exe").string(), "menu1.ini" },
+        folder.path());
+}
+
 }

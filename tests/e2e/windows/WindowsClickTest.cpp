@@ -34,9 +34,7 @@ TEST(WindowsPlayerClick, AClickOnAButtonALabelAndAPictureRunsTheirScripts)
     test::writeFile(folder.file("menu1.ini"), ClickMenu);
     test::writeFile(folder.file("click.wav"), test::pcmWave(8000, 8, std::string(800, '\x80')));
     test::writeFile(folder.file("dot.bmp"), test::bitmap24(4, 4));
-    const auto packed = test::runProgram(test::packProgram(),
-        { "-o", folder.file("autorun.exe"), "--player", (test::buildBin() / "autorun.exe").string(), "menu1.ini" },
-        folder.path());
+    const auto packed = test::packWindowsMenu(folder);
     ASSERT_EQ(packed.exitCode, 0) << packed.err;
 
     test::VirtualDisplay display;
@@ -68,9 +66,7 @@ TEST(WindowsPlayerClick, AClickSoundOfNoFormatIsReportedAndTheScriptDoesNotRun)
         "[obj_1]\r\ntype=button\r\nname=btn_go\r\nx=10\r\ny=10\r\nw=100\r\nh=30\r\ncaption=Go\r\n"
         "music=junk.wav\r\nrun1=create_dir(\"clicked\")\r\n");
     test::writeFile(folder.file("junk.wav"), "this is no sound at all, only bytes\r\n");
-    const auto packed = test::runProgram(test::packProgram(),
-        { "-o", folder.file("autorun.exe"), "--player", (test::buildBin() / "autorun.exe").string(), "menu1.ini" },
-        folder.path());
+    const auto packed = test::packWindowsMenu(folder);
     ASSERT_EQ(packed.exitCode, 0) << packed.err;
 
     test::VirtualDisplay display;

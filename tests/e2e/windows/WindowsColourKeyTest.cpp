@@ -40,9 +40,7 @@ TEST_P(WindowsColourKey, IsSeeThroughOnlyInItsKeyColourAndItsControlsTakeClicks)
     const bool keyed = row.keyed == Keyed::Yes;
     test::TemporaryFolder folder;
     test::writeFile(folder.file("menu1.ini"), test::colorKeyMenu(row.windowKeys));
-    const auto packed = test::runProgram(test::packProgram(),
-        { "-o", folder.file("autorun.exe"), "--player", (test::buildBin() / "autorun.exe").string(), "menu1.ini" },
-        folder.path());
+    const auto packed = test::packWindowsMenu(folder);
     ASSERT_EQ(packed.exitCode, 0) << packed.err;
 
     test::VirtualDisplay display;

@@ -27,9 +27,7 @@ constexpr auto ExitTimeout = std::chrono::seconds(60);
 std::string packed(const test::TemporaryFolder& folder, const std::string& menu)
 {
     test::writeFile(folder.file("menu1.ini"), menu);
-    const auto result = test::runProgram(test::packProgram(),
-        { "-o", folder.file("autorun.exe"), "--player", (test::buildBin() / "autorun.exe").string(), "menu1.ini" },
-        folder.path());
+    const auto result = test::packWindowsMenu(folder);
     EXPECT_EQ(result.exitCode, 0) << result.err;
     return folder.file("autorun.exe");
 }

@@ -61,8 +61,7 @@ TEST(WindowsPlayerHostilePictures, EachClassEndsWithItsErrorOrThePictureAndThePl
         test::writeFile(folder.file("menu1.ini"),
             std::string("[main]\r\ncaption=") + row.file + "\r\nobj_count=1\r\nrun1=create_dir(\"after\")\r\nrun2=close\r\n"
                 + "[obj_1]\r\ntype=picture\r\nname=p\r\nw=50\r\nh=50\r\nstretch=1\r\nfile_name=" + row.file + "\r\n");
-        const auto packed = test::runProgram(test::packProgram(),
-            { "-o", folder.file("autorun.exe"), "--player", (test::buildBin() / "autorun.exe").string(), "menu1.ini" }, folder.path());
+        const auto packed = test::packWindowsMenu(folder);
         ASSERT_EQ(packed.exitCode, 0) << packed.err;
     }
     // One display each: an error box is known by its title, the program's name.

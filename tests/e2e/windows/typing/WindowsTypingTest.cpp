@@ -25,9 +25,7 @@ TEST(WindowsPlayerTyping, KeysTypedIntoAMemoAreItsText)
 {
     test::TemporaryFolder folder;
     test::writeFile(folder.file("menu1.ini"), TypingMenu);
-    const auto packed = test::runProgram(test::packProgram(),
-        { "-o", folder.file("autorun.exe"), "--player", (test::buildBin() / "autorun.exe").string(), "menu1.ini" },
-        folder.path());
+    const auto packed = test::packWindowsMenu(folder);
     ASSERT_EQ(packed.exitCode, 0) << packed.err;
 
     test::VirtualDisplay display;
@@ -50,9 +48,7 @@ TEST(WindowsPlayerTyping, EnterTypedIntoAOneLineMemoIsDiscarded)
         "[obj_1]\r\ntype=memo\r\nname=ed\r\nx=10\r\ny=10\r\nw=200\r\nh=60\r\n"
         "[obj_2]\r\ntype=button\r\nname=btn_keep\r\nx=10\r\ny=100\r\nw=100\r\nh=30\r\ncaption=Keep\r\n"
         "run1=create_dir(\"typed-ed.text-ed.length\")\r\n");
-    const auto packed = test::runProgram(test::packProgram(),
-        { "-o", folder.file("autorun.exe"), "--player", (test::buildBin() / "autorun.exe").string(), "menu1.ini" },
-        folder.path());
+    const auto packed = test::packWindowsMenu(folder);
     ASSERT_EQ(packed.exitCode, 0) << packed.err;
 
     test::VirtualDisplay display;
